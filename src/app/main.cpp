@@ -1,0 +1,5 @@
+// Placeholder entry point until the run modes exist.
+int main()
+{
+    return 0;
+}

@@ -1,0 +1,106 @@
+#include "raster/Bitmap.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+namespace vantro {
+
+namespace {
+
+void FillRow(std::uint8_t* row, int count, Color c)
+{
+    const std::uint8_t b = BlueOf(c), g = GreenOf(c), r = RedOf(c);
+    for (int x = 0; x < count; ++x) {
+        row[3 * x] = b;
+        row[3 * x + 1] = g;
+        row[3 * x + 2] = r;
+    }
+}
+
+} // namespace
+
+Bitmap::Bitmap(int width, int height) : Bitmap(width, height, kBlack) {}
+
+Bitmap::Bitmap(int width, int height, Color fill)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    width_ = width;
+    height_ = height;
+    pitch_ = PitchFor(width);
+    const std::size_t size = std::size_t(pitch_) * std::size_t(height_);
+    bits_ = std::make_unique<std::uint8_t[]>(size); // value-initialised: zero
+    if (fill != kBlack) {
+        FillRow(Row(0), width_, fill);
+        for (int y = 1; y < height_; ++y)
+            std::memcpy(Row(y), Row(0), std::size_t(pitch_));
+    }
+}
+
+Bitmap::Bitmap(Bitmap&& o) noexcept
+    : width_(o.width_), height_(o.height_), pitch_(o.pitch_), bits_(std::move(o.bits_))
+{
+    o.width_ = o.height_ = o.pitch_ = 0;
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& o) noexcept
+{
+    if (this != &o) {
+        width_ = o.width_;
+        height_ = o.height_;
+        pitch_ = o.pitch_;
+        bits_ = std::move(o.bits_);
+        o.width_ = o.height_ = o.pitch_ = 0;
+    }
+    return *this;
+}
+
+Bitmap::~Bitmap() = default;
+
+Bitmap Bitmap::Clone() const
+{
+    Bitmap copy(width_, height_);
+    if (!IsEmpty())
+        std::memcpy(copy.bits_.get(), bits_.get(), std::size_t(pitch_) * std::size_t(height_));
+    return copy;
+}
+
+Color Bitmap::Pixel(int x, int y) const
+{
+    assert(Bounds().Contains(x, y) && "Bitmap::Pixel outside the bitmap");
+    const std::uint8_t* p = Row(y) + 3 * x;
+    return MakeColor(p[2], p[1], p[0]);
+}
+
+void Bitmap::SetPixel(int x, int y, Color c)
+{
+    assert(Bounds().Contains(x, y) && "Bitmap::SetPixel outside the bitmap");
+    std::uint8_t* p = Row(y) + 3 * x;
+    p[0] = BlueOf(c);
+    p[1] = GreenOf(c);
+    p[2] = RedOf(c);
+}
+
+void Bitmap::Resize(int width, int height, Color fill)
+{
+    if (width == width_ && height == height_)
+        return;
+    Bitmap resized(width, height, fill);
+    const int w = std::min(width, width_), h = std::min(height, height_);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(resized.Row(y), Row(y), std::size_t(w) * kBytesPerPixel);
+    *this = std::move(resized);
+}
+
+bool operator==(const Bitmap& a, const Bitmap& b)
+{
+    if (a.width_ != b.width_ || a.height_ != b.height_)
+        return false;
+    for (int y = 0; y < a.height_; ++y)
+        if (std::memcmp(a.Row(y), b.Row(y), std::size_t(a.width_) * Bitmap::kBytesPerPixel) != 0)
+            return false;
+    return true;
+}
+
+} // namespace vantro

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "raster/Bitmap.h"
+#include "raster/Region.h"
+
+namespace vantro {
+
+// Fills r (clipped to the bitmap) with one colour.
+void FillRect(Bitmap& dst, const Rect& r, Color c);
+
+// Copies rectangle s of src into rectangle r of dst, stretching without
+// smoothing. For each destination pixel (x, y) of r the source pixel is
+//   (s.left + ((2(x - r.left) + 1) * sw) div (2 rw),
+//    s.top  + ((2(y - r.top)  + 1) * sh) div (2 rh));
+// with mirrorH / mirrorV the column / row is sampled from the far edge of s
+// instead, and still lands on the pixels of r itself. Destination pixels
+// outside dst and source pixels outside src are not drawn. Equal sizes make
+// this a plain copy. An empty r or s draws nothing.
+void StretchCopy(Bitmap& dst, const Rect& r, const Bitmap& src, const Rect& s, bool mirrorH = false,
+                 bool mirrorV = false);
+
+// Plain copy of the whole of src with its top-left corner at (x, y).
+void Draw(Bitmap& dst, int x, int y, const Bitmap& src);
+
+// Plain copy of src at (x, y), limited to the pixels of clip (in dst
+// coordinates).
+void DrawThroughRegion(Bitmap& dst, const Region& clip, int x, int y, const Bitmap& src);
+
+// Stretch copy limited to the pixels of clip (in dst coordinates).
+void StretchCopyThroughRegion(Bitmap& dst, const Region& clip, const Rect& r, const Bitmap& src, const Rect& s);
+
+// Fills r of dst with copies of pattern laid edge to edge, the pattern's
+// origin at (originX, originY) of dst: a pattern brush.
+void FillPattern(Bitmap& dst, const Rect& r, const Bitmap& pattern, int originX = 0, int originY = 0);
+
+// Cross-fade: over the size of picture, each byte of screen becomes
+// old * (100 - percent) / 100 + new * percent / 100, each quotient truncated
+// on its own.
+void BlendBitmaps(Bitmap& screen, const Bitmap& picture, int percent);
+
+// Turns picture about (pivotX, pivotY) by angle radians into screen: pixel
+// (x, y) of screen takes picture's pixel at
+//   (pivotX + N(ox cos - oy sin), pivotY + N(ox sin + oy cos)),
+// ox = x - pivotX, oy = y - pivotY, N = nearest, ties to even; a sample
+// outside picture leaves screen's pixel as it was.
+void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY, double angle);
+
+} // namespace vantro

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "raster/Bitmap.h"
+#include "raster/Region.h"
+
+#include <functional>
+#include <optional>
+
+namespace vantro {
+
+// One frame event: the new picture (24-bit copy) and the frame being composed.
+using FrameEvent = std::function<void(Bitmap& picture, Bitmap& screen)>;
+// The style-0 drawing hook. Besides drawing into screen, the handler may set
+// screenClip: the region of screen through which the new picture then appears
+// (left unset: the whole picture).
+using CustomDrawEvent = std::function<void(Bitmap& picture, Bitmap& screen, std::optional<Region>& screenClip)>;
+
+struct FrameEvents
+{
+    FrameEvent beforeNewFrame;
+    CustomDrawEvent customDraw;
+    FrameEvent afterNewFrame;
+};
+
+// What the owner of a transition (the control, or a tool rendering a single
+// frame) does with the composed frame.
+class FrameOutput
+{
+public:
+    virtual ~FrameOutput() = default;
+    // r is in picture coordinates.
+    virtual void InvalidatePictureRect(const Rect& r) = 0;
+    // Put what was invalidated on the screen now (skipped while painting).
+    virtual void UpdateNow() = 0;
+};
+
+// Everything one frame reads and writes. The three bitmaps have the size the
+// screen got at the start of the transition.
+struct FrameState
+{
+    Bitmap& screen;
+    const Bitmap& oldFrame;
+    Bitmap& picture;
+    int progress = 0;   // 0..100; style 0 without a handler sets it to 100
+    int step = 4;       // 1..100
+    int style = 0;      // 0..150
+    Rect pictureRect{}; // (0, 0, w, h) of the control's picture, handed to effect routines
+    bool painting = false;
+    const FrameEvents* events = nullptr;
+};
+
+// Composes the frame for state.progress into state.screen.
+void ComposeFrame(FrameState& state, FrameOutput& output);
+
+} // namespace vantro
