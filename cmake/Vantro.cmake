@@ -23,10 +23,11 @@ function(vantro_library name)
   endif()
 endfunction()
 
-# vantro_test(NAME [QT] [DEPS target...])
+# vantro_test(NAME [QT] [SERIAL] [DEPS target...])
 # QT tests get a main() that creates a QApplication on the offscreen platform.
+# SERIAL tests run alone (they own a whole display or a per-user lock).
 function(vantro_test name)
-  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;SERIAL" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
@@ -40,7 +41,12 @@ function(vantro_test name)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   endif()
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};VANTRO_BUILD_DIR=${PROJECT_BINARY_DIR}"
+               RUN_SERIAL ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -29,7 +29,7 @@ Bitmap::Bitmap(int width, int height, Color fill)
     width_ = width;
     height_ = height;
     pitch_ = PitchFor(width);
-    const std::size_t size = std::size_t(pitch_) * std::size_t(height_);
+    const std::size_t size = std::size_t(pitch_) * std::size_t(height_) + kSlack;
     bits_ = std::make_unique<std::uint8_t[]>(size); // value-initialised: zero
     if (fill != kBlack) {
         FillRow(Row(0), width_, fill);

@@ -64,6 +64,7 @@ public:
 
 private:
     friend class RegionBuilder;
+    friend class BandWriter;
     std::vector<Band> bands_;
     std::vector<Span> spans_;
 };
@@ -78,7 +79,9 @@ public:
     void AddPolygon(std::span<const Point> points);
     void AddRegion(const Region& r);
     Region Build();
-    // (private members: implementation's choice)
+
+private:
+    std::vector<Rect> rects_;
 };
 
 } // namespace vantro

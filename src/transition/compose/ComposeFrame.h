@@ -8,6 +8,8 @@
 
 namespace vantro {
 
+struct EffectTable;
+
 // One frame event: the new picture (24-bit copy) and the frame being composed.
 using FrameEvent = std::function<void(Bitmap& picture, Bitmap& screen)>;
 // The style-0 drawing hook. Besides drawing into screen, the handler may set
@@ -51,5 +53,8 @@ struct FrameState
 
 // Composes the frame for state.progress into state.screen.
 void ComposeFrame(FrameState& state, FrameOutput& output);
+// The same, with the routines of styles 128..150 taken from `effects` instead
+// of the process's table (a test can watch how the table is called).
+void ComposeFrame(FrameState& state, FrameOutput& output, const EffectTable& effects);
 
 } // namespace vantro

@@ -1,0 +1,38 @@
+#include "effects/PixelStyles.h"
+
+#include "raster/RasterOps.h"
+
+#include <cassert>
+#include <numbers>
+
+namespace vantro {
+
+Point PivotOf(int style, int w, int h)
+{
+    assert(style >= kFirstPivotStyle && style <= kLastPivotStyle && "PivotOf needs a pivot style");
+    switch (style) {
+    case 119:
+        return {-1, -1};
+    case 120:
+        return {-1, h};
+    case 121:
+        return {w, -1};
+    default:
+        return {w, h};
+    }
+}
+
+double PivotAngle(int progress) { return (100 - progress) * std::numbers::pi / 200; }
+
+void DrawPixelStyle(int style, Bitmap& screen, const Bitmap& picture, int progress)
+{
+    assert(IsPixelStyle(style) && "DrawPixelStyle needs style 118..122");
+    if (style == kFadeStyle) {
+        BlendBitmaps(screen, picture, progress);
+        return;
+    }
+    const Point pivot = PivotOf(style, picture.Width(), picture.Height());
+    RotateBitmap(screen, picture, pivot.x, pivot.y, PivotAngle(progress));
+}
+
+} // namespace vantro

@@ -1,0 +1,9 @@
+#include "transition/compose/RegionStyles.h"
+
+namespace vantro {
+
+// The region builders are not in place yet: every region style shows the new
+// picture whole.
+std::optional<Region> RegionStyleClip(int, const FrameGeometry&, int) { return std::nullopt; }
+
+} // namespace vantro

@@ -1,0 +1,163 @@
+#include "XvfbSession.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <cstdlib>
+
+namespace {
+
+void Stop(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+}
+
+} // namespace
+
+XvfbSession::XvfbSession(int width, int height, bool windowManager)
+{
+    // -displayfd 1: Xvfb picks a free display and prints its number once it
+    // accepts connections, so parallel sessions never collide.
+    xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(width).arg(height),
+                         "-nolisten", "tcp", "-noreset"});
+    if (!xvfb_.waitForStarted(5000))
+        return;
+    QByteArray number;
+    WaitFor(
+        [&] {
+            xvfb_.waitForReadyRead(100);
+            number += xvfb_.readAllStandardOutput();
+            return number.contains('\n');
+        },
+        std::chrono::seconds(15));
+    if (!number.contains('\n'))
+        return;
+    display_ = ":" + QString::fromLatin1(number.trimmed());
+
+    connection_ = xcb_connect(display_.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(connection_)) {
+        xcb_disconnect(connection_);
+        connection_ = nullptr;
+        return;
+    }
+    if (windowManager) {
+        windowManager_.setProcessEnvironment(Environment());
+        windowManager_.start("openbox", {"--sm-disable"});
+        windowManager_.waitForStarted(5000);
+        // The manager announces itself on the root window once it manages.
+        WaitFor([&] { return RootProperty("_NET_SUPPORTING_WM_CHECK").contains("window id"); },
+                std::chrono::seconds(10));
+    }
+}
+
+XvfbSession::~XvfbSession()
+{
+    for (auto& p : programs_)
+        Stop(*p);
+    Stop(windowManager_);
+    if (connection_)
+        xcb_disconnect(connection_);
+    Stop(xvfb_);
+}
+
+QProcessEnvironment XvfbSession::Environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display_);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_RUNTIME_DIR", runtimeDir_.path());
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
+    return env;
+}
+
+QProcess& XvfbSession::Start(const QString& program, const QStringList& args)
+{
+    programs_.push_back(std::make_unique<QProcess>());
+    QProcess& p = *programs_.back();
+    p.setProcessEnvironment(Environment());
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, args);
+    p.waitForStarted(5000);
+    return p;
+}
+
+QImage XvfbSession::Screenshot() const
+{
+    if (!connection_)
+        return {};
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    const int w = screen->width_in_pixels, h = screen->height_in_pixels;
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        connection_, xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, w, h, ~0u),
+        nullptr);
+    if (!reply)
+        return {};
+    // Depth 24 comes as 32 bits per pixel, B G R X.
+    QImage image(xcb_get_image_data(reply), w, h, w * 4, QImage::Format_RGB32);
+    QImage copy = image.copy();
+    std::free(reply);
+    return copy;
+}
+
+bool XvfbSession::CursorIsBlank() const
+{
+    if (!connection_)
+        return false;
+    xcb_xfixes_query_version_reply_t* version = xcb_xfixes_query_version_reply(
+        connection_, xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+        nullptr);
+    std::free(version);
+    xcb_xfixes_get_cursor_image_reply_t* reply =
+        xcb_xfixes_get_cursor_image_reply(connection_, xcb_xfixes_get_cursor_image(connection_), nullptr);
+    if (!reply)
+        return false;
+    const uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(reply);
+    const int count = xcb_xfixes_get_cursor_image_cursor_image_length(reply);
+    bool blank = true;
+    for (int i = 0; i < count && blank; ++i)
+        blank = (pixels[i] >> 24) == 0; // ARGB: no pixel with any opacity
+    std::free(reply);
+    return blank;
+}
+
+QString XvfbSession::XDoTool(const QStringList& args) const
+{
+    return Run("xdotool", args);
+}
+
+QString XvfbSession::RootProperty(const QString& name) const
+{
+    return Run("xprop", {"-root", name});
+}
+
+QString XvfbSession::Run(const QString& program, const QStringList& args) const
+{
+    QProcess p;
+    p.setProcessEnvironment(Environment());
+    p.start(program, args);
+    if (!p.waitForFinished(5000) || p.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+bool XvfbSession::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+struct xcb_connection_t;
+
+// A private virtual X display for one test: Xvfb (and, when asked, a window
+// manager so that the active-window protocol exists), plus the means to look
+// at it and to type on it. Everything it starts is stopped by the destructor.
+class XvfbSession
+{
+public:
+    explicit XvfbSession(int width = 800, int height = 600, bool windowManager = true);
+    ~XvfbSession();
+    XvfbSession(const XvfbSession&) = delete;
+    XvfbSession& operator=(const XvfbSession&) = delete;
+
+    bool IsRunning() const { return connection_ != nullptr; }
+    QString Display() const { return display_; }
+
+    // An environment for programs shown on this display, with a private
+    // runtime folder of their own.
+    QProcessEnvironment Environment() const;
+
+    // Starts a program on this display; the session stops it if it still runs.
+    QProcess& Start(const QString& program, const QStringList& args);
+
+    // The whole screen, as the X server holds it.
+    QImage Screenshot() const;
+    // True when the pointer's current cursor image has no visible pixel.
+    bool CursorIsBlank() const;
+
+    // Runs xdotool with these arguments on this display; its standard output.
+    QString XDoTool(const QStringList& args) const;
+
+    // The root window's property as xprop prints it.
+    QString RootProperty(const QString& name) const;
+
+    // Polls until the condition holds or the timeout passes.
+    static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+private:
+    QString Run(const QString& program, const QStringList& args) const;
+
+    QProcess xvfb_;
+    QProcess windowManager_;
+    QTemporaryDir runtimeDir_;
+    QString display_;
+    xcb_connection_t* connection_ = nullptr;
+    std::vector<std::unique_ptr<QProcess>> programs_;
+};
