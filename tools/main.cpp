@@ -46,7 +46,10 @@ int main(int argc, char** argv)
     // Image codecs and fonts need a Gui application, never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Qt would take its own options (--style, --platform, ...) out of argv,
+    // and --style is one of ours: Qt sees the program name only.
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
 
     if (argc < 2) {
         PrintUsage();

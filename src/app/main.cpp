@@ -1,5 +1,9 @@
-// Placeholder entry point until the run modes exist.
-int main()
+#include "app/Startup.h"
+#include "platform/posix/PosixPlatform.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    vantro::PosixPlatform platform;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return vantro::RunEngine(arguments, platform, vantro::EngineStartupSteps(argc, argv, platform));
 }

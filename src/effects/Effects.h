@@ -12,7 +12,8 @@ namespace vantro {
 // picture is the new picture (same size), rect its rectangle (0, 0, W, H),
 // step the transition's step (1..100) and progress its position (the control
 // calls with 1..99 only). A routine keeps no state between calls.
-using TEffectRoutine = void (*)(Bitmap& screen, const Bitmap& picture, const Rect& rect, int step, int progress);
+using TEffectRoutine = void (*)(Bitmap& screen, const Bitmap& picture, const Rect& rect, int step,
+                                int progress);
 
 struct TEffect
 {

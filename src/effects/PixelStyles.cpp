@@ -22,7 +22,10 @@ Point PivotOf(int style, int w, int h)
     }
 }
 
-double PivotAngle(int progress) { return (100 - progress) * std::numbers::pi / 200; }
+double PivotAngle(int progress)
+{
+    return (100 - progress) * std::numbers::pi / 200;
+}
 
 void DrawPixelStyle(int style, Bitmap& screen, const Bitmap& picture, int progress)
 {

@@ -9,7 +9,10 @@ namespace vantro {
 constexpr int kFadeStyle = 118;
 constexpr int kFirstPivotStyle = 119;
 constexpr int kLastPivotStyle = 122;
-constexpr bool IsPixelStyle(int style) { return style >= kFadeStyle && style <= kLastPivotStyle; }
+constexpr bool IsPixelStyle(int style)
+{
+    return style >= kFadeStyle && style <= kLastPivotStyle;
+}
 
 // The pivot of style 119..122 for a w x h picture.
 Point PivotOf(int style, int w, int h);

@@ -71,7 +71,8 @@ StyleCopies HorizontalCopies(int style, const FrameGeometry& g)
     }
     case 15: {
         const int k = RollWidth(dx, w), left = w - dx;
-        return Copies({{cols(left - k, left), cols(left - 2 * k, left - k), true, false}, same(cols(left, w))});
+        return Copies(
+            {{cols(left - k, left), cols(left - 2 * k, left - k), true, false}, same(cols(left, w))});
     }
     case 16:
         return Copies({same(cols(0, dx)), {cols(dx, w), cols(dx, dx + w / 20)}});
@@ -84,7 +85,10 @@ StyleCopies HorizontalCopies(int style, const FrameGeometry& g)
     return {};
 }
 
-Rect Transposed(const Rect& r) { return {r.top, r.left, r.bottom, r.right}; }
+Rect Transposed(const Rect& r)
+{
+    return {r.top, r.left, r.bottom, r.right};
+}
 
 // Styles 18 to 34: the horizontal twin drawn with the axes exchanged.
 StyleCopies TurnedCopies(int style, const FrameGeometry& g)
@@ -149,7 +153,8 @@ StyleCopies CornerCopies(int style, const FrameGeometry& g)
                        same({w - dx / 2, 0, w, h})});
     case 55:
         return Copies({same({0, 0, dx / 2 + 1, dy / 2 + 1}), same({0, h - dy / 2 - 1, dx / 2 + 1, h}),
-                       same({w - dx / 2 - 1, h - dy / 2 - 1, w, h}), same({w - dx / 2 - 1, 0, w, dy / 2 + 1})});
+                       same({w - dx / 2 - 1, h - dy / 2 - 1, w, h}),
+                       same({w - dx / 2 - 1, 0, w, dy / 2 + 1})});
     case 56:
         return Copies({{{0, 0, dx / 2 + 1, dy / 2 + 1}, {0, 0, w / 2 + 1, h / 2 + 1}},
                        {{0, h - dy / 2, dx / 2 + 1, h}, {0, h / 2 + 1, w / 2 + 1, h}},

@@ -16,7 +16,9 @@ std::error_code ReadFileBytes(const std::string& path, std::string& bytes)
     if (fd < 0)
         return {errno, std::generic_category()};
     std::error_code result;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0) {
         result = {errno, std::generic_category()};
     } else if (S_ISDIR(st.st_mode)) {

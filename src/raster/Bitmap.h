@@ -40,9 +40,9 @@ public:
     // Bytes from one row to the next: a multiple of 4.
     int Pitch() const { return pitch_; }
     static int PitchFor(int width) { return (width * kBytesPerPixel + 3) & ~3; }
-    // Bytes allocated after the last row, so that copies may move a pixel as
-    // one 4-byte word: its fourth byte never leaves the allocation.
-    static constexpr int kSlack = 4;
+    // Bytes allocated after the last row, so that copies may read a pixel as
+    // part of a 4- or 16-byte word: the word never leaves the allocation.
+    static constexpr int kSlack = 16;
 
     std::uint8_t* Row(int y) { return bits_.get() + std::ptrdiff_t(y) * pitch_; }
     const std::uint8_t* Row(int y) const { return bits_.get() + std::ptrdiff_t(y) * pitch_; }

@@ -35,14 +35,15 @@ void FillPattern(Bitmap& dst, const Rect& r, const Bitmap& pattern, int originX 
 
 // Cross-fade: over the size of picture, each byte of screen becomes
 // old * (100 - percent) / 100 + new * percent / 100, each quotient truncated
-// on its own.
+// on its own. Pixels outside either bitmap are left alone.
 void BlendBitmaps(Bitmap& screen, const Bitmap& picture, int percent);
 
 // Turns picture about (pivotX, pivotY) by angle radians into screen: pixel
 // (x, y) of screen takes picture's pixel at
 //   (pivotX + N(ox cos - oy sin), pivotY + N(ox sin + oy cos)),
 // ox = x - pivotX, oy = y - pivotY, N = nearest, ties to even; a sample
-// outside picture leaves screen's pixel as it was.
+// outside picture leaves screen's pixel as it was. Only the pixels that lie
+// inside both bitmaps' sizes are visited.
 void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY, double angle);
 
 } // namespace vantro

@@ -78,6 +78,7 @@ public:
     void AddRect(const Rect& r);
     void AddPolygon(std::span<const Point> points);
     void AddRegion(const Region& r);
+    // The union of everything added; the builder is empty again afterwards.
     Region Build();
 
 private:

@@ -38,7 +38,7 @@ std::string PrivateFolder(std::string path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return {}; // a symlink or no folder at all
-    struct stat status {};
+    struct stat status = {};
     bool usable = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
     if (usable && created)
         usable = ::fchmod(fd, 0700) == 0; // the umask may have taken the owner's own bits
@@ -82,7 +82,8 @@ struct XcbDisplay
     // supports the name has made it); XCB_ATOM_NONE otherwise.
     xcb_atom_t ExistingAtom(const char* name) const
     {
-        const auto cookie = xcb_intern_atom(connection.get(), 1, static_cast<std::uint16_t>(std::strlen(name)), name);
+        const auto cookie =
+            xcb_intern_atom(connection.get(), 1, static_cast<std::uint16_t>(std::strlen(name)), name);
         std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
             xcb_intern_atom_reply(connection.get(), cookie, nullptr), &std::free);
         return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
@@ -102,8 +103,9 @@ bool SessionBusKnown()
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return true;
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat status {};
-    return !runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &status) == 0 && S_ISSOCK(status.st_mode);
+    struct stat status = {};
+    return !runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &status) == 0 &&
+           S_ISSOCK(status.st_mode);
 }
 
 QDBusMessage CallScreenSaver(const QString& method, const QVariantList& arguments)
@@ -190,8 +192,8 @@ WindowHandle PosixPlatform::ForegroundWindow() const
     const xcb_atom_t activeWindow = display.ExistingAtom("_NET_ACTIVE_WINDOW");
     if (activeWindow == XCB_ATOM_NONE)
         return 0;
-    const auto cookie = xcb_get_property(display.connection.get(), 0, display.root, activeWindow,
-                                         XCB_ATOM_WINDOW, 0, 1);
+    const auto cookie =
+        xcb_get_property(display.connection.get(), 0, display.root, activeWindow, XCB_ATOM_WINDOW, 0, 1);
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(display.connection.get(), cookie, nullptr), &std::free);
     if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 ||
@@ -225,8 +227,8 @@ void PosixPlatform::SetForegroundWindow(WindowHandle window)
                    reinterpret_cast<const char*>(&event));
     // A round trip: the request has reached the server before the connection
     // closes.
-    std::free(xcb_get_input_focus_reply(display.connection.get(), xcb_get_input_focus(display.connection.get()),
-                                        nullptr));
+    std::free(xcb_get_input_focus_reply(display.connection.get(),
+                                        xcb_get_input_focus(display.connection.get()), nullptr));
 }
 
 void PosixPlatform::SetScreenSaverRunning(bool running)
@@ -234,8 +236,8 @@ void PosixPlatform::SetScreenSaverRunning(bool running)
     if (running) {
         if (FInhibitCookie || !SessionBusKnown() || !QDBusConnection::sessionBus().isConnected())
             return;
-        const QDBusMessage reply =
-            CallScreenSaver("Inhibit", {QStringLiteral("vantroscreen"), QStringLiteral("A screen saver is running")});
+        const QDBusMessage reply = CallScreenSaver(
+            "Inhibit", {QStringLiteral("vantroscreen"), QStringLiteral("A screen saver is running")});
         bool converted = false;
         const std::uint32_t cookie =
             reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1

@@ -106,7 +106,10 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output)
 
 } // namespace
 
-void ComposeFrame(FrameState& state, FrameOutput& output) { ComposeFrame(state, output, Effects); }
+void ComposeFrame(FrameState& state, FrameOutput& output)
+{
+    ComposeFrame(state, output, Effects);
+}
 
 void ComposeFrame(FrameState& state, FrameOutput& output, const EffectTable& effects)
 {

@@ -4,6 +4,9 @@ namespace vantro {
 
 // The region builders are not in place yet: every region style shows the new
 // picture whole.
-std::optional<Region> RegionStyleClip(int, const FrameGeometry&, int) { return std::nullopt; }
+std::optional<Region> RegionStyleClip(int, const FrameGeometry&, int)
+{
+    return std::nullopt;
+}
 
 } // namespace vantro

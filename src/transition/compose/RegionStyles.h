@@ -7,7 +7,10 @@
 
 namespace vantro {
 
-constexpr bool IsRegionStyle(int style) { return (style >= 58 && style <= 117) || (style >= 123 && style <= 127); }
+constexpr bool IsRegionStyle(int style)
+{
+    return (style >= 58 && style <= 117) || (style >= 123 && style <= 127);
+}
 
 // The region G through which region style `style` shows the new picture at
 // `progress`, in picture coordinates; built at every progress, because some

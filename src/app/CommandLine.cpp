@@ -1,0 +1,86 @@
+#include "app/CommandLine.h"
+
+#include "package/SettingsFile.h"
+
+#include <algorithm>
+
+namespace vantro {
+
+namespace {
+
+// Byte strings: only ASCII letters change case, as in the system code page's
+// own mapping for the letters the grammar looks at.
+std::string AsciiLower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    });
+    return text;
+}
+
+char AsciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+} // namespace
+
+std::uint8_t SaverKindOf(const std::string& exePath)
+{
+    const std::string path = AsciiLower(exePath);
+    if (path.find("flash") != std::string::npos)
+        return 1;
+    if (path.find("video") != std::string::npos)
+        return 2;
+    if (path.find("web") != std::string::npos)
+        return 3;
+    return 0;
+}
+
+WindowHandle ParseWindowHandle(const std::string& text)
+{
+    // A negative number keeps its 32-bit pattern, as a window handle made
+    // from a signed integer does.
+    const auto value = ParseDecimalInteger(text);
+    return value ? static_cast<std::uint32_t>(*value) : 0;
+}
+
+CommandLine ParseCommandLine(const std::string& exePath, const std::vector<std::string>& arguments,
+                             const Platform& platform)
+{
+    CommandLine result;
+    result.saverKind = SaverKindOf(exePath);
+    // The letter follows the first character, whatever that is ("/", "-" or
+    // anything else). A first argument of one character (or none) has no
+    // letter: it is taken as no switch at all, so it opens the settings
+    // dialog as a bare start does, rather than taking over the screen on a
+    // malformed command line.
+    if (arguments.empty() || arguments.front().size() < 2)
+        return result;
+    const bool hasSecond = arguments.size() >= 2;
+    switch (AsciiUpper(arguments.front()[1])) {
+    case 'A':
+        if (hasSecond) {
+            result.runMode = rmChangePassword;
+            result.parentWindow = ParseWindowHandle(arguments[1]);
+        }
+        break;
+    case 'C':
+        result.runMode = rmConfigureSwitch;
+        result.previousForegroundWindow = platform.ForegroundWindow();
+        break;
+    case 'P':
+        if (hasSecond) {
+            result.runMode = rmPreview;
+            result.parentWindow = ParseWindowHandle(arguments[1]);
+        }
+        break;
+    default:
+        result.runMode = rmFullScreen;
+        result.previousForegroundWindow = platform.ForegroundWindow();
+        break;
+    }
+    return result;
+}
+
+} // namespace vantro

@@ -1,0 +1,107 @@
+#include "app/Startup.h"
+
+#include "app/CommandLine.h"
+#include "package/SaverSettings.h"
+#include "package/StartupState.h"
+#include "presentation/FullscreenForm.h"
+#include "raster/Random.h"
+
+#include <QApplication>
+
+namespace vantro {
+
+namespace {
+
+void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform)
+{
+    // The settings dialog and the previews are not built yet: those modes
+    // create no window, and a loop without a window would never end.
+    if (dispatch != Dispatch::FullScreen)
+        return;
+    QApplication application(argc, argv);
+    // The saver window is the main window: closing it ends the loop.
+    TFullscreenForm form(platform);
+    form.Start();
+    QApplication::exec();
+}
+
+} // namespace
+
+Dispatch ChooseDispatch(bool runAsProgram, std::int32_t runMode, WindowHandle parentWindow)
+{
+    if (runAsProgram)
+        return Dispatch::FullScreen;
+    switch (runMode) {
+    case rmChangePassword:
+        return parentWindow != 0 ? Dispatch::ChangePassword : Dispatch::None;
+    case rmConfigure:
+    case rmConfigureSwitch:
+        return Dispatch::ConfigureDialog;
+    case rmFullScreen:
+        return Dispatch::FullScreen;
+    case rmPreview:
+        return Dispatch::Preview;
+    default:
+        return Dispatch::None;
+    }
+}
+
+StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform)
+{
+    StartupSteps steps;
+    // The saver package and work folder, the user preferences, the media
+    // catalogue and the password change are not wired in yet: their steps do
+    // nothing, so the engine runs on the settings' defaults.
+    steps.prepareWorkFolder = [] {};
+    steps.openSaverPackage = [] {};
+    steps.randomize = [] { Randomize(); };
+    steps.prepareStartupPaths = [] {};
+    steps.readSettings = [] { ReadSettings(); };
+    steps.readUserPreferences = [] {};
+    steps.buildMediaCatalogue = [] {};
+    steps.changeScreenSaverPassword = [] {};
+    steps.runWindow = [&argc, argv, &platform](Dispatch dispatch) {
+        RunWindow(dispatch, argc, argv, platform);
+    };
+    steps.cleanWorkFolder = [] {};
+    return steps;
+}
+
+int RunEngine(const std::vector<std::string>& arguments, Platform& platform, const StartupSteps& steps)
+{
+    steps.prepareWorkFolder();
+    if (!platform.AcquireSingleInstance(kSingleInstanceName)) {
+        // Another engine runs: nothing is parsed, loaded or shown. The work
+        // folder is still emptied, as at every end of the process; the
+        // running engine extracts again what it needs.
+        steps.cleanWorkFolder();
+        return 0;
+    }
+
+    const CommandLine commandLine = ParseCommandLine(platform.ExecutablePath(), arguments, platform);
+    RunMode = commandLine.runMode;
+    ParentWindow = commandLine.parentWindow;
+    PreviousForegroundWindow = commandLine.previousForegroundWindow;
+    SaverKind = commandLine.saverKind;
+
+    steps.openSaverPackage();
+    steps.randomize();
+    steps.prepareStartupPaths();
+    steps.readSettings();
+    if (PackageFound)
+        steps.readUserPreferences();
+    steps.buildMediaCatalogue();
+
+    const Dispatch dispatch = ChooseDispatch(RunAsProgram, RunMode, ParentWindow);
+    if (dispatch == Dispatch::ChangePassword)
+        steps.changeScreenSaverPassword();
+    else
+        steps.runWindow(dispatch);
+
+    if (RunMode == rmFullScreen && PreviousForegroundWindow != 0)
+        platform.SetForegroundWindow(PreviousForegroundWindow);
+    steps.cleanWorkFolder();
+    return 0;
+}
+
+} // namespace vantro

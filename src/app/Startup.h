@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vantro {
+
+// The name of the guard that keeps a second engine from starting while one
+// runs; savers made by the building tool share it.
+inline constexpr const char* kSingleInstanceName = "tessoralscreensaverimage";
+
+// What the engine does once it has loaded everything.
+enum class Dispatch {
+    None,            // no window: the message loop returns at once
+    ChangePassword,  // the system's password change; no window, no loop
+    ConfigureDialog, // the settings dialog
+    FullScreen,      // the saver window
+    Preview,         // a preview window inside the host's window
+};
+
+// A saver run as a program always runs full screen, whatever the switches say.
+Dispatch ChooseDispatch(bool runAsProgram, std::int32_t runMode, WindowHandle parentWindow);
+
+// The steps of start-up that other parts of the engine carry out, in the
+// order they run. Each one reports nothing: what it cannot do it leaves undone.
+struct StartupSteps
+{
+    std::function<void()> prepareWorkFolder;
+    std::function<void()> openSaverPackage;
+    std::function<void()> randomize;
+    std::function<void()> prepareStartupPaths;
+    std::function<void()> readSettings;
+    std::function<void()> readUserPreferences; // only when a package was found
+    std::function<void()> buildMediaCatalogue;
+    std::function<void()> changeScreenSaverPassword;
+    // Creates the window of that kind and runs the message loop until it
+    // closes; returns at once when the kind has no window.
+    std::function<void(Dispatch)> runWindow;
+    std::function<void()> cleanWorkFolder;
+};
+
+// The engine's own steps. argc and argv are handed to the application object
+// and must outlive the steps; so must platform.
+StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform);
+
+// The whole life of the process: work folder, single-instance guard, command
+// line (arguments after the program itself), loading, dispatch, giving the
+// foreground back, cleaning the work folder. Writes the start-up state.
+// Returns the process's exit status.
+int RunEngine(const std::vector<std::string>& arguments, Platform& platform, const StartupSteps& steps);
+
+} // namespace vantro

@@ -1,0 +1,202 @@
+#include "package/PathResolver.h"
+
+#include "package/SaverPackage.h"
+#include "package/StartupState.h"
+#include "package/WorkFolder.h"
+
+#include <dirent.h>
+#include <exception>
+#include <sys/stat.h>
+#include <vector>
+
+namespace vantro {
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// A folder entry: true when the folder exists; entry then becomes its local path.
+bool ResolveFolder(std::string& entry)
+{
+    const std::optional<std::string> local = LocalPath(entry);
+    struct stat status {};
+    if (!local || ::stat(local->c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    entry = *local;
+    return true;
+}
+
+// A file entry: true when the file exists; entry then becomes the file's path.
+// Otherwise entry keeps what it named, in local form where it has one.
+bool ResolveFile(std::string& entry)
+{
+    const std::optional<std::string> local = LocalPath(entry);
+    if (!local)
+        return false;
+    const std::optional<std::string> found = FindFile(*local);
+    entry = found ? *found : *local;
+    return found.has_value();
+}
+
+// A media file of the package: the copy in the work folder, extracted from the
+// blob blobName when it is not there yet.
+bool LookUpInPackage(std::string& entry, const std::string& blobName)
+{
+    const std::string name = FileNamePart(entry);
+    // Only a plain name can stay inside the work folder.
+    if (WorkFolder.empty() || !IsPlainFileName(name))
+        return false;
+    entry = WorkFolder + name;
+    if (std::optional<std::string> found = FindFile(entry)) {
+        entry = *found;
+        return true;
+    }
+    try {
+        ExtractBlob(blobName, name);
+    } catch (const std::exception&) {
+        // The file did not appear; that is the answer.
+    }
+    if (std::optional<std::string> found = FindFile(entry)) {
+        entry = *found;
+        return true;
+    }
+    return false;
+}
+
+// A file without a package: relative to the saver's samples, then by its name
+// in the building tool's folders and beside the saver.
+bool SearchBesideSaver(std::string& entry)
+{
+    const bool absolute = entry.find(':') != std::string::npos || entry[0] == '/' || entry[0] == '\\';
+    if (!absolute)
+        entry = ExeFolder + "sample/" + entry;
+    if (ResolveFile(entry))
+        return true;
+    const std::string name = FileNamePart(entry);
+    for (const std::string& candidate : {BuilderFolder + name, BuilderFolder + "sample/" + name, ExeFolder + name}) {
+        if (std::optional<std::string> found = FindFile(candidate)) {
+            entry = *found;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string StripPrefix(std::string& entry, std::string_view prefix, bool rewriteEntry)
+{
+    if (!StartsWith(entry, prefix))
+        return entry;
+    std::string rest = entry.substr(prefix.size());
+    if (rewriteEntry)
+        entry = rest;
+    return rest;
+}
+
+void RestoreEquals(std::string& text)
+{
+    std::string restored;
+    restored.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool stars = text.compare(i, 2, "**") == 0;
+        restored += stars ? '=' : text[i];
+        i += stars ? 1 : 0;
+    }
+    text = std::move(restored);
+}
+
+std::string FileNamePart(std::string_view entry)
+{
+    const std::size_t last = entry.find_last_of("\\/:");
+    return std::string(last == std::string_view::npos ? entry : entry.substr(last + 1));
+}
+
+std::optional<std::string> LocalPath(std::string_view path)
+{
+    if (path.find(':') != std::string_view::npos)
+        return std::nullopt;
+    std::string local(path);
+    for (char& c : local)
+        if (c == '\\')
+            c = '/';
+    return local;
+}
+
+std::optional<std::string> FindFile(const std::string& path)
+{
+    if (IsRegularFile(path))
+        return path;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (name.empty())
+        return std::nullopt;
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr)
+        return std::nullopt;
+    std::optional<std::string> best;
+    while (const dirent* item = ::readdir(listing)) {
+        const std::string_view candidate = item->d_name;
+        if (EqualNoCase(candidate, name) && (!best || candidate < *best) && IsRegularFile(folder + item->d_name))
+            best = std::string(candidate);
+    }
+    ::closedir(listing);
+    if (!best)
+        return std::nullopt;
+    return folder + *best;
+}
+
+bool ResolveMediaEntry(std::string& entry)
+{
+    const std::string blobName = FileNamePart(entry);
+    RestoreEquals(entry);
+    if (entry.empty())
+        return false;
+    if (entry.find("://") != std::string::npos) {
+        StripPrefix(entry, "(URL) ", true);
+        return true;
+    }
+    if (entry.back() == '\\' || entry.back() == '/') {
+        if (ResolveFolder(entry))
+            return true;
+        StripPrefix(entry, "(Favorites) ", true);
+        return ResolveFolder(entry);
+    }
+    if (StartsWith(entry, "(URL) ")) {
+        StripPrefix(entry, "(URL) ", true);
+        return ResolveFile(entry);
+    }
+    if (StartsWith(entry, "(File) ")) {
+        StripPrefix(entry, "(File) ", true);
+        return PackageFound ? LookUpInPackage(entry, blobName) : ResolveFile(entry);
+    }
+    for (const std::string_view prefix : {std::string_view("(Resource) "), std::string_view("(External) ")}) {
+        if (StartsWith(entry, prefix)) {
+            // The package put it into the work folder at start; the entry
+            // itself keeps its prefix.
+            std::string name = entry.substr(prefix.size());
+            return ResolveFile(name);
+        }
+    }
+    return PackageFound ? LookUpInPackage(entry, blobName) : SearchBesideSaver(entry);
+}
+
+} // namespace vantro

@@ -1,0 +1,93 @@
+#include "package/PendingFile.h"
+
+#include "package/WorkFolder.h"
+
+#include <atomic>
+#include <cassert>
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <system_error>
+#include <unistd.h>
+
+namespace vantro {
+
+namespace {
+
+[[noreturn]] void ThrowErrno(const std::string& what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+// A name no one else is writing: the process, a counter and a random part, so
+// that two engines sharing the work folder never pick the same one.
+std::string TemporaryName()
+{
+    static std::atomic<unsigned> counter{0};
+    static const unsigned salt = std::random_device{}();
+    return ".~pending-" + std::to_string(::getpid()) + '-' + std::to_string(counter++) + '-' +
+           std::to_string(salt ^ unsigned(std::random_device{}()));
+}
+
+} // namespace
+
+PendingFile::PendingFile(const std::string& folder, mode_t mode)
+{
+    folderFd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0)
+        ThrowErrno("cannot open the folder " + folder);
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        tempName_ = TemporaryName();
+        fd_ = ::openat(folderFd_, tempName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd_ < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd_ < 0) {
+        const int error = errno;
+        ::close(folderFd_);
+        throw std::system_error(error, std::generic_category(), "cannot create a file in " + folder);
+    }
+}
+
+PendingFile::~PendingFile()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlinkat(folderFd_, tempName_.c_str(), 0);
+    }
+    ::close(folderFd_);
+}
+
+void PendingFile::Write(std::string_view bytes)
+{
+    assert(fd_ >= 0 && "write to a pending file after its commit");
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowErrno("cannot write a file");
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void PendingFile::Commit(const std::string& name)
+{
+    assert(fd_ >= 0 && "a pending file is committed once");
+    const int fd = fd_;
+    fd_ = -1;
+    int error = 0;
+    if (::close(fd) != 0)
+        error = errno;
+    else if (!IsPlainFileName(name))
+        error = EINVAL; // a folder part would move the file out of its folder
+    else if (::renameat(folderFd_, tempName_.c_str(), folderFd_, name.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlinkat(folderFd_, tempName_.c_str(), 0);
+        throw std::system_error(error, std::generic_category(), "cannot store the file " + name);
+    }
+}
+
+} // namespace vantro

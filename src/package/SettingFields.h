@@ -1,0 +1,41 @@
+#pragma once
+
+#include "package/SaverSettings.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace vantro {
+
+// One scalar field of TSaverSetting: its key, the section it is read from
+// (empty for a field that comes from no key) and where it lives in the record.
+struct SettingField
+{
+    std::string_view name;
+    std::string_view section;
+    std::variant<bool TSaverSetting::*, std::uint8_t TSaverSetting::*, std::int32_t TSaverSetting::*,
+                 Color TSaverSetting::*, std::string TSaverSetting::*, EffectSet TSaverSetting::*>
+        member;
+};
+
+// Visits SettingField::member with one lambda per field type.
+template <class... Ts> struct Overloaded : Ts...
+{
+    using Ts::operator()...;
+};
+
+// Every scalar field in declaration order (the lists are not scalar).
+std::span<const SettingField> SaverSettingFields();
+// The field with that key name (exact spelling); null when there is none.
+const SettingField* FindSettingField(std::string_view name);
+// The keys WriteSettings writes, in the order it writes them.
+std::span<const std::string_view> WrittenSettingKeys();
+
+// The field's value as text: Booleans "1" / "0", numbers in decimal, colours
+// as the signed 32-bit number the file holds, strings as they are, a style
+// set as its members ascending, comma-separated.
+std::string FormatSettingValue(const TSaverSetting& settings, const SettingField& field);
+
+} // namespace vantro

@@ -1,0 +1,322 @@
+#include "package/SettingsFile.h"
+
+#include "package/TextFile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace vantro {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+bool IsSectionHeader(std::string_view line)
+{
+    return !line.empty() && line.front() == '[' && line.back() == ']';
+}
+
+// Parses the digits of text (no sign) in base; nothing unless every
+// character is a digit of that base and the value fits in limit.
+std::optional<std::uint64_t> ParseDigits(std::string_view text, int base, std::uint64_t limit)
+{
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (ec != std::errc() || end != text.data() + text.size() || value > limit)
+        return std::nullopt;
+    return value;
+}
+
+std::system_error SaveError(int error, const std::string& what)
+{
+    return std::system_error(error, std::generic_category(), what);
+}
+
+// Writes all of text to fd, riding out short writes and signals.
+bool WriteAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Creates a new, empty file next to target with a name nobody else uses.
+int CreateTemporaryBeside(const std::filesystem::path& target, std::string& tempPath)
+{
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = ".";
+        name += target.filename().string();
+        name += ".new-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                std::to_string(random());
+        tempPath = (folder / name).string();
+        // 0666 lets the umask decide, as for any new file; an existing file's
+        // mode is copied over afterwards.
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+std::optional<std::int32_t> ParseDecimalInteger(std::string_view text)
+{
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const auto magnitude = ParseDigits(text, 10, negative ? 2147483648ULL : 2147483647ULL);
+    if (!magnitude)
+        return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(*magnitude)
+                                              : static_cast<std::int64_t>(*magnitude));
+}
+
+std::optional<std::int32_t> ParseSettingInteger(std::string_view text)
+{
+    std::string_view hexDigits;
+    if (text.starts_with('$'))
+        hexDigits = text.substr(1);
+    else if (text.size() > 2 && (text.starts_with("0x") || text.starts_with("0X")))
+        hexDigits = text.substr(2);
+    else
+        return ParseDecimalInteger(text);
+    const auto value = ParseDigits(hexDigits, 16, 0xFFFFFFFFULL);
+    if (!value)
+        return std::nullopt;
+    // Hex gives the 32 bits themselves, so colours such as $FFFFFFFF survive.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(*value));
+}
+
+std::error_code TSettingsFile::Load(const std::string& path)
+{
+    path_ = path;
+    loaded_ = true;
+    std::string bytes;
+    const std::error_code error = ReadFileBytes(path, bytes);
+    SetText(bytes);
+    return error;
+}
+
+void TSettingsFile::SetText(std::string_view text)
+{
+    sections_.clear();
+    // An editor's UTF-8 mark would hide the first section header.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    for (std::string& line : SplitLines(text)) {
+        if (line.empty() || line.front() == ';')
+            continue;
+        if (IsSectionHeader(line))
+            sections_.push_back({line.substr(1, line.size() - 2), {}});
+        else if (!sections_.empty())
+            sections_.back().lines.push_back(std::move(line));
+    }
+}
+
+std::string TSettingsFile::Text() const
+{
+    std::string text;
+    for (const Section& section : sections_) {
+        text += '[';
+        text += section.name;
+        text += "]\r\n";
+        for (const std::string& line : section.lines) {
+            text += line;
+            text += "\r\n";
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+const TSettingsFile::Section* TSettingsFile::FindSection(std::string_view name) const
+{
+    const auto it = std::find_if(sections_.begin(), sections_.end(),
+                                 [&](const Section& s) { return SameName(s.name, name); });
+    return it == sections_.end() ? nullptr : &*it;
+}
+
+TSettingsFile::Section* TSettingsFile::FindSection(std::string_view name)
+{
+    return const_cast<Section*>(std::as_const(*this).FindSection(name));
+}
+
+namespace {
+
+// The index of the first line of lines whose key is key; a line without "="
+// has no key to match.
+std::optional<std::size_t> FindKeyLine(const std::vector<std::string>& lines, std::string_view key)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t equals = lines[i].find('=');
+        if (equals != std::string::npos && SameName(std::string_view(lines[i]).substr(0, equals), key))
+            return i;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string_view> TSettingsFile::FindValue(std::string_view section, std::string_view key) const
+{
+    const Section* s = FindSection(section);
+    if (!s)
+        return std::nullopt;
+    const auto index = FindKeyLine(s->lines, key);
+    if (!index)
+        return std::nullopt;
+    const std::string& line = s->lines[*index];
+    return std::string_view(line).substr(line.find('=') + 1);
+}
+
+std::string TSettingsFile::ReadString(std::string_view section, std::string_view key,
+                                      const std::string& fallback) const
+{
+    const auto value = FindValue(section, key);
+    return value ? std::string(*value) : fallback;
+}
+
+std::int32_t TSettingsFile::ReadInteger(std::string_view section, std::string_view key,
+                                        std::int32_t fallback) const
+{
+    const auto value = FindValue(section, key);
+    if (!value)
+        return fallback;
+    return ParseSettingInteger(*value).value_or(fallback);
+}
+
+bool TSettingsFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const
+{
+    return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+std::vector<std::string> TSettingsFile::SectionKeys(std::string_view section) const
+{
+    std::vector<std::string> keys;
+    if (const Section* s = FindSection(section)) {
+        for (const std::string& line : s->lines) {
+            const std::size_t equals = line.find('=');
+            keys.push_back(equals == std::string::npos ? std::string() : line.substr(0, equals));
+        }
+    }
+    return keys;
+}
+
+bool TSettingsFile::HasKey(std::string_view section, std::string_view key) const
+{
+    return FindValue(section, key).has_value();
+}
+
+void TSettingsFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    std::string line = std::string(key) + '=' + std::string(value);
+    // One key is one line: a line break in a value would split it and could
+    // smuggle in keys or sections of its own.
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    Section* s = FindSection(section);
+    if (!s) {
+        sections_.push_back({std::string(section), {}});
+        s = &sections_.back();
+    }
+    if (const auto index = FindKeyLine(s->lines, key))
+        s->lines[*index] = std::move(line);
+    else
+        s->lines.push_back(std::move(line));
+}
+
+void TSettingsFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value)
+{
+    WriteString(section, key, std::to_string(value));
+}
+
+void TSettingsFile::WriteBool(std::string_view section, std::string_view key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void TSettingsFile::Save() const
+{
+    if (path_.empty())
+        throw SaveError(ENOENT, "settings file has no path");
+    const std::filesystem::path target(path_);
+    struct stat old
+    {
+    };
+    const bool exists = ::stat(path_.c_str(), &old) == 0;
+    // Renaming would replace even a write-protected file; keep such a file
+    // as protected as writing it in place would.
+    if (exists && ::access(path_.c_str(), W_OK) != 0)
+        throw SaveError(errno, "cannot write " + path_);
+
+    std::string tempPath;
+    const int fd = CreateTemporaryBeside(target, tempPath);
+    if (fd < 0)
+        throw SaveError(errno, "cannot create a file beside " + path_);
+    const auto fail = [&](const std::string& what) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        return SaveError(error, what);
+    };
+    if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
+        throw fail("cannot set the mode of " + tempPath);
+    if (!WriteAll(fd, Text()))
+        throw fail("cannot write " + tempPath);
+    if (::fsync(fd) != 0)
+        throw fail("cannot flush " + tempPath);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(tempPath.c_str());
+        throw SaveError(error, "cannot write " + tempPath);
+    }
+    if (::rename(tempPath.c_str(), path_.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(tempPath.c_str());
+        throw SaveError(error, "cannot replace " + path_);
+    }
+    // Make the rename itself durable; the new file is complete either way.
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
+} // namespace vantro

@@ -1,0 +1,74 @@
+#include "package/StartupPaths.h"
+
+#include "package/SaverSettings.h"
+#include "package/StartupState.h"
+
+#include <sys/stat.h>
+
+namespace vantro {
+
+namespace {
+
+constexpr std::string_view kBuilderKeyRoot = "\\Software\\Tessoral\\";
+
+bool FolderExists(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The default value of a key that exists; a value stored with another type
+// reads as empty, as any registry failure during start-up does.
+std::string DefaultValue(const Registry& registry, const std::string& keyPath)
+{
+    return registry.ReadString(keyPath, "").value;
+}
+
+} // namespace
+
+std::string SaverNameFromPath(std::string_view path)
+{
+    const std::string_view name = path.substr(path.find_last_of('/') + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos)
+        return std::string(name);
+    // Cut at the first place the extension's text appears, as the building
+    // tool's platform did: "a.scr.scr" gives "a".
+    return std::string(name.substr(0, name.find(name.substr(dot))));
+}
+
+std::string FindBuilderFolder(const Registry& registry, const std::string& saverName,
+                              std::string_view programFolder)
+{
+    const std::string saverKey = std::string(kBuilderKeyRoot) + saverName;
+    const std::string builderKey = std::string(kBuilderKeyRoot) + "VantroPro";
+    std::string folder;
+    if (registry.KeyExists(saverKey))
+        folder = DefaultValue(registry, saverKey) + '/';
+    else if (registry.KeyExists(builderKey))
+        folder = DefaultValue(registry, builderKey) + '/';
+    if (folder.size() >= 3)
+        return folder;
+    const std::string installed = std::string(programFolder) + "qorvex/Zivozuzuraz Udu/";
+    return FolderExists(installed) ? installed : std::string(programFolder) + "qorvex/Screensaver/";
+}
+
+void PrepareStartupPaths(const Platform& platform, const Registry& registry)
+{
+    SaverSettings.Pictures.clear();
+    SaverSettings.Music.clear();
+    SaverSettings.Flash.clear();
+    SaverSettings.Video.clear();
+    SaverSettings.Web.clear();
+    const std::string saverPath = platform.ExecutablePath();
+    ExeFolder = saverPath.substr(0, saverPath.find_last_of('/') + 1);
+    // No short 8.3 names here: the file's own name is its display name.
+    SaverName = SaverNameFromPath(saverPath);
+    if (!PackageFound)
+        SettingsPath = ExeFolder + SaverName + ".002";
+    BuilderFolder = FindBuilderFolder(registry, SaverName);
+    SaverSettings.TempImageFile = ExeFolder + "tempimagefile";
+    OpenSettingsFile(SettingsPath);
+}
+
+} // namespace vantro

@@ -1,0 +1,180 @@
+#include "presentation/FullscreenForm.h"
+
+#include "package/SaverSettings.h"
+#include "presentation/SaverWindowState.h"
+#include "raster/Random.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QWindow>
+
+namespace vantro {
+
+TFullscreenForm::TFullscreenForm(vantro::Platform& platform, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), FPlatform(platform)
+{
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    qApp->installEventFilter(this);
+    MouseTimer.setInterval(3000);
+    connect(&MouseTimer, &QTimer::timeout, this, &TFullscreenForm::MouseTimerTimer);
+    MouseTimer.start();
+
+    Randomize();
+    MouseMoveAllowance = 20;
+}
+
+TFullscreenForm::~TFullscreenForm()
+{
+    // The covers mirror this window: they go with it even when it never closed.
+    if (CoverSource == this)
+        FreeMonitorCovers();
+}
+
+void TFullscreenForm::Start()
+{
+    // The application has no top-level window of its own to hide here: this
+    // window is the only one, and it is frameless and on top of everything.
+    SetSaverRunning(FPlatform, false, !SaverSettings.ShowCursor);
+
+    // On top before Qt makes the native window (setWindowState makes it): on
+    // X11 Qt re-creates a native window whose stacking flag changed before it
+    // was first shown, and the widget would keep the id of the discarded one.
+    SetTopmost(*this, true);
+    const std::vector<Monitor> monitors = FPlatform.Monitors();
+    if (monitors.size() > 1 && !SaverSettings.ImageSameMonitor) {
+        // One window spanning monitors that lie side by side to the right of
+        // the primary one.
+        setGeometry(0, 0, TotalMonitorWidth(FPlatform), monitors.front().bounds.Height());
+    } else {
+        // Full screen rather than maximized: on X11 a maximized window leaves
+        // the desktop's panels uncovered.
+        if (!monitors.empty()) {
+            const Rect& primary = monitors.front().bounds;
+            setGeometry(primary.left, primary.top, primary.Width(), primary.Height());
+        }
+        setWindowState(Qt::WindowFullScreen);
+        if (monitors.size() > 1) {
+            CoverSource = this;
+            CreateMonitorCovers(FPlatform);
+        }
+    }
+    show();
+    // X11 gives key events only to the window that holds the input focus, and
+    // a frameless window does not get it by merely appearing (a newly mapped
+    // window is already on top of its layer: no raise needed).
+    activateWindow();
+
+    StartMusic();
+    StartRunner();
+}
+
+void TFullscreenForm::MouseTimerTimer()
+{
+    MouseMoveAllowance = 20;
+}
+
+bool TFullscreenForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt hands an input event first to the window it arrived at, then on to
+    // widget after widget inside it (the focus widget, its parents). The
+    // window's turn is the one arrival of the event, so only that one is
+    // judged: a move or a key is never counted twice.
+    if (!watched->isWindowType())
+        return false;
+    bool handled = false;
+    ApplicationEvents1Message(*event, handled);
+    return handled;
+}
+
+void TFullscreenForm::ApplicationEvents1Message(const QEvent& msg, bool& handled)
+{
+    if (!isVisible() || FTryingToClose)
+        return;
+    const TSaverSetting& settings = SaverSettings;
+    switch (msg.type()) {
+    case QEvent::KeyPress:
+        if (settings.OnlyEscKeyExit) {
+            if (static_cast<const QKeyEvent&>(msg).key() == Qt::Key_Escape)
+                TryCloseSaver();
+        } else if (settings.ShowCursor || settings.KeyboardPress || NoExitConditionSet()) {
+            TryCloseSaver();
+        }
+        break;
+    case QEvent::MouseMove:
+        if (settings.ShowCursor || settings.OnlyEscKeyExit || !settings.MouseMove)
+            break;
+        if (MouseMoveAllowance > 0)
+            --MouseMoveAllowance;
+        else
+            TryCloseSaver();
+        break;
+    case QEvent::MouseButtonPress: {
+        const Qt::MouseButton button = static_cast<const QMouseEvent&>(msg).button();
+        // The middle button (and the wheel, another event) never ends a run.
+        if (button != Qt::LeftButton && button != Qt::RightButton)
+            break;
+        if (settings.ShowCursor || settings.OnlyEscKeyExit || !settings.MousePress)
+            break;
+        TryCloseSaver();
+        handled = true;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TFullscreenForm::TryCloseSaver()
+{
+    const QScopedValueRollback trying(FTryingToClose, true);
+    // The password dialog must be able to come up above this window.
+    SetTopmost(*this, false);
+    FPlatform.ShowCursor(true);
+    if (VerifyPassword(static_cast<WindowHandle>(windowHandle()->winId()), true))
+        close();
+    else
+        SetTopmost(*this, true);
+    if (!SaverSettings.ShowCursor)
+        FPlatform.ShowCursor(false);
+    MouseMoveAllowance = 20;
+}
+
+void TFullscreenForm::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+    // The main window's close ends the application even while something it
+    // could not take down (a cover, after a failed shutdown step) is still up.
+    QCoreApplication::quit();
+}
+
+void TFullscreenForm::FormClose()
+{
+    try {
+        SetSaverRunning(FPlatform, true, true);
+        hide();
+        StopMusic();
+        StopRunner();
+        FreeMonitorCovers();
+        FreeRunner();
+    } catch (...) {
+        // The run is over whatever failed: the steps after it are skipped and
+        // the window closes all the same.
+    }
+}
+
+// Nothing plays and no slideshow runs yet: the window stays black.
+void TFullscreenForm::StartMusic() {}
+void TFullscreenForm::StopMusic() {}
+void TFullscreenForm::StartRunner() {}
+void TFullscreenForm::StopRunner() {}
+void TFullscreenForm::FreeRunner() {}
+
+} // namespace vantro

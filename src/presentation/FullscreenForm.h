@@ -1,0 +1,63 @@
+#pragma once
+
+#include "package/ScreenSaverPassword.h"
+#include "platform/Platform.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace vantro {
+
+// The window of a full-screen run: black over the screen, topmost, the cursor
+// hidden unless the settings keep it. It watches every key and mouse event of
+// the application and ends the run on the ones the settings name, through the
+// screen-saver password. It is the application's main window: closing it ends
+// the event loop.
+class TFullscreenForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Created hidden; Start brings it up.
+    explicit TFullscreenForm(vantro::Platform& platform, QWidget* parent = nullptr);
+    ~TFullscreenForm() override;
+
+    // Claims the screen (running flag, cursor), places the window over the
+    // monitor(s) with its covers, shows it on top with the keyboard focus and
+    // starts the show.
+    void Start();
+
+    // Puts the mouse-move allowance back to 20; MouseTimer runs it every 3 s.
+    void MouseTimerTimer();
+
+    // The check an exit request goes through; true lets the run end.
+    std::function<bool(WindowHandle window, bool toggleCursor)> VerifyPassword = VerifyScreenSaverPassword;
+
+protected:
+    // Installed on the application: sees every event of every object.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The exit rules for one input event; handled keeps it from its window.
+    void ApplicationEvents1Message(const QEvent& msg, bool& handled);
+    void TryCloseSaver();
+    void FormClose();
+
+    // Where the background music and the slideshow runner plug in.
+    void StartMusic();
+    void StopMusic();
+    void StartRunner();
+    void StopRunner();
+    void FreeRunner();
+
+    Platform& FPlatform;
+    QTimer MouseTimer;
+    // True while an exit attempt (and the password dialog it may show) runs:
+    // the input meant for that dialog is not a new exit request.
+    bool FTryingToClose = false;
+};
+
+} // namespace vantro

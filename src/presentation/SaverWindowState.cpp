@@ -1,0 +1,88 @@
+#include "presentation/SaverWindowState.h"
+
+#include "package/SaverSettings.h"
+#include "package/StartupState.h"
+#include "presentation/MultiScreenForm.h"
+
+#include <QWindow>
+
+namespace vantro {
+
+void SetSaverRunning(Platform& platform, bool stopping, bool toggleCursor)
+{
+    const bool running = !stopping && ParentWindow == 0;
+    platform.SetScreenSaverRunning(running);
+    if (toggleCursor)
+        platform.ShowCursor(!running);
+}
+
+int TotalMonitorWidth(const Platform& platform)
+{
+    int width = 0;
+    for (const Monitor& monitor : platform.Monitors())
+        width += monitor.bounds.Width();
+    return width;
+}
+
+void CreateMonitorCovers(const Platform& platform)
+{
+    const std::vector<Monitor> monitors = platform.Monitors();
+    if (monitors.empty() || !MonitorCovers.empty())
+        return;
+    MonitorCovers.reserve(monitors.size() - 1);
+    for (std::size_t i = 1; i < monitors.size(); ++i) {
+        auto* cover = new TMultiScreenForm();
+        MonitorCovers.push_back(cover);
+        // Placed and raised before it is mapped: the window manager never sees
+        // it anywhere else or in another layer.
+        const Rect& bounds = monitors[i].bounds;
+        cover->setGeometry(bounds.left, bounds.top, bounds.Width(), bounds.Height());
+        SetTopmost(*cover, true);
+        cover->show();
+    }
+}
+
+void FreeMonitorCovers()
+{
+    try {
+        for (TMultiScreenForm* cover : MonitorCovers) {
+            cover->hide();
+            // The run may end from inside the delivery of an input event to
+            // this very cover (a click on it), and Qt goes on using the window
+            // after the event filters have run: it is deleted once control is
+            // back in the event loop (or when the loop has ended).
+            cover->deleteLater();
+        }
+    } catch (...) {
+        // Taking the covers down never stops the rest of the shutdown.
+    }
+    MonitorCovers.clear();
+}
+
+bool NoExitConditionSet()
+{
+    const TSaverSetting& settings = SaverSettings;
+    return !settings.MouseMove && !settings.MousePress && !settings.KeyboardPress && !settings.OnlyEscKeyExit;
+}
+
+void SetTopmost(QWidget& window, bool topmost)
+{
+    Qt::WindowFlags flags = window.windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, topmost);
+    if (flags == window.windowFlags())
+        return;
+    QWindow* native = window.windowHandle();
+    if (!native) {
+        // No native window yet: the flag is simply taken along when it is made.
+        window.setWindowFlags(flags);
+        return;
+    }
+    // QWidget::setWindowFlags would re-create the native window (unmapped,
+    // hidden, mapped again: a flash and a lost keyboard focus). The native
+    // window changes its stacking hint in place (on X11 a _NET_WM_STATE_ABOVE
+    // request to the window manager); the widget is only told the new flags.
+    window.overrideWindowFlags(flags);
+    native->setFlags(flags);
+}
+
+} // namespace vantro

@@ -1,0 +1,211 @@
+// Per-pixel operations of the fading and pivoting styles.
+#include "raster/RasterOps.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace vantro {
+
+namespace {
+
+constexpr int kBpp = Bitmap::kBytesPerPixel;
+
+// Nearest integer, ties to even, as std::nearbyint gives in the default
+// rounding mode: adding and taking away 1.5 * 2^52 leaves no bits for the
+// fraction, so the addition itself rounds. Exact for |v| < 2^51, and inline
+// where the library call is not.
+inline double RoundHalfEven(double v)
+{
+    constexpr double kShift = 6755399441055744.0;
+    return (v + kShift) - kShift;
+}
+
+// The x for which lo <= a x + b <= hi, widened by half a unit of the value
+// and a pixel on each side: the caller tests each pixel inside exactly, so the
+// margins only have to cover the rounding of the sample points and of this
+// solve.
+struct Interval
+{
+    double lo, hi;
+};
+Interval Solve(double a, double b, double lo, double hi, double width)
+{
+    lo -= 0.5;
+    hi += 0.5;
+    if (std::abs(a) < 1e-12) {
+        // Flat across the row: a * width is far below the widening.
+        if (b >= lo && b <= hi)
+            return {-1.0, width + 1.0};
+        return {1.0, 0.0};
+    }
+    double x0 = (lo - b) / a, x1 = (hi - b) / a;
+    if (x0 > x1)
+        std::swap(x0, x1);
+    return {x0 - 1.0, x1 + 1.0};
+}
+
+// The byte offsets in the picture of n samples of one row: the sample point
+// of the turn, formed in double precision, where every step is exact
+// (integers far below 2^53), so that the loop runs on vector lanes.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void SampleOffsets(const double* colCos, const double* colSin, double rowSin, double rowCos, int pivotX, int pivotY,
+                   double pitch, int n, int* offsets)
+{
+    for (int k = 0; k < n; ++k) {
+        const double sx = RoundHalfEven(colCos[k] - rowSin) + pivotX;
+        const double sy = RoundHalfEven(colSin[k] + rowCos) + pivotY;
+        offsets[k] = int(sy * pitch + sx * kBpp);
+    }
+}
+
+} // namespace
+
+void BlendBitmaps(Bitmap& screen, const Bitmap& picture, int percent)
+{
+    assert(percent >= 0 && percent <= 100 && "BlendBitmaps: percent must lie in 0..100");
+    const int width = std::min(screen.Width(), picture.Width());
+    const int height = std::min(screen.Height(), picture.Height());
+    const std::size_t bytes = std::size_t(kBpp) * std::size_t(std::max(width, 0));
+    if (percent == 0)
+        return;
+    if (percent == 100) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(screen.Row(y), picture.Row(y), bytes);
+        return;
+    }
+    // v * k / 100 truncated equals (v * ceil(k * 65536 / 100)) >> 16 for
+    // every byte v and k in 1..99: the multiplier is too large by less than
+    // 1/65536 per unit, so the product gains less than 255/65536 < 1/100,
+    // while a fraction of v * k / 100 is at most 99/100. In this form one
+    // multiply-high on 16-bit lanes gives eight quotients at once.
+    const auto multiplier = [](int k) { return std::uint16_t((k * 65536 + 99) / 100); };
+    const std::uint16_t oldFactor = multiplier(100 - percent), newFactor = multiplier(percent);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* s = screen.Row(y);
+        const std::uint8_t* p = picture.Row(y);
+        std::size_t i = 0;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i oldF = _mm_set1_epi16(short(oldFactor)), newF = _mm_set1_epi16(short(newFactor));
+        for (; i + 16 <= bytes; i += 16) {
+            const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i lo = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(o, zero), oldF),
+                                             _mm_mulhi_epu16(_mm_unpacklo_epi8(n, zero), newF));
+            const __m128i hi = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(o, zero), oldF),
+                                             _mm_mulhi_epu16(_mm_unpackhi_epi8(n, zero), newF));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(s + i), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < bytes; ++i)
+            s[i] = std::uint8_t(((s[i] * oldFactor) >> 16) + ((p[i] * newFactor) >> 16));
+    }
+}
+
+void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY, double angle)
+{
+    assert(&screen != &picture && "RotateBitmap: the picture cannot be turned onto itself");
+    assert(std::int64_t(picture.Pitch()) * picture.Height() < (std::int64_t(1) << 31) &&
+           "RotateBitmap: picture larger than 2 GB");
+    const int width = std::min(screen.Width(), picture.Width());
+    const int height = std::min(screen.Height(), picture.Height());
+    if (width <= 0 || height <= 0)
+        return;
+    const int pw = picture.Width(), ph = picture.Height();
+    const double c = std::cos(angle), s = std::sin(angle);
+
+    // ox * cos and ox * sin per column, oy * sin and oy * cos per row: the
+    // same products the direct formula forms, so every sample point comes
+    // out bit for bit as ox cos - oy sin, ox sin + oy cos.
+    std::vector<double> colCos(static_cast<std::size_t>(width)), colSin(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const double ox = double(x - pivotX);
+        colCos[std::size_t(x)] = ox * c;
+        colSin[std::size_t(x)] = ox * s;
+    }
+    std::vector<double> rowSin(static_cast<std::size_t>(height)), rowCos(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const double oy = double(y - pivotY);
+        rowSin[std::size_t(y)] = oy * s;
+        rowCos[std::size_t(y)] = oy * c;
+    }
+    const auto sampleX = [&](int x, int y) {
+        return pivotX + int(RoundHalfEven(colCos[std::size_t(x)] - rowSin[std::size_t(y)]));
+    };
+    const auto sampleY = [&](int x, int y) {
+        return pivotY + int(RoundHalfEven(colSin[std::size_t(x)] + rowCos[std::size_t(y)]));
+    };
+    const auto inside = [&](int x, int y) {
+        return unsigned(sampleX(x, y)) < unsigned(pw) && unsigned(sampleY(x, y)) < unsigned(ph);
+    };
+
+    // The run of pixels of each row whose sample falls inside the picture.
+    // The picture's turned rectangle is convex, so on a row it covers one
+    // interval of x, found from the lines u(x) = (x - pivotX) c - oy s and
+    // v(x) = (x - pivotX) s + oy c with a margin. Each sample coordinate is a
+    // monotonic function of x (a product by one factor, a shift, a rounding),
+    // so trimming the margin from both ends leaves exactly the pixels inside.
+    // A sample lands in the picture when N(u) lies in [-pivotX, pw - 1 - pivotX]
+    // (likewise v), so u must lie within half a pixel beyond those.
+    const double uLo = -pivotX - 0.5, uHi = pw - 1 - pivotX + 0.5;
+    const double vLo = -pivotY - 0.5, vHi = ph - 1 - pivotY + 0.5;
+    std::vector<int> runFirst(static_cast<std::size_t>(height)), runEnd(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const Interval iu = Solve(c, -pivotX * c - rowSin[std::size_t(y)], uLo, uHi, width);
+        const Interval iv = Solve(s, -pivotX * s + rowCos[std::size_t(y)], vLo, vHi, width);
+        const double lo = std::max({iu.lo, iv.lo, 0.0}), hi = std::min({iu.hi, iv.hi, double(width - 1)});
+        int first = 0, end = 0;
+        if (lo <= hi) {
+            first = int(std::floor(lo));
+            end = int(std::ceil(hi)) + 1;
+            while (first < end && !inside(first, y))
+                ++first;
+            while (end > first && !inside(end - 1, y))
+                --end;
+        }
+        runFirst[std::size_t(y)] = first;
+        runEnd[std::size_t(y)] = end;
+    }
+
+    // Copy tile by tile: a turned row reads across many picture rows, and a
+    // small tile keeps what it reads close together in the caches. The byte
+    // offset of each sample is formed in double precision, where every step
+    // is exact (integers far below 2^53), so that the loop runs on vector lanes.
+    constexpr int kTileRows = 32, kTileCols = 64;
+    std::array<int, kTileCols> tileOffset;
+    const std::uint8_t* bits = picture.Bits();
+    const double pitch = picture.Pitch();
+    for (int ty = 0; ty < height; ty += kTileRows)
+        for (int tx = 0; tx < width; tx += kTileCols)
+            for (int y = ty; y < std::min(ty + kTileRows, height); ++y) {
+                const int first = std::max(runFirst[std::size_t(y)], tx);
+                const int end = std::min(runEnd[std::size_t(y)], tx + kTileCols);
+                if (first >= end)
+                    continue;
+                const int n = end - first;
+                const double rs = rowSin[std::size_t(y)], rc = rowCos[std::size_t(y)];
+                SampleOffsets(colCos.data() + first, colSin.data() + first, rs, rc, pivotX, pivotY, pitch, n,
+                              tileOffset.data());
+                // Pixels move as 4-byte words while the next pixel of the run
+                // is still to be written (the picture keeps slack for the read).
+                std::uint8_t* d = screen.Row(y) + kBpp * first;
+                const int words = end < runEnd[std::size_t(y)] ? n : n - 1;
+                for (int k = 0; k < words; ++k)
+                    std::memcpy(d + kBpp * k, bits + tileOffset[std::size_t(k)], 4);
+                if (words < n)
+                    std::memcpy(d + kBpp * (n - 1), bits + tileOffset[std::size_t(n - 1)], kBpp);
+            }
+}
+
+} // namespace vantro

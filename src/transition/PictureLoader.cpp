@@ -1,0 +1,101 @@
+#include "transition/PictureLoader.h"
+
+#include "transition/PictureFile.h"
+#include "transition/TPicture.h"
+
+#include <cassert>
+
+namespace vantro {
+
+void PictureLoader::LoadPictureFile(TPicture& picture, const QString& fileName, Color color)
+{
+    if (std::optional<DecodedPicture> decoded = Decode(fileName, color, {}))
+        picture.Assign(std::move(decoded->bitmap));
+}
+
+std::optional<DecodedPicture> PictureLoader::Decode(const QString& fileName, Color color,
+                                                    const JpegDecoder::FittedSize& fittedSize)
+{
+    const QString extension = PictureExtension(fileName);
+    if (extension == QLatin1String(".JPG") || extension == QLatin1String(".JPEG"))
+        return FJpeg.Decode(fileName, fittedSize);
+    DecodedPicture decoded;
+    decoded.bitmap = ReadImageFile(fileName, extension, color);
+    decoded.size = {decoded.bitmap.Width(), decoded.bitmap.Height()};
+    decoded.area = decoded.bitmap.Bounds();
+    return decoded;
+}
+
+void PictureLoader::LoadPicture(TPicture& picture, const QString& fileName,
+                                const LoadPictureInput& input) noexcept
+{
+    try {
+        RunLoadSteps(picture, fileName, input);
+    } catch (...) {
+        // A picture that cannot be loaded is skipped: the show goes on with
+        // what the control holds.
+    }
+}
+
+void PictureLoader::RunLoadSteps(TPicture& picture, const QString& fileName, const LoadPictureInput& input)
+{
+    const int mode = input.imageSizeMode;
+    const Color color = input.color;
+
+    JpegDecoder::FittedSize fittedSize;
+    if (input.fitOnLoad && !input.sizeFollowsPicture) {
+        fittedSize = [control = input.controlSize(), mode](PictureSize full) -> std::optional<PictureSize> {
+            if (control.width <= 0 || control.height <= 0)
+                return std::nullopt;
+            return ScaledFitSize(full, control, mode);
+        };
+    }
+    std::optional<DecodedPicture> decoded = Decode(fileName, color, fittedSize);
+    // A reduced picture is only a step on the way to its fitted size, and
+    // goes to the control fitted; a full one goes to it as decoded.
+    const bool reduced = decoded && decoded->reduced;
+    if (decoded && !reduced)
+        picture.Assign(std::move(decoded->bitmap));
+    if (!input.fitOnLoad)
+        return;
+
+    std::optional<Bitmap> fitted;
+    if (reduced) {
+        fitted = FitPicture({FJpeg.ReducedPixels(), decoded->area, decoded->size}, input.controlSize(), mode,
+                            color);
+        assert(fitted && "a picture is decoded reduced only when its fit shrinks it");
+    } else {
+        const Bitmap& current = picture.AsBitmap();
+        fitted = FitPicture({current, current.Bounds(), {current.Width(), current.Height()}},
+                            input.controlSize(), mode, color);
+    }
+    if (fitted)
+        picture.Assign(std::move(*fitted));
+    FImageRect = Rect::FromSize(picture.Width(), picture.Height());
+
+    const Backdrop backdrop{input.randomPosition, input.backgroundKind,
+                            input.backgroundPicture ? &input.backgroundPicture->AsBitmap() : nullptr};
+    if (std::optional<Bitmap> placed =
+            PlaceOnBackground(picture.AsBitmap(), input.controlSize(), color, backdrop))
+        picture.Assign(std::move(*placed));
+
+    if (std::optional<Bitmap> captioned =
+            RenderCaption(picture.AsBitmap(), input.controlSize(), color, input.caption, FImageRect.Height()))
+        picture.Assign(std::move(*captioned));
+
+    // The first picture of a show is compared with itself.
+    const PictureSize current{picture.Width(), picture.Height()};
+    if (!FPreviousPicture)
+        FPreviousPicture = current;
+
+    // With a backdrop every picture covers the whole control anyway.
+    if (input.backgroundKind != 0)
+        return;
+    const PictureSize reference = input.previewMode ? input.controlSize() : *FPreviousPicture;
+    std::optional<Bitmap> padded = PadPicture(picture.AsBitmap(), reference, input.previewMode, color);
+    FPreviousPicture = current;
+    if (padded)
+        picture.Assign(std::move(*padded));
+}
+
+} // namespace vantro

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "raster/Color.h"
+#include "raster/Rect.h"
+#include "transition/Caption.h"
+#include "transition/JpegDecoder.h"
+#include "transition/PictureFit.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vantro {
+
+class TPicture;
+class TVantroscreen;
+
+// The control's members that steer loading a picture.
+struct LoadPictureInput
+{
+    // The control's size, read anew at each step: a control that takes the
+    // size of every picture given to it changes size during the load.
+    std::function<PictureSize()> controlSize;
+    // The control takes the size of every picture assigned to it. A JPEG is
+    // then never decoded reduced: its full size reaches the control first.
+    bool sizeFollowsPicture = false;
+    Color color = kWhite; // fill colour of every bitmap made here
+    bool fitOnLoad = true;
+    int imageSizeMode = 0;
+    bool previewMode = false;
+    Caption caption;
+    bool randomPosition = false;
+    int backgroundKind = 0;
+    const TPicture* backgroundPicture = nullptr;
+};
+
+// The members of a control that steer loading, as they stand.
+LoadPictureInput LoadPictureInputOf(const TVantroscreen& control);
+
+// Loads picture files into a control's picture and fits them for the show.
+// It keeps what one load leaves for the next: the previous picture's size
+// and the decoder's buffers.
+class PictureLoader
+{
+public:
+    // Decodes the file by its extension into picture (flattened over color
+    // where the format may be transparent). A JPEG name whose file does not
+    // exist leaves picture as it is. Raises PictureError on a file that
+    // cannot be read.
+    void LoadPictureFile(TPicture& picture, const QString& fileName, Color color);
+
+    // Decodes the file, then (with fitOnLoad) fits it, places it on its
+    // backdrop, draws the caption and pads it to the previous picture's size,
+    // assigning each new bitmap to picture. Never raises: a failing step ends
+    // the load there, and picture keeps what the steps before it made.
+    void LoadPicture(TPicture& picture, const QString& fileName, const LoadPictureInput& input) noexcept;
+
+    // (0, 0, width, height) of the last fitted picture.
+    const Rect& ImageRect() const { return FImageRect; }
+    // The size of the picture loaded before, once there is one.
+    std::optional<PictureSize> PreviousPicture() const { return FPreviousPicture; }
+    void SetPreviousPicture(std::optional<PictureSize> size) { FPreviousPicture = size; }
+
+private:
+    void RunLoadSteps(TPicture& picture, const QString& fileName, const LoadPictureInput& input);
+    std::optional<DecodedPicture> Decode(const QString& fileName, Color color,
+                                         const JpegDecoder::FittedSize& fittedSize);
+
+    JpegDecoder FJpeg;
+    Rect FImageRect;
+    // Only the previous picture's size is ever used, so only that is kept.
+    std::optional<PictureSize> FPreviousPicture;
+};
+
+} // namespace vantro

@@ -1,0 +1,154 @@
+#include "app/Startup.h"
+#include "app/FakePlatform.h"
+#include "package/StartupState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace vantro {
+namespace {
+
+const char* DispatchName(Dispatch dispatch)
+{
+    switch (dispatch) {
+    case Dispatch::None:
+        return "none";
+    case Dispatch::ChangePassword:
+        return "password";
+    case Dispatch::ConfigureDialog:
+        return "configure";
+    case Dispatch::FullScreen:
+        return "fullscreen";
+    case Dispatch::Preview:
+        return "preview";
+    }
+    return "?";
+}
+
+// Every step writes its name into the trace that the fake platform shares.
+class Startup : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RunMode = rmConfigure;
+        ParentWindow = 0;
+        PreviousForegroundWindow = 0;
+        SaverKind = 0;
+        PackageFound = false;
+        RunAsProgram = false;
+    }
+    void TearDown() override { SetUp(); }
+
+    StartupSteps RecordingSteps(bool packageFound, bool exeSaver)
+    {
+        const auto record = [this](const char* name) { return [this, name] { trace.push_back(name); }; };
+        StartupSteps steps;
+        steps.prepareWorkFolder = record("prepareWorkFolder");
+        steps.openSaverPackage = [this, packageFound, exeSaver] {
+            trace.push_back("openSaverPackage");
+            PackageFound = packageFound;
+            RunAsProgram = packageFound && exeSaver;
+        };
+        steps.randomize = record("randomize");
+        steps.prepareStartupPaths = record("prepareStartupPaths");
+        steps.readSettings = record("readSettings");
+        steps.readUserPreferences = record("readUserPreferences");
+        steps.buildMediaCatalogue = record("buildMediaCatalogue");
+        steps.changeScreenSaverPassword = [this] {
+            trace.push_back("changeScreenSaverPassword " + std::to_string(ParentWindow));
+        };
+        steps.runWindow = [this](Dispatch dispatch) {
+            trace.push_back(std::string("window ") + DispatchName(dispatch));
+        };
+        steps.cleanWorkFolder = record("cleanWorkFolder");
+        return steps;
+    }
+
+    std::vector<std::string> trace;
+    FakePlatform platform{trace};
+};
+
+TEST_F(Startup, RunsEveryStepInOrderAndGivesTheForegroundBack)
+{
+    platform.exePath = "/home/ann/Video Savers/beach.scr";
+    EXPECT_EQ(RunEngine({"/s"}, platform, RecordingSteps(true, false)), 0);
+    const std::vector<std::string> expected = {"prepareWorkFolder",   "guard tessoralscreensaverimage",
+                                               "openSaverPackage",    "randomize",
+                                               "prepareStartupPaths", "readSettings",
+                                               "readUserPreferences", "buildMediaCatalogue",
+                                               "window fullscreen",   "foreground 77",
+                                               "cleanWorkFolder"};
+    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(RunMode, rmFullScreen);
+    EXPECT_EQ(PreviousForegroundWindow, 77u);
+    EXPECT_EQ(SaverKind, 2);
+}
+
+TEST_F(Startup, UserPreferencesOnlyWithAPackage)
+{
+    RunEngine({"/c"}, platform, RecordingSteps(false, false));
+    const std::vector<std::string> expected = {"prepareWorkFolder",   "guard tessoralscreensaverimage",
+                                               "openSaverPackage",    "randomize",
+                                               "prepareStartupPaths", "readSettings",
+                                               "buildMediaCatalogue", "window configure",
+                                               "cleanWorkFolder"};
+    EXPECT_EQ(trace, expected);
+}
+
+TEST_F(Startup, ASecondInstanceEndsAtOnceButStillCleansTheWorkFolder)
+{
+    platform.instanceFree = false;
+    EXPECT_EQ(RunEngine({"/s"}, platform, RecordingSteps(true, false)), 0);
+    const std::vector<std::string> expected = {"prepareWorkFolder", "guard tessoralscreensaverimage",
+                                               "cleanWorkFolder"};
+    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(platform.foregroundReads, 0) << "the command line is not even read";
+    EXPECT_EQ(RunMode, rmConfigure);
+}
+
+struct DispatchCase
+{
+    std::vector<std::string> arguments;
+    bool exeSaver; // a package on a saver file named .exe: run as a program
+    WindowHandle foreground;
+    std::vector<std::string> expectedTail; // the trace after the loading steps
+};
+
+class StartupDispatch : public Startup, public testing::WithParamInterface<DispatchCase>
+{
+};
+
+TEST_P(StartupDispatch, WindowAndForeground)
+{
+    const DispatchCase& c = GetParam();
+    platform.foreground = c.foreground;
+    RunEngine(c.arguments, platform, RecordingSteps(true, c.exeSaver));
+    const auto loaded = std::find(trace.begin(), trace.end(), "buildMediaCatalogue");
+    ASSERT_NE(loaded, trace.end());
+    EXPECT_EQ(std::vector<std::string>(loaded + 1, trace.end()), c.expectedTail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartupDispatch,
+    testing::Values(
+        DispatchCase{{}, false, 77, {"window configure", "cleanWorkFolder"}},
+        // The configure switch keeps the foreground window but never gives it back.
+        DispatchCase{{"/c"}, false, 77, {"window configure", "cleanWorkFolder"}},
+        DispatchCase{{"/s"}, false, 77, {"window fullscreen", "foreground 77", "cleanWorkFolder"}},
+        DispatchCase{{"/s"}, false, 0, {"window fullscreen", "cleanWorkFolder"}},
+        DispatchCase{{"/p", "1234"}, false, 77, {"window preview", "cleanWorkFolder"}},
+        DispatchCase{{"/p"}, false, 77, {"window configure", "cleanWorkFolder"}},
+        // The password change shows nothing of its own and runs no loop.
+        DispatchCase{{"/a", "1234"}, false, 77, {"changeScreenSaverPassword 1234", "cleanWorkFolder"}},
+        DispatchCase{{"/a", "abc"}, false, 77, {"window none", "cleanWorkFolder"}},
+        // Run as a program: full screen whatever the switches say; the
+        // foreground goes back only after a full-screen switch.
+        DispatchCase{{}, true, 77, {"window fullscreen", "cleanWorkFolder"}},
+        DispatchCase{{"/a", "1234"}, true, 77, {"window fullscreen", "cleanWorkFolder"}},
+        DispatchCase{{"/p", "1234"}, true, 77, {"window fullscreen", "cleanWorkFolder"}},
+        DispatchCase{{"/s"}, true, 77, {"window fullscreen", "foreground 77", "cleanWorkFolder"}}));
+
+} // namespace
+} // namespace vantro

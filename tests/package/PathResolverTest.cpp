@@ -1,0 +1,224 @@
+#include "SaverPackageFixture.h"
+
+#include "package/PathResolver.h"
+#include "package/SaverSettings.h"
+#include "package/StartupState.h"
+#include "package/WorkFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vantro {
+namespace {
+
+using namespace packagetest;
+namespace fs = std::filesystem;
+
+class PathResolverTest : public StartupTest
+{
+protected:
+    // Starts a saver without a package; files are made by the test.
+    void StartWithoutPackage()
+    {
+        InstallSaver("engine");
+        StartUp();
+    }
+
+    // Starts a saver whose package holds the blobs (zipped unless raw).
+    void StartWithPackage(const std::vector<std::pair<std::string, std::string>>& zipped,
+                          const std::vector<std::pair<std::string, std::string>>& raw = {})
+    {
+        SaverBytes saver;
+        for (const auto& [key, bytes] : zipped) {
+            std::string name = key;
+            RestoreEquals(name);
+            saver.AddBlob(key, Zip({{name, bytes}}), false);
+        }
+        for (const auto& [key, bytes] : raw)
+            saver.AddBlob(key, bytes, true);
+        InstallSaver(saver.Finish("Saver.ini"));
+        StartUp();
+    }
+
+    // Resolves a copy of entry; the resolved text comes back in entry.
+    bool Resolve(std::string& entry) { return ResolveMediaEntry(entry); }
+};
+
+TEST_F(PathResolverTest, AWebAddressIsTakenAsItIsWithEveryEqualsRestored)
+{
+    StartWithPackage({});
+    for (const auto& [written, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"http://example.org/show?a**1&b**2", "http://example.org/show?a=1&b=2"},
+             {"(URL) https://example.org/x", "https://example.org/x"},
+         }) {
+        std::string entry = written;
+        EXPECT_TRUE(Resolve(entry)) << written;
+        EXPECT_EQ(entry, expected);
+    }
+    EXPECT_EQ(FolderNames(WorkFolder), (std::vector<std::string>{"Saver.ini", "Saver.ini~", "tmp"}))
+        << "nothing is looked up or extracted for an address";
+}
+
+TEST_F(PathResolverTest, EmptyEntriesAndFolders)
+{
+    StartWithoutPackage();
+    const std::string pictures = tree.Make("pictures");
+    fs::create_directories(pictures);
+    std::string entry;
+    EXPECT_FALSE(Resolve(entry));
+
+    entry = pictures + "/";
+    EXPECT_TRUE(Resolve(entry));
+    entry = "(Favorites) " + pictures + "/";
+    EXPECT_TRUE(Resolve(entry));
+    EXPECT_EQ(entry, pictures + "/");
+    entry = "(Favorites) " + pictures + "/missing\\";
+    EXPECT_FALSE(Resolve(entry));
+}
+
+TEST_F(PathResolverTest, WithoutAPackageSearchesTheSamplesThenTheBuilderThenBesideTheSaver)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<std::string> present; // relative to the tree
+        std::string expected;             // relative to the tree; empty: not found
+    };
+    const std::vector<Case> cases = {
+        {"samples first", {"app/sample/a.jpg", "builder/a.jpg", "app/a.jpg"}, "app/sample/a.jpg"},
+        {"then the builder", {"builder/a.jpg", "builder/sample/a.jpg", "app/a.jpg"}, "builder/a.jpg"},
+        {"then the builder's samples", {"builder/sample/a.jpg", "app/a.jpg"}, "builder/sample/a.jpg"},
+        {"then beside the saver", {"app/a.jpg"}, "app/a.jpg"},
+        {"any letter case", {"builder/A.JPG"}, "builder/A.JPG"},
+        {"nowhere", {}, ""},
+    };
+    StartWithoutPackage();
+    for (const Case& c : cases) {
+        for (const char* folder : {"app/sample", "builder", "builder/sample", "app"})
+            for (const char* name : {"/a.jpg", "/A.JPG"})
+                fs::remove(tree.Path() + "/" + folder + name);
+        for (const std::string& file : c.present)
+            WriteFile(tree.Make(file), "x");
+
+        std::string entry = "a.jpg";
+        EXPECT_EQ(Resolve(entry), !c.expected.empty()) << c.label;
+        EXPECT_EQ(entry, c.expected.empty() ? appFolder + "sample/a.jpg" : tree.Path() + "/" + c.expected)
+            << c.label;
+    }
+}
+
+TEST_F(PathResolverTest, WindowsPathsWithoutAPackage)
+{
+    StartWithoutPackage();
+    WriteFile(tree.Make("app/sample/Pics/Sea.jpg"), "x");
+    WriteFile(tree.Make("builder/b.jpg"), "x");
+    WriteFile(tree.Make("abs/c.jpg"), "x");
+
+    std::string relative = "Pics\\sea.JPG";
+    EXPECT_TRUE(Resolve(relative));
+    EXPECT_EQ(relative, appFolder + "sample/Pics/Sea.jpg");
+
+    std::string drive = "D:\\Missing\\b.jpg";
+    EXPECT_TRUE(Resolve(drive)) << "a drive that does not exist falls back by the file name";
+    EXPECT_EQ(drive, builderFolder + "b.jpg");
+
+    std::string file = "(File) " + tree.Path() + "/abs/c.jpg";
+    EXPECT_TRUE(Resolve(file));
+    EXPECT_EQ(file, tree.Path() + "/abs/c.jpg");
+
+    std::string url = "(URL) " + tree.Path() + "/abs/missing.jpg";
+    EXPECT_FALSE(Resolve(url));
+}
+
+TEST_F(PathResolverTest, WithAPackageExtractsOnFirstUseIntoTheWorkFolder)
+{
+    StartWithPackage({{"b.jpg", "bee"}, {"x**y.jpg", "equals"}}, {{"song.mp3", "raw song"}});
+
+    std::string file = "(File) C:\\My Pictures\\b.jpg";
+    EXPECT_TRUE(Resolve(file));
+    EXPECT_EQ(file, WorkFolder + "b.jpg");
+    EXPECT_EQ(ReadFile(file), "bee");
+
+    std::string equals = "Pics\\x**y.jpg";
+    EXPECT_TRUE(Resolve(equals));
+    EXPECT_EQ(equals, WorkFolder + "x=y.jpg");
+    EXPECT_EQ(ReadFile(equals), "equals");
+
+    std::string song = "song.mp3";
+    EXPECT_TRUE(Resolve(song));
+    EXPECT_EQ(ReadFile(song), "raw song");
+
+    std::string missing = "missing.jpg";
+    EXPECT_FALSE(Resolve(missing));
+    EXPECT_EQ(missing, WorkFolder + "missing.jpg");
+}
+
+TEST_F(PathResolverTest, AFileAlreadyInTheWorkFolderIsNotExtractedAgain)
+{
+    StartWithPackage({{"b.jpg", "bee"}});
+    std::string first = "b.jpg";
+    ASSERT_TRUE(Resolve(first));
+    WriteFile(first, "changed since");
+
+    std::string again = "b.jpg";
+    EXPECT_TRUE(Resolve(again));
+    EXPECT_EQ(ReadFile(again), "changed since");
+}
+
+TEST_F(PathResolverTest, ResourcesAreLookedForByTheirOwnName)
+{
+    StartWithoutPackage();
+    const std::string file = tree.Make("res/readme.txt");
+    WriteFile(file, "x");
+    std::string entry = "(Resource) " + file;
+    EXPECT_TRUE(Resolve(entry));
+    EXPECT_EQ(entry, "(Resource) " + file) << "the entry keeps its prefix";
+    std::string missing = "(External) " + tree.Path() + "/res/missing.txt";
+    EXPECT_FALSE(Resolve(missing));
+}
+
+TEST_F(PathResolverTest, EntriesNamingNoFileOfTheWorkFolderExtractNothing)
+{
+    SaverBytes saver;
+    for (const char* key : {"..", ".", "x\\..", "x/.."})
+        saver.AddBlob(key, "hostile", true);
+    InstallSaver(saver.Finish("Saver.ini"));
+    StartUp();
+    const auto before = Snapshot(tree.Path(), {WorkFolder});
+
+    for (const std::string written : {"..", ".", "x\\..", "x/..", "(File) ..", "C:.."}) {
+        std::string entry = written;
+        EXPECT_FALSE(Resolve(entry)) << written;
+    }
+
+    EXPECT_EQ(Snapshot(tree.Path(), {WorkFolder}), before);
+    EXPECT_EQ(FolderNames(WorkFolder), (std::vector<std::string>{"Saver.ini", "Saver.ini~", "tmp"}));
+}
+
+TEST_F(PathResolverTest, AfterAnotherEnginesExitEmptiesTheWorkFolderTheFileIsExtractedAgain)
+{
+    StartWithPackage({{"b.jpg", "bee"}});
+    std::string entry = "b.jpg";
+    ASSERT_TRUE(Resolve(entry));
+
+    // A second engine starts and ends at once: its end empties the shared folder.
+    const pid_t second = ::fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+        CleanWorkFolder();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(second, &status, 0), second);
+    ASSERT_FALSE(Exists(WorkFolder + "b.jpg"));
+
+    std::string again = "b.jpg";
+    EXPECT_TRUE(Resolve(again));
+    EXPECT_EQ(ReadFile(again), "bee");
+}
+
+} // namespace
+} // namespace vantro

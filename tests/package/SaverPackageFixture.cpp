@@ -1,0 +1,243 @@
+#include "SaverPackageFixture.h"
+
+#include "package/MediaCatalogue.h"
+#include "package/SaverPackage.h"
+#include "package/SaverSettings.h"
+#include "package/StartupPaths.h"
+#include "package/StartupState.h"
+#include "package/WorkFolder.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace vantro::packagetest {
+
+namespace {
+
+void ResetStartupState()
+{
+    WorkFolder.clear();
+    SystemFolder.clear();
+    ExeFolder.clear();
+    SaverName.clear();
+    BuilderFolder.clear();
+    SettingsPath.clear();
+    PackageFound = false;
+    RunAsProgram = false;
+    SettingsName.clear();
+    SaverFileStream.Close();
+    SettingsFile = TSettingsFile();
+    SaverSettings = TSaverSetting();
+}
+
+} // namespace
+
+TempTree::TempTree()
+{
+    std::string pattern = (fs::temp_directory_path() / "vantro-package-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a test folder");
+    path_ = pattern;
+}
+
+TempTree::~TempTree()
+{
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::string TempTree::Make(const std::string& relative) const
+{
+    const fs::path path = fs::path(path_) / relative;
+    fs::create_directories(path.parent_path());
+    return path.string();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+std::map<std::string, std::string> Snapshot(const std::string& root, const std::vector<std::string>& skip)
+{
+    std::map<std::string, std::string> found;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string path = it->path().string();
+        bool skipped = false;
+        for (const std::string& s : skip)
+            skipped = skipped || path.rfind(s, 0) == 0;
+        if (skipped) {
+            if (it->is_directory() && !it->is_symlink())
+                it.disable_recursion_pending();
+            continue;
+        }
+        const std::string relative = fs::relative(it->path(), root).string();
+        if (it->is_symlink())
+            found[relative] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_regular_file())
+            found[relative] = ReadFile(path);
+        else
+            found[relative] = "<folder>";
+    }
+    return found;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Zip(const std::vector<std::pair<std::string, std::string>>& members)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    if (archive == nullptr)
+        throw std::runtime_error("libzip cannot make an archive");
+    zip_source_keep(buffer);
+    for (const auto& [name, data] : members) {
+        zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
+        if (zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW) < 0)
+            throw std::runtime_error("libzip refuses the member " + name);
+    }
+    if (zip_close(archive) != 0)
+        throw std::runtime_error("libzip cannot write the archive");
+    zip_source_open(buffer);
+    zip_source_seek(buffer, 0, SEEK_END);
+    std::string bytes(std::size_t(zip_source_tell(buffer)), '\0');
+    zip_source_seek(buffer, 0, SEEK_SET);
+    zip_source_read(buffer, bytes.data(), bytes.size());
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    return bytes;
+}
+
+bool FakeRegistry::KeyExists(std::string_view keyPath) const { return keys.count(std::string(keyPath)) != 0; }
+
+RegistryValue<std::string> FakeRegistry::ReadString(std::string_view keyPath, std::string_view name) const
+{
+    const auto key = keys.find(std::string(keyPath));
+    if (key == keys.end() || !key->second.count(std::string(name)))
+        return {RegistryStatus::Missing, {}};
+    const Value& value = key->second.at(std::string(name));
+    if (value.isInteger)
+        return {RegistryStatus::WrongType, {}};
+    return {RegistryStatus::Ok, value.text};
+}
+
+RegistryValue<std::int32_t> FakeRegistry::ReadInteger(std::string_view keyPath, std::string_view name) const
+{
+    const auto key = keys.find(std::string(keyPath));
+    if (key == keys.end() || !key->second.count(std::string(name)))
+        return {RegistryStatus::Missing, 0};
+    const Value& value = key->second.at(std::string(name));
+    if (!value.isInteger)
+        return {RegistryStatus::WrongType, 0};
+    return {RegistryStatus::Ok, value.number};
+}
+
+bool FakeRegistry::CreateKey(std::string_view keyPath)
+{
+    keys[std::string(keyPath)];
+    return true;
+}
+
+bool FakeRegistry::WriteString(std::string_view keyPath, std::string_view name, std::string_view value)
+{
+    keys[std::string(keyPath)][std::string(name)] = {false, std::string(value), 0};
+    return true;
+}
+
+bool FakeRegistry::WriteInteger(std::string_view keyPath, std::string_view name, std::int32_t value)
+{
+    keys[std::string(keyPath)][std::string(name)] = {true, {}, value};
+    return true;
+}
+
+void SaverBytes::AddBlob(const std::string& key, const std::string& content, bool raw)
+{
+    const std::size_t start = bytes_.size();
+    bytes_ += content;
+    zippos += key + "_1=" + std::to_string(start) + "\r\n" + key + "_2=" + std::to_string(bytes_.size()) + "\r\n";
+    notzip += key + "=" + (raw ? "1" : "0") + "\r\n";
+}
+
+std::string SaverBytes::SettingsText() const
+{
+    return settings + "\r\n[zippos]\r\n" + zippos + "[notzip]\r\n" + notzip;
+}
+
+std::string SaverBytes::Finish(const std::string& settingsName) const
+{
+    return Finish(settingsName, Zip({{settingsName, SettingsText()}}));
+}
+
+std::string SaverBytes::Finish(const std::string& settingsName, const std::string& archive) const
+{
+    return bytes_ + "#qorvex#" + settingsName + "**" + archive;
+}
+
+StartupTest::StartupTest()
+{
+    ResetStartupState();
+    appFolder = tree.Path() + "/app/";
+    tempFolder = tree.Path() + "/temp/";
+    builderFolder = tree.Path() + "/builder/";
+    for (const std::string& folder : {appFolder, tempFolder, builderFolder, tree.Path() + "/system/"})
+        fs::create_directories(folder);
+    platform.tempFolder = tempFolder;
+    platform.systemFolder = tree.Path() + "/system/";
+    platform.executablePath = appFolder + "Show.scr";
+    // The building tool's folder comes from its registry key, not from /opt.
+    registry.keys["\\Software\\Tessoral\\VantroPro"][""] = {false, tree.Path() + "/builder", 0};
+}
+
+StartupTest::~StartupTest() { ResetStartupState(); }
+
+std::string StartupTest::InstallSaver(const std::string& bytes, const std::string& name)
+{
+    platform.executablePath = appFolder + name;
+    WriteFile(platform.executablePath, bytes);
+    return platform.executablePath;
+}
+
+void StartupTest::StartUp()
+{
+    PrepareWorkFolder(platform);
+    OpenSaverPackage(platform);
+    PrepareStartupPaths(platform, registry);
+    ReadSettings();
+    BuildMediaCatalogue();
+}
+
+} // namespace vantro::packagetest

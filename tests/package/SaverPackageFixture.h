@@ -1,0 +1,139 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Fixtures shared by the tests of the saver package, work folder, catalogue
+// and resolver: a private folder tree, fakes of the platform and registry, and
+// savers built byte by byte.
+namespace vantro::packagetest {
+
+// A fresh folder under the system's temporary folder, removed with all it holds.
+class TempTree
+{
+public:
+    TempTree();
+    ~TempTree();
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
+
+    // The folder, without a final '/'.
+    const std::string& Path() const { return path_; }
+    // Path() + "/" + relative, its parent folders made.
+    std::string Make(const std::string& relative) const;
+
+private:
+    std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+// Every file, folder and symlink below root (relative paths, sorted), with a
+// file's bytes or a symlink's target; paths below any of skip are left out.
+std::map<std::string, std::string> Snapshot(const std::string& root, const std::vector<std::string>& skip = {});
+// The names directly in a folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder);
+
+// A ZIP archive made with libzip itself, member names taken as given (hostile
+// ones included), each member deflated.
+std::string Zip(const std::vector<std::pair<std::string, std::string>>& members);
+
+class FakePlatform : public Platform
+{
+public:
+    std::string executablePath;
+    std::string tempFolder;
+    std::string systemFolder;
+
+    std::string ExecutablePath() const override { return executablePath; }
+    std::string TempFolder() const override { return tempFolder; }
+    std::string SystemFolder() const override { return systemFolder; }
+    bool AcquireSingleInstance(const std::string&) override { return true; }
+    WindowHandle ForegroundWindow() const override { return 0; }
+    void SetForegroundWindow(WindowHandle) override {}
+    void SetScreenSaverRunning(bool) override {}
+    int ShowCursor(bool) override { return 0; }
+    std::vector<Monitor> Monitors() const override { return {}; }
+    std::uint32_t TickCount() const override { return 0; }
+};
+
+// Keys by exact path; each value a string or an integer.
+class FakeRegistry : public Registry
+{
+public:
+    struct Value
+    {
+        bool isInteger = false;
+        std::string text;
+        std::int32_t number = 0;
+    };
+    std::map<std::string, std::map<std::string, Value>> keys;
+
+    bool KeyExists(std::string_view keyPath) const override;
+    RegistryValue<std::string> ReadString(std::string_view keyPath, std::string_view name) const override;
+    RegistryValue<std::int32_t> ReadInteger(std::string_view keyPath, std::string_view name) const override;
+    bool CreateKey(std::string_view keyPath) override;
+    bool WriteString(std::string_view keyPath, std::string_view name, std::string_view value) override;
+    bool WriteInteger(std::string_view keyPath, std::string_view name, std::int32_t value) override;
+};
+
+// A saver put together the way the building tool does it.
+class SaverBytes
+{
+public:
+    explicit SaverBytes(std::string engine = std::string(1000, 'E')) : bytes_(std::move(engine)) {}
+
+    // Appends a blob and records its place under key ("notzip" 1 when raw).
+    void AddBlob(const std::string& key, const std::string& content, bool raw);
+    // Appends raw bytes that are no blob.
+    void Append(const std::string& bytes) { bytes_ += bytes; }
+    // Lines added to the "zippos" / "notzip" sections as they are.
+    std::string zippos;
+    std::string notzip;
+    // The rest of the settings file.
+    std::string settings;
+
+    std::size_t Size() const { return bytes_.size(); }
+    // The settings file with the blob index.
+    std::string SettingsText() const;
+    // The saver with its package: marker, name, "**", the archive given or,
+    // by default, a ZIP holding the settings file under that name.
+    std::string Finish(const std::string& settingsName) const;
+    std::string Finish(const std::string& settingsName, const std::string& archive) const;
+
+private:
+    std::string bytes_;
+};
+
+// Resets the process-wide start-up state, settings and package before and
+// after each test, and lays out a tree: the saver in app/, the private
+// temporary folder temp/ (the work folder is temp/Qorvex/), the system folder
+// system/, the building tool's folder builder/.
+class StartupTest : public testing::Test
+{
+protected:
+    StartupTest();
+    ~StartupTest() override;
+
+    // Writes the saver file as app/name and makes it the running program.
+    std::string InstallSaver(const std::string& bytes, const std::string& name = "Show.scr");
+    // The start-up sequence up to the catalogue, as the engine runs it.
+    void StartUp();
+
+    TempTree tree;
+    FakePlatform platform;
+    FakeRegistry registry;
+    std::string appFolder;     // ends with '/'
+    std::string tempFolder;    // ends with '/'
+    std::string builderFolder; // ends with '/'
+};
+
+} // namespace vantro::packagetest

@@ -1,0 +1,188 @@
+// Placement over one or several monitors, and the covers that mirror the
+// saver window onto the monitors after the first.
+#include "FakePlatform.h"
+#include "SaverWindowFixture.h"
+
+#include "presentation/FullscreenForm.h"
+#include "presentation/MultiScreenForm.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace vantro::test {
+namespace {
+
+const std::vector<Monitor> kThreeMonitors = {
+    {Rect{0, 0, 640, 480}},
+    {Rect{640, 0, 960, 240}},
+    {Rect{960, 0, 1760, 600}},
+};
+
+QRect ToQRect(const Rect& r)
+{
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+// Stands in for the picture inside the saver window: four coloured quarters.
+class Quarters : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const int w = width() / 2;
+        const int h = height() / 2;
+        painter.fillRect(0, 0, w, h, Qt::red);
+        painter.fillRect(w, 0, width() - w, h, Qt::green);
+        painter.fillRect(0, h, w, height() - h, Qt::blue);
+        painter.fillRect(w, h, width() - w, height() - h, Qt::white);
+    }
+};
+
+class MonitorCoversTest : public SaverWindowTest
+{
+protected:
+    static void Refuse(TFullscreenForm& form)
+    {
+        form.VerifyPassword = [](WindowHandle, bool) { return false; };
+    }
+};
+
+TEST_F(MonitorCoversTest, OneMonitorGetsNoCover)
+{
+    FakePlatform platform;
+    TFullscreenForm form(platform);
+    form.Start();
+    EXPECT_TRUE(MonitorCovers.empty());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(form.windowState().testFlag(Qt::WindowFullScreen));
+}
+
+TEST_F(MonitorCoversTest, EveryFurtherMonitorGetsACoverAtItsPlace)
+{
+    FakePlatform platform(kThreeMonitors);
+    TFullscreenForm form(platform);
+    form.Start();
+
+    ASSERT_EQ(MonitorCovers.size(), 2u);
+    EXPECT_EQ(CoverSource, &form);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        TMultiScreenForm* cover = MonitorCovers[i];
+        EXPECT_EQ(cover->geometry(), ToQRect(kThreeMonitors[i + 1].bounds));
+        EXPECT_TRUE(cover->isVisible());
+        EXPECT_TRUE(cover->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(cover->windowFlags().testFlag(Qt::FramelessWindowHint));
+    }
+    CreateMonitorCovers(platform);
+    EXPECT_EQ(MonitorCovers.size(), 2u) << "covers are made once";
+}
+
+TEST_F(MonitorCoversTest, ACoverMirrorsTheSaverWindowScaledToItsOwnSize)
+{
+    FakePlatform platform(kThreeMonitors);
+    TFullscreenForm form(platform);
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new Quarters);
+    form.Start();
+    ASSERT_EQ(MonitorCovers.size(), 2u);
+
+    for (TMultiScreenForm* cover : MonitorCovers) {
+        SCOPED_TRACE(cover->width());
+        const QImage before = cover->grab().toImage();
+        EXPECT_EQ(before.pixelColor(before.width() / 4, before.height() / 4), QColor(Qt::black))
+            << "black before the first copy";
+
+        cover->Timer1Timer();
+        const QImage after = cover->grab().toImage();
+        ASSERT_EQ(after.size(), cover->size());
+        const int w = after.width();
+        const int h = after.height();
+        EXPECT_EQ(after.pixelColor(w / 4, h / 4), QColor(Qt::red));
+        EXPECT_EQ(after.pixelColor(3 * w / 4, h / 4), QColor(Qt::green));
+        EXPECT_EQ(after.pixelColor(w / 4, 3 * h / 4), QColor(Qt::blue));
+        EXPECT_EQ(after.pixelColor(3 * w / 4, 3 * h / 4), QColor(Qt::white));
+        // The whole source lands on the whole cover: its corners are the
+        // source's corners.
+        EXPECT_EQ(after.pixelColor(0, 0), QColor(Qt::red));
+        EXPECT_EQ(after.pixelColor(w - 1, h - 1), QColor(Qt::white));
+    }
+}
+
+TEST_F(MonitorCoversTest, ASaverWindowThatGoesAwayTakesItsCoversAlong)
+{
+    FakePlatform platform(kThreeMonitors);
+    auto form = std::make_unique<TFullscreenForm>(platform);
+    form->Start();
+    ASSERT_EQ(MonitorCovers.size(), 2u);
+    QPointer<TMultiScreenForm> cover = MonitorCovers[0];
+    form.reset();
+    DeleteFreedWindows();
+    EXPECT_TRUE(cover.isNull());
+    EXPECT_TRUE(MonitorCovers.empty());
+    EXPECT_TRUE(CoverSource.isNull());
+
+    // A cover left without a source has nothing to copy and stays black.
+    TMultiScreenForm stray;
+    stray.resize(40, 30);
+    stray.Timer1Timer();
+    EXPECT_EQ(stray.grab().toImage().pixelColor(20, 15), QColor(Qt::black));
+}
+
+TEST_F(MonitorCoversTest, SeveralMonitorsWithoutMirroringGetOneSpanningWindow)
+{
+    SaverSettings.ImageSameMonitor = false;
+    FakePlatform platform(kThreeMonitors);
+    TFullscreenForm form(platform);
+    form.Start();
+    EXPECT_EQ(TotalMonitorWidth(platform), 1760);
+    EXPECT_TRUE(MonitorCovers.empty());
+    EXPECT_EQ(form.geometry(), QRect(0, 0, 1760, 480));
+    EXPECT_FALSE(form.windowState().testFlag(Qt::WindowFullScreen));
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(MonitorCoversTest, AClickOnACoverEndsTheRunAndTheCoverOutlivesItsOwnEvent)
+{
+    FakePlatform platform(kThreeMonitors);
+    TFullscreenForm form(platform);
+    form.VerifyPassword = [](WindowHandle, bool) { return true; };
+    form.Start();
+    ASSERT_EQ(MonitorCovers.size(), 2u);
+    QPointer<TMultiScreenForm> clicked = MonitorCovers[1];
+    QPointer<TMultiScreenForm> other = MonitorCovers[0];
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(965, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(clicked->windowHandle(), &press);
+
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(MonitorCovers.empty());
+    ASSERT_FALSE(clicked.isNull()) << "Qt still delivers the event to the cover's window";
+    EXPECT_FALSE(clicked->isVisible());
+    EXPECT_FALSE(other->isVisible());
+    DeleteFreedWindows();
+    EXPECT_TRUE(clicked.isNull());
+    EXPECT_TRUE(other.isNull());
+}
+
+TEST_F(MonitorCoversTest, ARefusedExitKeepsTheCovers)
+{
+    FakePlatform platform(kThreeMonitors);
+    TFullscreenForm form(platform);
+    Refuse(form);
+    form.Start();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(645, 5), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(MonitorCovers.at(0)->windowHandle(), &press);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(MonitorCovers.size(), 2u);
+}
+
+} // namespace
+} // namespace vantro::test

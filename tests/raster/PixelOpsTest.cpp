@@ -1,0 +1,162 @@
+#include "raster/RasterOps.h"
+
+#include "RasterCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace vantro {
+namespace {
+
+using test::Uniform;
+
+TEST(BlendBitmaps, EveryByteFollowsTheTruncatedSum)
+{
+    std::mt19937 rng(1);
+    for (int percent = 0; percent <= 100; ++percent) {
+        // Sizes differ now and then: only the part both share is blended.
+        const Bitmap picture = test::RandomBitmap(rng, Uniform(rng, 1, 13), Uniform(rng, 1, 9));
+        Bitmap screen = test::RandomBitmap(rng, Uniform(rng, 1, 13), Uniform(rng, 1, 9));
+        Bitmap expected = screen.Clone();
+        for (int y = 0; y < std::min(screen.Height(), picture.Height()); ++y)
+            for (int i = 0; i < 3 * std::min(screen.Width(), picture.Width()); ++i) {
+                const int o = expected.Row(y)[i], n = picture.Row(y)[i];
+                expected.Row(y)[i] = std::uint8_t(o * (100 - percent) / 100 + n * percent / 100);
+            }
+        BlendBitmaps(screen, picture, percent);
+        ASSERT_TRUE(screen == expected) << "percent " << percent;
+    }
+}
+
+TEST(BlendBitmaps, EveryPairOfBytesAtEveryPercent)
+{
+    // Blue runs over every (old, new) pair of byte values.
+    Bitmap old(256, 256), picture(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            old.SetPixel(x, y, MakeColor(std::uint8_t(x ^ y), std::uint8_t(y), std::uint8_t(x)));
+            picture.SetPixel(x, y, MakeColor(std::uint8_t(x + y), std::uint8_t(x), std::uint8_t(y)));
+        }
+    for (int percent = 0; percent <= 100; ++percent) {
+        Bitmap screen = old.Clone();
+        BlendBitmaps(screen, picture, percent);
+        for (int y = 0; y < 256; ++y)
+            for (int i = 0; i < 3 * 256; ++i) {
+                const int o = old.Row(y)[i], n = picture.Row(y)[i];
+                ASSERT_EQ(screen.Row(y)[i], o * (100 - percent) / 100 + n * percent / 100)
+                    << "old " << o << " new " << n << " percent " << percent;
+            }
+    }
+}
+
+TEST(BlendBitmaps, QuotientsTruncateSeparately)
+{
+    // 255 at 50 %: 127 + 127 = 254, where one rounding would give 255.
+    Bitmap screen(1, 1, kWhite);
+    const Bitmap picture(1, 1, kWhite);
+    BlendBitmaps(screen, picture, 50);
+    EXPECT_EQ(screen.Pixel(0, 0), MakeColor(254, 254, 254));
+}
+
+// The turn, pixel by pixel, straight from its formula.
+void ReferenceRotate(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY, double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    for (int y = 0; y < std::min(screen.Height(), picture.Height()); ++y)
+        for (int x = 0; x < std::min(screen.Width(), picture.Width()); ++x) {
+            const int ox = x - pivotX, oy = y - pivotY;
+            const int sx = pivotX + int(std::nearbyint(ox * c - oy * s));
+            const int sy = pivotY + int(std::nearbyint(ox * s + oy * c));
+            if (picture.Bounds().Contains(sx, sy))
+                screen.SetPixel(x, y, picture.Pixel(sx, sy));
+        }
+}
+
+TEST(RotateBitmap, MatchesTheFormulaForThePivotStyles)
+{
+    std::mt19937 rng(3);
+    const int w = 61, h = 37;
+    const Bitmap picture = test::RandomBitmap(rng, w, h);
+    const Bitmap old = test::RandomBitmap(rng, w, h);
+    const Point pivots[] = {{-1, -1}, {-1, h}, {w, -1}, {w, h}};
+    for (const Point pivot : pivots)
+        for (int progress = 0; progress <= 100; ++progress) {
+            const double angle = (100 - progress) * std::numbers::pi / 200;
+            Bitmap screen = old.Clone(), expected = old.Clone();
+            ReferenceRotate(expected, picture, pivot.x, pivot.y, angle);
+            RotateBitmap(screen, picture, pivot.x, pivot.y, angle);
+            ASSERT_TRUE(screen == expected) << pivot.x << "," << pivot.y << " P " << progress;
+        }
+}
+
+TEST(RotateBitmap, MatchesTheFormulaForAnyPivotAndAngle)
+{
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> turn(-7.0, 7.0);
+    for (int round = 0; round < 400; ++round) {
+        const Bitmap picture = test::RandomBitmap(rng, Uniform(rng, 1, 40), Uniform(rng, 1, 30));
+        Bitmap screen = test::RandomBitmap(rng, Uniform(rng, 1, 40), Uniform(rng, 1, 30));
+        const int pivotX = Uniform(rng, -30, 60), pivotY = Uniform(rng, -30, 50);
+        // Whole quarter turns too, where sin or cos is (nearly) zero.
+        const double angle = round % 4 == 0 ? (round / 4 % 9 - 4) * std::numbers::pi / 2 : turn(rng);
+        Bitmap expected = screen.Clone();
+        ReferenceRotate(expected, picture, pivotX, pivotY, angle);
+        RotateBitmap(screen, picture, pivotX, pivotY, angle);
+        ASSERT_TRUE(screen == expected) << "round " << round;
+    }
+}
+
+TEST(RotateBitmap, NoTurnIsACopy)
+{
+    std::mt19937 rng(12);
+    const Bitmap picture = test::RandomBitmap(rng, 16, 12);
+    Bitmap screen(16, 12);
+    RotateBitmap(screen, picture, -1, 12, 0.0);
+    EXPECT_TRUE(screen == picture);
+}
+
+TEST(FillRect, FillsTheClippedRectangleOnly)
+{
+    std::mt19937 rng(2);
+    for (int round = 0; round < 300; ++round) {
+        Bitmap b = test::RandomBitmap(rng, Uniform(rng, 1, 15), Uniform(rng, 1, 11));
+        const int l = Uniform(rng, -5, 18), t = Uniform(rng, -5, 14);
+        const Rect r{l, t, l + Uniform(rng, -2, 20), t + Uniform(rng, -2, 16)};
+        const Color c = MakeColor(std::uint8_t(Uniform(rng, 0, 255)), std::uint8_t(Uniform(rng, 0, 255)),
+                                  std::uint8_t(Uniform(rng, 0, 255)));
+        Bitmap expected = b.Clone();
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x)
+                if (r.Contains(x, y))
+                    expected.SetPixel(x, y, c);
+        FillRect(b, r, c);
+        ASSERT_TRUE(b == expected) << "round " << round;
+    }
+}
+
+TEST(FillPattern, TilesAlignToTheOrigin)
+{
+    std::mt19937 rng(6);
+    for (int round = 0; round < 500; ++round) {
+        const Bitmap pattern = test::RandomBitmap(rng, Uniform(rng, 1, 9), Uniform(rng, 1, 7));
+        Bitmap b = test::RandomBitmap(rng, Uniform(rng, 1, 30), Uniform(rng, 1, 20));
+        const int l = Uniform(rng, -5, 30), t = Uniform(rng, -5, 20);
+        const Rect r{l, t, l + Uniform(rng, -2, 32), t + Uniform(rng, -2, 22)};
+        const int ox = Uniform(rng, -20, 20), oy = Uniform(rng, -20, 20);
+        const auto mod = [](int a, int m) { return ((a % m) + m) % m; };
+        Bitmap expected = b.Clone();
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x)
+                if (r.Contains(x, y))
+                    expected.SetPixel(x, y, pattern.Pixel(mod(x - ox, pattern.Width()), mod(y - oy, pattern.Height())));
+        FillPattern(b, r, pattern, ox, oy);
+        ASSERT_TRUE(b == expected) << "round " << round;
+    }
+}
+
+} // namespace
+} // namespace vantro

@@ -1,0 +1,272 @@
+// What the transition control paints: background modes, the shown picture
+// plain, centred, stretched and fitted, transparency, and the area a frame
+// invalidates.
+
+#include "raster/RasterOps.h"
+#include "transition/ControlDrawing.h"
+#include "transition/ControlTestSupport.h"
+#include "transition/TVantroscreen.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace vantro {
+namespace {
+
+using test::PatternBitmap;
+using test::PixelOf;
+using test::Render;
+
+constexpr Color kFill = MakeColor(10, 20, 30);
+
+// A control of the given client size that shows `picture` (composed in one
+// frame by style 0 on the loop engine).
+std::unique_ptr<TVantroscreen> ShowingControl(int width, int height, Bitmap picture)
+{
+    auto c = std::make_unique<TVantroscreen>();
+    c->SetAutoSize(false);
+    c->resize(width, height);
+    c->SetColor(kFill);
+    c->SetThreaded(false);
+    c->SetStyle(0);
+    c->Picture().Assign(std::move(picture));
+    c->Execute();
+    return c;
+}
+
+// Expects the whole rendered image to match expected(x, y).
+template <typename F> void ExpectPixels(const QImage& image, F expected)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(PixelOf(image, x, y), expected(x, y)) << "at " << x << "," << y;
+}
+
+int StretchSource(int i, int srcSize, int dstSize)
+{
+    return ((2 * i + 1) * srcSize) / (2 * dstSize);
+}
+
+TEST(ControlPaintTest, PlainPictureSitsAtTheTopLeftOverTheColour)
+{
+    const Bitmap picture = PatternBitmap(5, 4);
+    auto c = ShowingControl(8, 6, picture.Clone());
+    ExpectPixels(Render(*c), [&](int x, int y) { return x < 5 && y < 4 ? picture.Pixel(x, y) : kFill; });
+}
+
+TEST(ControlPaintTest, CentredPictureLargerThanTheClientIsCroppedOnBothSides)
+{
+    const struct
+    {
+        int cw, ch, pw, ph, ox, oy;
+    } cases[] = {
+        {6, 4, 10, 8, -2, -2},
+        // Odd differences halve toward zero: (5 - 8) / 2 = -1.
+        {5, 3, 8, 6, -1, -1},
+        // Smaller than the client: a frame of the colour around it.
+        {9, 7, 4, 2, 2, 2},
+    };
+    for (const auto& k : cases) {
+        const Bitmap picture = PatternBitmap(k.pw, k.ph);
+        auto c = ShowingControl(k.cw, k.ch, picture.Clone());
+        c->SetCenter(true);
+        ExpectPixels(Render(*c), [&](int x, int y) {
+            const int px = x - k.ox, py = y - k.oy;
+            return picture.Bounds().Contains(px, py) ? picture.Pixel(px, py) : kFill;
+        });
+    }
+}
+
+TEST(ControlPaintTest, StretchCoversTheClient)
+{
+    const Bitmap picture = PatternBitmap(4, 3);
+    auto c = ShowingControl(11, 7, picture.Clone());
+    c->SetStretch(true);
+    ExpectPixels(Render(*c), [&](int x, int y) {
+        return picture.Pixel(StretchSource(x, 4, 11), StretchSource(y, 3, 7));
+    });
+}
+
+TEST(ControlPaintTest, StretchFineFitsThePictureKeepingItsShape)
+{
+    const struct
+    {
+        int cw, ch, pw, ph;
+        Rect fitted;
+    } cases[] = {
+        {8, 4, 4, 4, {2, 0, 6, 4}}, // the height limits
+        {6, 9, 4, 2, {0, 3, 6, 6}}, // the width limits
+        {9, 9, 3, 3, {0, 0, 9, 9}}, // enlarged
+    };
+    for (const auto& k : cases) {
+        const Bitmap picture = PatternBitmap(k.pw, k.ph);
+        auto c = ShowingControl(k.cw, k.ch, picture.Clone());
+        c->SetStretch(true);
+        c->SetStretchFine(true);
+        const Rect f = k.fitted;
+        ExpectPixels(Render(*c), [&](int x, int y) {
+            if (!f.Contains(x, y))
+                return kFill;
+            return picture.Pixel(StretchSource(x - f.left, k.pw, f.Width()),
+                                 StretchSource(y - f.top, k.ph, f.Height()));
+        });
+    }
+}
+
+TEST(ControlPaintTest, BackgroundPictureByMode)
+{
+    const Bitmap bg = PatternBitmap(3, 2, 50);
+    TVantroscreen c;
+    c.SetAutoSize(false);
+    c.resize(8, 5);
+    c.SetColor(kFill);
+    c.BgPicture().Assign(bg.Clone());
+
+    c.SetBgMode(TBackgroundMode::bmTiled);
+    ExpectPixels(Render(c), [&](int x, int y) { return bg.Pixel(x % 3, y % 2); });
+
+    c.SetBgMode(TBackgroundMode::bmStretched);
+    ExpectPixels(Render(c),
+                 [&](int x, int y) { return bg.Pixel(StretchSource(x, 3, 8), StretchSource(y, 2, 5)); });
+
+    // Centred at ((8 - 3) / 2, (5 - 2) / 2) = (2, 1).
+    c.SetBgMode(TBackgroundMode::bmCentered);
+    ExpectPixels(Render(c), [&](int x, int y) {
+        return x >= 2 && x < 5 && y >= 1 && y < 3 ? bg.Pixel(x - 2, y - 1) : kFill;
+    });
+
+    c.SetBgMode(TBackgroundMode::bmNone);
+    ExpectPixels(Render(c), [&](int, int) { return kFill; });
+}
+
+TEST(ControlPaintTest, ShownPictureLiesOverTheBackgroundPicture)
+{
+    const Bitmap picture = PatternBitmap(3, 3);
+    const Bitmap bg = PatternBitmap(2, 2, 80);
+    auto c = ShowingControl(6, 4, picture.Clone());
+    c->BgPicture().Assign(bg.Clone());
+    ExpectPixels(Render(*c),
+                 [&](int x, int y) { return x < 3 && y < 3 ? picture.Pixel(x, y) : bg.Pixel(x % 2, y % 2); });
+}
+
+TEST(ControlPaintTest, TransparentColourLetsWhatIsBehindShowThrough)
+{
+    const Color key = MakeColor(0, 255, 0);
+    Bitmap picture = PatternBitmap(4, 4);
+    picture.SetPixel(1, 2, key);
+    auto c = ShowingControl(4, 4, picture.Clone());
+    c->SetTransparentColor(key);
+    c->SetTransparentMode(true);
+    EXPECT_FALSE(c->testAttribute(Qt::WA_OpaquePaintEvent));
+    const Color behind = MakeColor(255, 0, 255);
+    ExpectPixels(Render(*c, Qt::magenta),
+                 [&](int x, int y) { return x == 1 && y == 2 ? behind : picture.Pixel(x, y); });
+    c->SetTransparentMode(false);
+    EXPECT_TRUE(c->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(PixelOf(Render(*c, Qt::magenta), 1, 2), key);
+}
+
+TEST(ControlPaintTest, FrameRepaintsOnlyTheChangedAreaAtOnce)
+{
+    // Style 2 at progress 50 of a 20 x 10 picture draws into (0, 0, 10, 10);
+    // stretched twice as wide that is (0, 0, 20, 10) of the client.
+    auto c = std::make_unique<TVantroscreen>();
+    c->SetAutoSize(false);
+    c->resize(40, 10);
+    c->SetStretch(true);
+    c->SetThreaded(false);
+    c->SetManual(true);
+    c->SetStyle(2);
+    c->Picture().Assign(PatternBitmap(20, 10));
+    c->show();
+    ASSERT_TRUE(test::WaitUntil([&] { return c->isVisible(); }));
+    test::PumpFor(20);
+
+    struct PaintWatch : QObject
+    {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } watch;
+    c->installEventFilter(&watch);
+    c->Execute();
+    c->SetProgress(50);
+    // Painted synchronously, before any event is processed.
+    EXPECT_EQ(watch.painted.boundingRect(), QRect(0, 0, 20, 10));
+    c->removeEventFilter(&watch);
+    c->Stop();
+}
+
+TEST(ControlDrawingTest, FitRectTable)
+{
+    const struct
+    {
+        Rect inner, outer, fitted;
+    } cases[] = {
+        {{0, 0, 4, 3}, {0, 0, 8, 8}, {0, 1, 8, 7}},           {{0, 0, 4, 4}, {0, 0, 8, 4}, {2, 0, 6, 4}},
+        {{0, 0, 2, 1}, {0, 0, 4, 2}, {0, 0, 4, 2}},           // same shape: the height branch
+        {{-3, -3, 2, 7}, {10, 20, 20, 25}, {13, 20, 16, 25}}, // 2.5 rounds away from zero
+        {{0, 0, 1, 1}, {0, 0, 5, 3}, {1, 0, 4, 3}},           // scales up
+        {{0, 0, 3, 7}, {0, 0, 10, 10}, {3, 0, 7, 10}},        {{0, 0, 7, 3}, {0, 0, 10, 10}, {0, 3, 10, 7}},
+        {{0, 0, 0, 5}, {2, 3, 10, 10}, {2, 3, 2, 3}}, // nothing to fit
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(FitRect(k.inner, k.outer), k.fitted)
+            << k.inner.left << "," << k.inner.top << "," << k.inner.right << "," << k.inner.bottom;
+}
+
+TEST(ControlDrawingTest, TileDrawMatchesCopiesPlacedOneByOne)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        const int gw = 1 + int(random() % 5), gh = 1 + int(random() % 5);
+        const Bitmap graphic = PatternBitmap(gw, gh, round);
+        const int l = int(random() % 9) - 3, t = int(random() % 9) - 3;
+        const Rect r{l, t, l + int(random() % 14) - 2, t + int(random() % 14) - 2};
+        Bitmap got(12, 10, kFill);
+        TileDraw(got, r, graphic);
+        Bitmap expected(12, 10, kFill);
+        if (!graphic.IsEmpty())
+            for (int i = 0; i <= r.Height() / gh; ++i)
+                for (int j = 0; j <= r.Width() / gw; ++j)
+                    Draw(expected, r.left + j * gw, r.top + i * gh, graphic);
+        ASSERT_TRUE(got == expected) << "round " << round;
+    }
+}
+
+TEST(ControlDrawingTest, PictureToClientTable)
+{
+    const Rect client{0, 0, 40, 30};
+    const struct
+    {
+        Rect r, pictureRect;
+        bool stretch, fine, center;
+        Rect mapped;
+    } cases[] = {
+        // Plain: clipped to the picture.
+        {{5, 2, 30, 8}, {0, 0, 20, 10}, false, false, false, {5, 2, 20, 8}},
+        // Centred: moved by the picture's corner, then clipped to it.
+        {{0, 0, 20, 10}, {10, 10, 30, 20}, false, false, true, {10, 10, 30, 20}},
+        {{5, 5, 25, 15}, {-5, -5, 45, 35}, false, false, true, {0, 0, 20, 10}},
+        // Stretched over the client: 20 x 10 -> 40 x 30.
+        {{5, 3, 10, 7}, {0, 0, 20, 10}, true, false, false, {10, 9, 20, 21}},
+        // Rounded (MulDiv): 3 * 40 / 7 = 17.14, 5 * 40 / 7 = 28.57.
+        {{3, 0, 5, 7}, {0, 0, 7, 7}, true, false, false, {17, 0, 29, 30}},
+        // Stretch fine: 20 x 10 fits as (0, 5, 40, 25).
+        {{5, 3, 10, 7}, {0, 0, 20, 10}, true, true, false, {10, 11, 20, 19}},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(PictureToClient(k.r, k.pictureRect, client, k.stretch, k.fine, k.center), k.mapped)
+            << k.r.left << "," << k.r.top << " stretch " << k.stretch << " fine " << k.fine;
+}
+
+} // namespace
+} // namespace vantro

@@ -1,0 +1,395 @@
+#include "transition/compose/ComposeFrame.h"
+
+#include "effects/Effects.h"
+#include "effects/RectangleStyles.h"
+#include "raster/RasterOps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vantro {
+namespace {
+
+class RecordingOutput : public FrameOutput
+{
+public:
+    std::vector<Rect> invalidated;
+    int updates = 0;
+    void InvalidatePictureRect(const Rect& r) override { invalidated.push_back(r); }
+    void UpdateNow() override { ++updates; }
+};
+
+Bitmap Noise(int width, int height, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * 3; ++x)
+            bitmap.Row(y)[x] = std::uint8_t(generator());
+    return bitmap;
+}
+
+Bitmap Transposed(const Bitmap& bitmap)
+{
+    Bitmap result(bitmap.Height(), bitmap.Width());
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            result.SetPixel(y, x, bitmap.Pixel(x, y));
+    return result;
+}
+
+Rect Transposed(const Rect& r)
+{
+    return {r.top, r.left, r.bottom, r.right};
+}
+
+// One composed frame and what the composition told its owner.
+struct Composed
+{
+    Bitmap screen;
+    RecordingOutput output;
+    int progress = 0;
+};
+
+struct Frame
+{
+    Bitmap old;
+    Bitmap picture;
+
+    Frame(int width, int height) : old(Noise(width, height, 1)), picture(Noise(width, height, 2)) {}
+    Frame(Bitmap o, Bitmap p) : old(std::move(o)), picture(std::move(p)) {}
+
+    Composed Compose(int style, int progress, const FrameEvents* events = nullptr, bool painting = false,
+                     const EffectTable& table = Effects)
+    {
+        Composed result;
+        // Whatever the screen held before, the frame starts from the old one.
+        result.screen = Bitmap(old.Width(), old.Height(), 0x5A5A5A);
+        FrameState state{.screen = result.screen,
+                         .oldFrame = old,
+                         .picture = picture,
+                         .progress = progress,
+                         .step = 4,
+                         .style = style,
+                         .pictureRect = picture.Bounds(),
+                         .painting = painting,
+                         .events = events};
+        ComposeFrame(state, result.output, table);
+        result.progress = state.progress;
+        return result;
+    }
+
+    // The old frame with the new picture's pixels wherever `fromNew` names a
+    // source pixel of it.
+    Bitmap Expected(const std::function<bool(int x, int y, int& sx, int& sy)>& fromNew) const
+    {
+        Bitmap expected = old.Clone();
+        for (int y = 0; y < old.Height(); ++y)
+            for (int x = 0; x < old.Width(); ++x) {
+                int sx = x, sy = y;
+                if (fromNew(x, y, sx, sy))
+                    expected.SetPixel(x, y, picture.Pixel(sx, sy));
+            }
+        return expected;
+    }
+};
+
+struct EdgeCase
+{
+    const char* what;
+    int style, w, h, progress;
+    // Whether (x, y) shows the new picture, and from which of its pixels.
+    std::function<bool(int x, int y, int& sx, int& sy)> fromNew;
+    std::vector<Rect> invalidated;
+};
+
+TEST(ComposeFrameTest, EdgeCasesOfTheRectangleStyles)
+{
+    const EdgeCase cases[] = {
+        {"12 at 0 still copies a one-pixel strip",
+         12,
+         640,
+         480,
+         0,
+         [](int x, int, int&, int&) { return x == 0; },
+         {{0, 0, 1, 480}, {639, 0, 640, 480}}},
+        {"5 at 50 reveals the left half unscaled",
+         5,
+         640,
+         480,
+         50,
+         [](int x, int, int&, int&) { return x < 320; },
+         {{0, 0, 320, 480}}},
+        {"14 at 10 unrolls with a mirrored strip",
+         14,
+         640,
+         480,
+         10,
+         [](int x, int, int& sx, int&) {
+             if (x >= 64 && x < 96)
+                 sx = 191 - x; // strip 96..128 mirrored into 64..96
+             return x < 96;
+         },
+         {{64, 0, 96, 480}, {0, 0, 64, 480}}},
+        {"1 at 50 squeezes the picture into the right half",
+         1,
+         640,
+         480,
+         50,
+         [](int x, int, int& sx, int&) {
+             sx = 2 * (x - 320) + 1;
+             return x >= 320;
+         },
+         {{320, 0, 640, 480}}},
+        {"portrait: 5 at 50 starts from the height",
+         5,
+         48,
+         64,
+         50,
+         [](int x, int, int&, int&) { return x < 24; },
+         {{0, 0, 24, 64}}},
+        {"37 at 100 is the whole picture",
+         37,
+         64,
+         48,
+         100,
+         [](int, int, int&, int&) { return true; },
+         {{0, 0, 64, 48}}},
+    };
+    for (const EdgeCase& c : cases) {
+        Frame frame(c.w, c.h);
+        const Composed composed = frame.Compose(c.style, c.progress);
+        EXPECT_EQ(composed.screen, frame.Expected(c.fromNew)) << c.what;
+        EXPECT_EQ(composed.output.invalidated, c.invalidated) << c.what;
+        EXPECT_EQ(composed.output.updates, 1) << c.what;
+    }
+}
+
+TEST(ComposeFrameTest, FadeTruncatesBothShares)
+{
+    Frame white(Bitmap(4, 3, kWhite), Bitmap(4, 3, kBlack));
+    EXPECT_EQ(white.Compose(118, 50).screen, Bitmap(4, 3, MakeColor(127, 127, 127)));
+
+    Frame frame(23, 11);
+    const Composed composed = frame.Compose(118, 37);
+    for (int y = 0; y < 11; ++y)
+        for (int i = 0; i < 23 * 3; ++i) {
+            const int expected = frame.old.Row(y)[i] * 63 / 100 + frame.picture.Row(y)[i] * 37 / 100;
+            ASSERT_EQ(composed.screen.Row(y)[i], expected) << i / 3 << "," << y;
+        }
+    EXPECT_EQ(composed.output.invalidated, std::vector<Rect>{frame.picture.Bounds()});
+}
+
+TEST(ComposeFrameTest, PivotsSwingAboutTheirCorners)
+{
+    const int w = 37, h = 23;
+    const Point pivots[] = {{-1, -1}, {-1, h}, {w, -1}, {w, h}}; // styles 119..122
+    Frame frame(w, h);
+    for (int style = 119; style <= 122; ++style)
+        for (const int progress : {1, 13, 50, 77, 99}) {
+            const Point pivot = pivots[style - 119];
+            const double angle = (100 - progress) * std::numbers::pi / 200;
+            const Bitmap expected = frame.Expected([&](int x, int y, int& sx, int& sy) {
+                const double ox = x - pivot.x, oy = y - pivot.y;
+                sx = pivot.x + int(std::nearbyint(ox * std::cos(angle) - oy * std::sin(angle)));
+                sy = pivot.y + int(std::nearbyint(ox * std::sin(angle) + oy * std::cos(angle)));
+                return sx >= 0 && sx < w && sy >= 0 && sy < h;
+            });
+            EXPECT_EQ(frame.Compose(style, progress).screen, expected) << style << " at " << progress;
+        }
+}
+
+TEST(ComposeFrameTest, EveryStyleEndsOnTheNewPictureAndStartsOnTheOld)
+{
+    Frame frame(61, 43);
+    FrameEvents passive;
+    passive.customDraw = [](Bitmap&, Bitmap&, std::optional<Region>&) {};
+    for (int style = 0; style <= kLastStyle; ++style) {
+        const FrameEvents* events = style == 0 ? &passive : nullptr;
+        EXPECT_EQ(frame.Compose(style, 100, events).screen, frame.picture) << style;
+
+        Bitmap expected = frame.old.Clone();
+        if (IsRectangleStyle(style)) {
+            const StyleCopies copies =
+                RectangleStyleCopies(style, EffectGeometry(frame.picture.Bounds(), 4, 0));
+            for (const StyleCopy& copy : copies.Intermediate())
+                DrawStyleCopy(expected, frame.picture, copy);
+        }
+        EXPECT_EQ(frame.Compose(style, 0, events).screen, expected) << style;
+    }
+}
+
+TEST(ComposeFrameTest, RectangleStylesInvalidateEachCopy)
+{
+    Frame frame(50, 30);
+    for (int style = 1; style <= 57; ++style)
+        for (const int progress : {0, 40, 100}) {
+            const StyleCopies copies =
+                RectangleStyleCopies(style, EffectGeometry(frame.picture.Bounds(), 4, progress));
+            std::vector<Rect> expected;
+            for (const StyleCopy& copy : copies.Intermediate())
+                expected.push_back(copy.r);
+            expected.push_back(copies.Final().r);
+            EXPECT_EQ(frame.Compose(style, progress).output.invalidated, expected)
+                << style << " at " << progress;
+        }
+}
+
+TEST(ComposeFrameTest, QuarterTurnedStylesAreTransposedFrames)
+{
+    for (const auto& [w, h] : {std::pair{29, 17}, std::pair{19, 19}}) {
+        Frame flat(w, h);
+        Frame turned(Transposed(flat.old), Transposed(flat.picture));
+        for (int style = 1; style <= 17; ++style)
+            for (int progress = 0; progress <= 100; ++progress) {
+                const Composed a = flat.Compose(style, progress);
+                const Composed b = turned.Compose(style + 17, progress);
+                ASSERT_EQ(b.screen, Transposed(a.screen)) << style + 17 << " at " << progress << " on " << w;
+                ASSERT_EQ(b.output.invalidated.size(), a.output.invalidated.size());
+                for (std::size_t i = 0; i < a.output.invalidated.size(); ++i)
+                    EXPECT_EQ(b.output.invalidated[i], Transposed(a.output.invalidated[i]));
+            }
+    }
+}
+
+TEST(ComposeFrameTest, TableRoutinesDrawTheControlsOwnFrames)
+{
+    Frame frame(53, 41);
+    for (int style = 1; style <= 122; ++style) {
+        if (style > 57 && style < 118)
+            continue;
+        for (const int progress : {1, 33, 50, 99}) {
+            Bitmap screen = frame.old.Clone();
+            Effects[style].Routine(screen, frame.picture, frame.picture.Bounds(), 4, progress);
+            EXPECT_EQ(screen, frame.Compose(style, progress).screen) << style << " at " << progress;
+        }
+    }
+}
+
+// The routine under watch: records how the table was called.
+struct TableCall
+{
+    int progress, step;
+    Rect rect;
+    bool screenHeldOldFrame;
+};
+std::vector<TableCall> tableCalls;
+const Bitmap* watchedOldFrame = nullptr;
+
+void WatchRoutine(Bitmap& screen, const Bitmap&, const Rect& rect, int step, int progress)
+{
+    tableCalls.push_back({progress, step, rect, screen == *watchedOldFrame});
+    FillRect(screen, {0, 0, 2, 2}, kWhite);
+}
+
+TEST(ComposeFrameTest, TableStylesAreCalledOnlyInsideTheTransition)
+{
+    EffectTable watched = Effects;
+    for (int style = kFirstTableStyle; style <= kLastStyle; ++style)
+        watched.entries[std::size_t(style - 1)].Routine = &WatchRoutine;
+    Frame frame(30, 20);
+    watchedOldFrame = &frame.old;
+    for (const int style : {128, 139, 150})
+        for (int progress = 0; progress <= 100; ++progress) {
+            tableCalls.clear();
+            const Composed composed = frame.Compose(style, progress, nullptr, false, watched);
+            EXPECT_EQ(composed.output.invalidated, std::vector<Rect>{frame.picture.Bounds()});
+            EXPECT_EQ(composed.output.updates, 0) << "the table path leaves the repaint to the event loop";
+            if (progress == 0 || progress == 100) {
+                EXPECT_TRUE(tableCalls.empty()) << style << " at " << progress;
+                EXPECT_EQ(composed.screen, progress == 0 ? frame.old : frame.picture);
+                continue;
+            }
+            ASSERT_EQ(tableCalls.size(), 1u) << style << " at " << progress;
+            EXPECT_EQ(tableCalls[0].progress, progress);
+            EXPECT_EQ(tableCalls[0].step, 4);
+            EXPECT_EQ(tableCalls[0].rect, frame.picture.Bounds());
+            EXPECT_TRUE(tableCalls[0].screenHeldOldFrame);
+            EXPECT_EQ(composed.screen.Pixel(1, 1), kWhite);
+        }
+
+    // A style without a routine leaves the old frame.
+    EffectTable empty = Effects;
+    empty.entries[144 - 1].Routine = nullptr;
+    EXPECT_EQ(frame.Compose(144, 50, nullptr, false, empty).screen, frame.old);
+}
+
+TEST(ComposeFrameTest, StyleZeroWithoutHandlerEndsInOneFrame)
+{
+    Frame frame(40, 30);
+    const Composed composed = frame.Compose(0, 8);
+    EXPECT_EQ(composed.progress, 100);
+    EXPECT_EQ(composed.screen, frame.picture);
+    EXPECT_EQ(composed.output.invalidated, std::vector<Rect>{frame.picture.Bounds()});
+    EXPECT_EQ(composed.output.updates, 1);
+}
+
+TEST(ComposeFrameTest, StyleZeroHandlerDrawsAndChoosesTheClip)
+{
+    Frame frame(40, 30);
+    std::vector<std::string> order;
+    bool setClip = true;
+    const FrameEvents events{
+        .beforeNewFrame =
+            [&](Bitmap& picture, Bitmap& screen) {
+                EXPECT_EQ(&picture, &frame.picture);
+                EXPECT_EQ(screen, frame.old) << "the old frame is in place before the frame event";
+                order.push_back("before");
+            },
+        .customDraw =
+            [&](Bitmap&, Bitmap& screen, std::optional<Region>& clip) {
+                order.push_back("custom");
+                FillRect(screen, {0, 0, 5, 5}, kWhite);
+                if (setClip)
+                    clip = Region(Rect{10, 0, 20, 30});
+            },
+        .afterNewFrame = [&](Bitmap&, Bitmap&) { order.push_back("after"); },
+    };
+    auto handlerDrawing = [&](Bitmap expected) {
+        FillRect(expected, {0, 0, 5, 5}, kWhite);
+        return expected;
+    };
+
+    const Composed clipped = frame.Compose(0, 50, &events);
+    EXPECT_EQ(order, (std::vector<std::string>{"before", "custom", "after"}));
+    EXPECT_EQ(clipped.progress, 50) << "a handler's transition runs all its frames";
+    EXPECT_EQ(clipped.screen,
+              handlerDrawing(frame.Expected([](int x, int, int&, int&) { return x >= 10 && x < 20; })));
+    EXPECT_EQ(clipped.output.invalidated, std::vector<Rect>{frame.picture.Bounds()});
+
+    EXPECT_EQ(frame.Compose(0, 0, &events).screen, handlerDrawing(frame.old.Clone()));
+    EXPECT_EQ(frame.Compose(0, 100, &events).screen, frame.picture);
+    setClip = false;
+    EXPECT_EQ(frame.Compose(0, 50, &events).screen, frame.picture) << "no clip: the whole picture";
+}
+
+TEST(ComposeFrameTest, RepaintsAtOnceUnlessPainting)
+{
+    Frame frame(20, 10);
+    for (const int style : {0, 5, 60, 118, 120})
+        EXPECT_EQ(frame.Compose(style, 50, nullptr, true).output.updates, 0) << style;
+}
+
+TEST(ComposeFrameTest, StylesBeyondTheTableEndAfterTheFirstEvent)
+{
+    Frame frame(20, 10);
+    int before = 0, after = 0;
+    FrameEvents events;
+    events.beforeNewFrame = [&](Bitmap&, Bitmap&) { ++before; };
+    events.afterNewFrame = [&](Bitmap&, Bitmap&) { ++after; };
+    const Composed composed = frame.Compose(151, 50, &events);
+    EXPECT_EQ(composed.screen, frame.old);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 0);
+    EXPECT_TRUE(composed.output.invalidated.empty());
+    EXPECT_EQ(composed.output.updates, 0);
+}
+
+} // namespace
+} // namespace vantro
