@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
-#include "app/FakePlatform.h"
+#include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,7 @@ class CommandLineGrammar : public testing::TestWithParam<Case>
 TEST_P(CommandLineGrammar, RunModeWindowsAndSaverKind)
 {
     const Case& c = GetParam();
-    std::vector<std::string> trace;
-    FakePlatform platform(trace);
+    test::FakePlatform platform;
     platform.foreground = kForeground;
     EXPECT_EQ(ParseCommandLine(c.exePath, c.arguments, platform), c.expected);
     // The foreground window is asked for only when it is kept.

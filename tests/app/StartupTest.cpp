@@ -1,6 +1,6 @@
 #include "app/Startup.h"
-#include "app/FakePlatform.h"
 #include "package/StartupState.h"
+#include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@ class Startup : public testing::Test
 protected:
     void SetUp() override
     {
+        platform.foreground = 77;
         RunMode = rmConfigure;
         ParentWindow = 0;
         PreviousForegroundWindow = 0;
@@ -67,18 +68,18 @@ protected:
     }
 
     std::vector<std::string> trace;
-    FakePlatform platform{trace};
+    test::FakePlatform platform{&trace};
 };
 
 TEST_F(Startup, RunsEveryStepInOrderAndGivesTheForegroundBack)
 {
-    platform.exePath = "/home/ann/Video Savers/beach.scr";
+    platform.executablePath = "/home/ann/Video Savers/beach.scr";
     EXPECT_EQ(RunEngine({"/s"}, platform, RecordingSteps(true, false)), 0);
-    const std::vector<std::string> expected = {"prepareWorkFolder",   "guard tessoralscreensaverimage",
+    const std::vector<std::string> expected = {"prepareWorkFolder",   "AcquireSingleInstance(tessoralscreensaverimage)",
                                                "openSaverPackage",    "randomize",
                                                "prepareStartupPaths", "readSettings",
                                                "readUserPreferences", "buildMediaCatalogue",
-                                               "window fullscreen",   "foreground 77",
+                                               "window fullscreen",   "SetForegroundWindow(77)",
                                                "cleanWorkFolder"};
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(RunMode, rmFullScreen);
@@ -89,7 +90,7 @@ TEST_F(Startup, RunsEveryStepInOrderAndGivesTheForegroundBack)
 TEST_F(Startup, UserPreferencesOnlyWithAPackage)
 {
     RunEngine({"/c"}, platform, RecordingSteps(false, false));
-    const std::vector<std::string> expected = {"prepareWorkFolder",   "guard tessoralscreensaverimage",
+    const std::vector<std::string> expected = {"prepareWorkFolder",   "AcquireSingleInstance(tessoralscreensaverimage)",
                                                "openSaverPackage",    "randomize",
                                                "prepareStartupPaths", "readSettings",
                                                "buildMediaCatalogue", "window configure",
@@ -101,7 +102,7 @@ TEST_F(Startup, ASecondInstanceEndsAtOnceButStillCleansTheWorkFolder)
 {
     platform.instanceFree = false;
     EXPECT_EQ(RunEngine({"/s"}, platform, RecordingSteps(true, false)), 0);
-    const std::vector<std::string> expected = {"prepareWorkFolder", "guard tessoralscreensaverimage",
+    const std::vector<std::string> expected = {"prepareWorkFolder", "AcquireSingleInstance(tessoralscreensaverimage)",
                                                "cleanWorkFolder"};
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(platform.foregroundReads, 0) << "the command line is not even read";
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{{}, false, 77, {"window configure", "cleanWorkFolder"}},
         // The configure switch keeps the foreground window but never gives it back.
         DispatchCase{{"/c"}, false, 77, {"window configure", "cleanWorkFolder"}},
-        DispatchCase{{"/s"}, false, 77, {"window fullscreen", "foreground 77", "cleanWorkFolder"}},
+        DispatchCase{{"/s"}, false, 77, {"window fullscreen", "SetForegroundWindow(77)", "cleanWorkFolder"}},
         DispatchCase{{"/s"}, false, 0, {"window fullscreen", "cleanWorkFolder"}},
         DispatchCase{{"/p", "1234"}, false, 77, {"window preview", "cleanWorkFolder"}},
         DispatchCase{{"/p"}, false, 77, {"window configure", "cleanWorkFolder"}},
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{{}, true, 77, {"window fullscreen", "cleanWorkFolder"}},
         DispatchCase{{"/a", "1234"}, true, 77, {"window fullscreen", "cleanWorkFolder"}},
         DispatchCase{{"/p", "1234"}, true, 77, {"window fullscreen", "cleanWorkFolder"}},
-        DispatchCase{{"/s"}, true, 77, {"window fullscreen", "foreground 77", "cleanWorkFolder"}}));
+        DispatchCase{{"/s"}, true, 77, {"window fullscreen", "SetForegroundWindow(77)", "cleanWorkFolder"}}));
 
 } // namespace
 } // namespace vantro

@@ -1,5 +1,5 @@
 // The engine run full screen on a virtual display, driven as a user would.
-#include "XvfbSession.h"
+#include "support/XvfbSession.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,15 @@ protected:
         ASSERT_TRUE(XvfbSession::WaitFor(
             [&] { return !x.XDoTool({"search", "--sync", "--name", "before-saver"}).isEmpty(); }, 10s));
         previous = x.XDoTool({"search", "--name", "before-saver"}).split('\n').first();
-        x.XDoTool({"windowactivate", "--sync", previous});
-        ASSERT_EQ(x.XDoTool({"getactivewindow"}), previous);
+        // A window manager that has only just started may miss the first
+        // map; asking again is harmless.
+        ASSERT_TRUE(XvfbSession::WaitFor(
+            [&] {
+                x.XDoTool({"windowmap", previous});
+                x.XDoTool({"windowactivate", previous});
+                return x.XDoTool({"getactivewindow"}) == previous;
+            },
+            10s));
         ASSERT_FALSE(AllBlack(x.Screenshot())) << "the bare display must not look like the saver";
     }
 

@@ -1,4 +1,4 @@
-#include "e2e/XvfbSession.h"
+#include "support/XvfbSession.h"
 #include "platform/ScopedEnv.h"
 #include "platform/posix/PosixPlatform.h"
 

@@ -1,6 +1,6 @@
 // The exit rules of the full-screen window, driven through its real
 // application-wide event filter with events sent to its native window.
-#include "FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "SaverWindowFixture.h"
 
 #include "presentation/FullscreenForm.h"

@@ -1,6 +1,6 @@
 // Placement over one or several monitors, and the covers that mirror the
 // saver window onto the monitors after the first.
-#include "FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "SaverWindowFixture.h"
 
 #include "presentation/FullscreenForm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FakePlatform.h"
+#include "support/FakePlatform.h"
 
 #include "package/SaverSettings.h"
 #include "package/StartupState.h"

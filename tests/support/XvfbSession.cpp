@@ -1,4 +1,4 @@
-#include "XvfbSession.h"
+#include "support/XvfbSession.h"
 
 #include <QCoreApplication>
 #include <QFile>
