@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/CommandLine.h"
+#include "app/TerminationSignals.h"
 #include "package/SaverSettings.h"
 #include "package/StartupState.h"
 #include "presentation/FullscreenForm.h"
@@ -21,6 +22,9 @@ void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform)
     QApplication application(argc, argv);
     // The saver window is the main window: closing it ends the loop.
     TFullscreenForm form(platform);
+    // A termination request ends the run the way a key press does after the
+    // password check: through the window's own close steps.
+    TerminationSignals termination([&form] { form.close(); });
     form.Start();
     QApplication::exec();
 }

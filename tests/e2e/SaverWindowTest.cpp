@@ -81,6 +81,16 @@ TEST_F(SaverWindow, EndsOnAKeyAndGivesTheForegroundBack)
         << "the foreground went to " << x.XDoTool({"getactivewindow"}).toStdString();
 }
 
+TEST_F(SaverWindow, ATerminationRequestEndsItThroughItsCloseSteps)
+{
+    QProcess& saver = StartSaver();
+    saver.terminate(); // SIGTERM, as screen-saver managers end a saver
+    EXPECT_TRUE(saver.waitForFinished(2000));
+    EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit) << "killed by the signal instead of closing";
+    EXPECT_EQ(saver.exitCode(), 0);
+    EXPECT_TRUE(XvfbSession::WaitFor([&] { return x.XDoTool({"getactivewindow"}) == previous; }, 3s));
+}
+
 TEST_F(SaverWindow, MouseMovesDoNotEndItWithTheDefaults)
 {
     QProcess& saver = StartSaver();
