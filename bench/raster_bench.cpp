@@ -60,11 +60,23 @@ void BM_StretchEnlarge(benchmark::State& state)
     SetBytes(state, f);
 }
 
+// Style 7 at half progress: every row stretched threefold, no row repeats.
+void BM_StretchWiden(benchmark::State& state)
+{
+    Frames f(state);
+    for (auto _ : state) {
+        StretchCopy(f.screen, Rect{0, 0, 3 * f.w / 2, f.h}, f.picture, Rect{0, 0, f.w / 2, f.h});
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, f);
+}
+
 void BM_StretchShrink(benchmark::State& state)
 {
     Frames f(state);
     for (auto _ : state) {
-        StretchCopy(f.screen, Rect{f.w / 4, f.h / 4, 3 * f.w / 4, 3 * f.h / 4}, f.picture, f.picture.Bounds());
+        StretchCopy(f.screen, Rect{f.w / 4, f.h / 4, 3 * f.w / 4, 3 * f.h / 4}, f.picture,
+                    f.picture.Bounds());
         benchmark::ClobberMemory();
     }
     SetBytes(state, f);
@@ -163,7 +175,8 @@ void BM_RandomSquares(benchmark::State& state)
 void BM_RotatedSquarePolygon(benchmark::State& state)
 {
     const int w = int(state.range(0)), h = int(state.range(1));
-    const std::vector<Point> square = {{w / 2, -h / 3}, {w + w / 3, h / 2}, {w / 2, h + h / 3}, {-w / 3, h / 2}};
+    const std::vector<Point> square = {
+        {w / 2, -h / 3}, {w + w / 3, h / 2}, {w / 2, h + h / 3}, {-w / 3, h / 2}};
     for (auto _ : state)
         benchmark::DoNotOptimize(Region::FromPolygon(square));
 }
@@ -183,6 +196,7 @@ void BM_RegionUnionOfBarsAndFront(benchmark::State& state)
 #define VANTRO_FRAME_SIZES ->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_FullFrameCopy) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_StretchEnlarge) VANTRO_FRAME_SIZES;
+BENCHMARK(BM_StretchWiden) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_StretchShrink) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_StretchMirrored) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_PushOntoItself) VANTRO_FRAME_SIZES;

@@ -46,7 +46,6 @@ function(vantro_test name)
     set(serial TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};VANTRO_BUILD_DIR=${PROJECT_BINARY_DIR}"
-               RUN_SERIAL ${serial}
+    PROPERTIES RUN_SERIAL ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()

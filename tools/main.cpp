@@ -49,6 +49,13 @@ int main(int argc, char** argv)
     // Qt would take its own options (--style, --platform, ...) out of argv,
     // and --style is one of ours: Qt sees the program name only.
     int qtArgc = 1;
+    // Qt's own diagnostics (no runtime folder, a decoder's complaint about a
+    // broken file) would mix with the tool's messages; the tool reports every
+    // failure itself, on one line.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg)
+            std::fprintf(stderr, "vantro-tool: %s\n", qPrintable(message));
+    });
     QGuiApplication app(qtArgc, argv);
 
     if (argc < 2) {

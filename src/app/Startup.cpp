@@ -2,7 +2,11 @@
 
 #include "app/CommandLine.h"
 #include "app/TerminationSignals.h"
+#include "package/MediaCatalogue.h"
+#include "package/SaverPackage.h"
 #include "package/SaverSettings.h"
+#include "package/StartupPaths.h"
+#include "package/WorkFolder.h"
 #include "package/StartupState.h"
 #include "presentation/FullscreenForm.h"
 #include "raster/Random.h"
@@ -50,24 +54,23 @@ Dispatch ChooseDispatch(bool runAsProgram, std::int32_t runMode, WindowHandle pa
     }
 }
 
-StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform)
+StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, const Registry& registry)
 {
     StartupSteps steps;
-    // The saver package and work folder, the user preferences, the media
-    // catalogue and the password change are not wired in yet: their steps do
-    // nothing, so the engine runs on the settings' defaults.
-    steps.prepareWorkFolder = [] {};
-    steps.openSaverPackage = [] {};
+    // The user preferences and the password change are not built yet: their
+    // steps do nothing, so the engine runs on what the settings file says.
+    steps.prepareWorkFolder = [&platform] { PrepareWorkFolder(platform); };
+    steps.openSaverPackage = [&platform] { OpenSaverPackage(platform); };
     steps.randomize = [] { Randomize(); };
-    steps.prepareStartupPaths = [] {};
+    steps.prepareStartupPaths = [&platform, &registry] { PrepareStartupPaths(platform, registry); };
     steps.readSettings = [] { ReadSettings(); };
     steps.readUserPreferences = [] {};
-    steps.buildMediaCatalogue = [] {};
+    steps.buildMediaCatalogue = [] { BuildMediaCatalogue(); };
     steps.changeScreenSaverPassword = [] {};
     steps.runWindow = [&argc, argv, &platform](Dispatch dispatch) {
         RunWindow(dispatch, argc, argv, platform);
     };
-    steps.cleanWorkFolder = [] {};
+    steps.cleanWorkFolder = [] { CleanWorkFolder(); };
     return steps;
 }
 

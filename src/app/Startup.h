@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/Registry.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,8 +45,8 @@ struct StartupSteps
 };
 
 // The engine's own steps. argc and argv are handed to the application object
-// and must outlive the steps; so must platform.
-StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform);
+// and must outlive the steps; so must platform and registry.
+StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, const Registry& registry);
 
 // The whole life of the process: work folder, single-instance guard, command
 // line (arguments after the program itself), loading, dispatch, giving the

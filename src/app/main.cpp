@@ -1,9 +1,11 @@
 #include "app/Startup.h"
 #include "platform/posix/PosixPlatform.h"
+#include "platform/posix/QtRegistry.h"
 
 int main(int argc, char** argv)
 {
     vantro::PosixPlatform platform;
+    const vantro::QtRegistry registry;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return vantro::RunEngine(arguments, platform, vantro::EngineStartupSteps(argc, argv, platform));
+    return vantro::RunEngine(arguments, platform, vantro::EngineStartupSteps(argc, argv, platform, registry));
 }

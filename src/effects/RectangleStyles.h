@@ -22,9 +22,11 @@ struct StyleCopy
 // The copies of one frame of a rectangle style in drawing order. The last one
 // is the final copy; the ones before it are intermediate copies, which are
 // drawn at every progress, 0 and 100 included.
+constexpr int kMaxStyleCopies = 4;
+
 struct StyleCopies
 {
-    std::array<StyleCopy, 4> copies{};
+    std::array<StyleCopy, kMaxStyleCopies> copies{};
     int count = 0;
 
     const StyleCopy& Final() const { return copies[std::size_t(count - 1)]; }

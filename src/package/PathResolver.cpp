@@ -13,7 +13,10 @@ namespace vantro {
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
@@ -28,7 +31,9 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 
 bool IsRegularFile(const std::string& path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
@@ -36,7 +41,9 @@ bool IsRegularFile(const std::string& path)
 bool ResolveFolder(std::string& entry)
 {
     const std::optional<std::string> local = LocalPath(entry);
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (!local || ::stat(local->c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         return false;
     entry = *local;
@@ -90,7 +97,8 @@ bool SearchBesideSaver(std::string& entry)
     if (ResolveFile(entry))
         return true;
     const std::string name = FileNamePart(entry);
-    for (const std::string& candidate : {BuilderFolder + name, BuilderFolder + "sample/" + name, ExeFolder + name}) {
+    for (const std::string& candidate :
+         {BuilderFolder + name, BuilderFolder + "sample/" + name, ExeFolder + name}) {
         if (std::optional<std::string> found = FindFile(candidate)) {
             entry = *found;
             return true;
@@ -155,7 +163,8 @@ std::optional<std::string> FindFile(const std::string& path)
     std::optional<std::string> best;
     while (const dirent* item = ::readdir(listing)) {
         const std::string_view candidate = item->d_name;
-        if (EqualNoCase(candidate, name) && (!best || candidate < *best) && IsRegularFile(folder + item->d_name))
+        if (EqualNoCase(candidate, name) && (!best || candidate < *best) &&
+            IsRegularFile(folder + item->d_name))
             best = std::string(candidate);
     }
     ::closedir(listing);

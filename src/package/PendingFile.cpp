@@ -38,7 +38,8 @@ PendingFile::PendingFile(const std::string& folder, mode_t mode)
         ThrowErrno("cannot open the folder " + folder);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         tempName_ = TemporaryName();
-        fd_ = ::openat(folderFd_, tempName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        fd_ = ::openat(folderFd_, tempName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       mode);
         if (fd_ < 0 && errno != EEXIST)
             break;
     }

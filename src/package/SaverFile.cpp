@@ -33,7 +33,10 @@ void ReadAt(int fd, char* buffer, std::size_t size, std::uint64_t offset)
 
 } // namespace
 
-SaverFile::~SaverFile() { Close(); }
+SaverFile::~SaverFile()
+{
+    Close();
+}
 
 bool SaverFile::Open(const std::string& path)
 {
@@ -42,7 +45,9 @@ bool SaverFile::Open(const std::string& path)
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0)
         return false;
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
         Close();
         return false;
@@ -59,7 +64,9 @@ void SaverFile::Close()
 
 std::uint64_t SaverFile::Size() const
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (fd_ < 0 || ::fstat(fd_, &status) != 0)
         return 0;
     return std::uint64_t(status.st_size);

@@ -13,6 +13,21 @@
 
 namespace vantro {
 
+std::string_view PackageMarker()
+{
+    // Each byte of "#qorvex#" with its bits flipped; the key is read at run
+    // time so that the compiler cannot fold the marker back into the binary.
+    static constexpr unsigned char kFlipped[] = {0xDC, 0x8E, 0x90, 0x8D, 0x89, 0x9A, 0x87, 0xDC};
+    static const std::string marker = [] {
+        volatile unsigned char key = 0xFF;
+        std::string text;
+        for (unsigned char c : kFlipped)
+            text += char(c ^ key);
+        return text;
+    }();
+    return marker;
+}
+
 namespace {
 
 // The extension as the building tool's platform sees it: from the last "." of
@@ -30,7 +45,9 @@ std::string UpperExtension(const std::string& path)
 
 bool RegularFileExists(const std::string& path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
@@ -53,11 +70,11 @@ void CopyBlobToWorkFolder(std::uint64_t start, std::uint64_t end, const std::str
 PackageTail FindPackage(std::string_view tail)
 {
     PackageTail package;
-    const std::size_t marker = tail.find(kPackageMarker);
+    const std::size_t marker = tail.find(PackageMarker());
     if (marker == std::string_view::npos)
         return package;
     package.found = true;
-    const std::string_view rest = tail.substr(marker + kPackageMarker.size());
+    const std::string_view rest = tail.substr(marker + PackageMarker().size());
     const std::size_t separator = rest.find(kPackageSeparator);
     if (separator != std::string_view::npos) {
         package.settingsName = std::string(rest.substr(0, separator));

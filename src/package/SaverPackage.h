@@ -16,7 +16,10 @@
 namespace vantro {
 
 inline constexpr std::uint64_t kPackageSearchLength = 150000;
-inline constexpr std::string_view kPackageMarker = "#qorvex#";
+// The marker is never stored as such in the engine: a plain literal would sit
+// in the engine's own bytes, and an engine small enough would then find a
+// "package" in itself.
+std::string_view PackageMarker();
 inline constexpr std::string_view kPackageSeparator = "**";
 
 // The music's MPEG decoder on this platform (the system's libmpg123); a saver
@@ -30,9 +33,9 @@ inline SaverFile SaverFileStream;
 
 struct PackageTail
 {
-    bool found = false;          // the marker is there
-    std::string settingsName;    // empty when no "**" follows the marker
-    std::string_view archive;    // the settings archive's bytes, within the searched bytes
+    bool found = false;       // the marker is there
+    std::string settingsName; // empty when no "**" follows the marker
+    std::string_view archive; // the settings archive's bytes, within the searched bytes
 };
 
 // Finds the package in the last bytes of a saver file: the first marker, the

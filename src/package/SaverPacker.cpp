@@ -24,7 +24,10 @@ std::string ReadWhole(const std::string& path)
     return bytes;
 }
 
-std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+std::string BaseName(const std::string& path)
+{
+    return path.substr(path.find_last_of('/') + 1);
+}
 
 std::string LowerCase(std::string text)
 {
@@ -62,8 +65,8 @@ void KeepTail(std::string& tail, std::string_view bytes)
 
 } // namespace
 
-void PackSaver(const std::string& enginePath, const std::string& settingsPath, const std::vector<PackBlob>& blobs,
-               const std::string& outPath)
+void PackSaver(const std::string& enginePath, const std::string& settingsPath,
+               const std::vector<PackBlob>& blobs, const std::string& outPath)
 {
     const std::string engine = ReadWhole(enginePath);
     // A blob at offset 0 would read as "no blob".
@@ -103,7 +106,7 @@ void PackSaver(const std::string& enginePath, const std::string& settingsPath, c
         position = end;
     }
 
-    std::string package(kPackageMarker);
+    std::string package(PackageMarker());
     package += settingsName;
     package += kPackageSeparator;
     package += MakeZipArchive({{settingsName, settings.Text()}});
@@ -112,8 +115,8 @@ void PackSaver(const std::string& enginePath, const std::string& settingsPath, c
     // The engine takes the first marker within its search: none may come
     // before the real one.
     KeepTail(tail, package);
-    if (tail.find(kPackageMarker) != tail.size() - package.size())
-        throw std::runtime_error("the package marker " + std::string(kPackageMarker) +
+    if (tail.find(PackageMarker()) != tail.size() - package.size())
+        throw std::runtime_error("the package marker " + std::string(PackageMarker()) +
                                  " occurs in the engine or a blob near the end; the saver would not open");
     out.Write(package);
     out.Commit(outName);

@@ -21,7 +21,7 @@ struct PackBlob
 // program. Throws std::runtime_error with a one-line message when the saver
 // cannot be built, or could not be read back as one (a blob holding the
 // package marker where the engine looks for it, say).
-void PackSaver(const std::string& enginePath, const std::string& settingsPath, const std::vector<PackBlob>& blobs,
-               const std::string& outPath);
+void PackSaver(const std::string& enginePath, const std::string& settingsPath,
+               const std::vector<PackBlob>& blobs, const std::string& outPath);
 
 } // namespace vantro

@@ -13,7 +13,9 @@ constexpr std::string_view kBuilderKeyRoot = "\\Software\\Tessoral\\";
 
 bool FolderExists(const std::string& path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 

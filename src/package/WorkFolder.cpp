@@ -25,7 +25,9 @@ int OpenOwnFolderAt(int parentFd, const char* name)
     const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(fd, &status) != 0 || status.st_uid != ::geteuid()) {
         ::close(fd);
         return -1;
@@ -42,7 +44,9 @@ void CleanFolderFd(int fd)
         return;
     }
     while (const dirent* entry = ::readdir(folder)) {
-        struct stat status {};
+        struct stat status
+        {
+        };
         if (::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
             ::unlinkat(fd, entry->d_name, 0);
     }

@@ -88,8 +88,8 @@ std::string MakeZipArchive(const std::vector<ZipMember>& members)
         if (data == nullptr || zip_file_add(archive.get(), member.name.c_str(), data, ZIP_FL_ENC_UTF_8) < 0) {
             if (data != nullptr)
                 zip_source_free(data);
-            throw std::runtime_error("cannot add " + member.name + " to a ZIP archive: " +
-                                     zip_strerror(archive.get()));
+            throw std::runtime_error("cannot add " + member.name +
+                                     " to a ZIP archive: " + zip_strerror(archive.get()));
         }
     }
     if (zip_close(archive.get()) != 0)
@@ -132,7 +132,8 @@ std::string ZipMemberFileName(std::string_view memberName)
     return IsPlainFileName(last) ? std::string(last) : std::string();
 }
 
-std::size_t ExtractZipArchive(const std::string& archivePath, const std::string& folder, std::uint64_t maxTotalBytes)
+std::size_t ExtractZipArchive(const std::string& archivePath, const std::string& folder,
+                              std::uint64_t maxTotalBytes)
 {
     const int fd = ::open(archivePath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)

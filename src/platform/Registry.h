@@ -13,8 +13,7 @@ enum class RegistryStatus {
     Failed,    // the store could not be read
 };
 
-template <class T>
-struct RegistryValue
+template <class T> struct RegistryValue
 {
     RegistryStatus status = RegistryStatus::Missing;
     T value{};
@@ -34,7 +33,8 @@ public:
     // Whether the key can be opened without creating it.
     virtual bool KeyExists(std::string_view keyPath) const = 0;
     virtual RegistryValue<std::string> ReadString(std::string_view keyPath, std::string_view name) const = 0;
-    virtual RegistryValue<std::int32_t> ReadInteger(std::string_view keyPath, std::string_view name) const = 0;
+    virtual RegistryValue<std::int32_t> ReadInteger(std::string_view keyPath,
+                                                    std::string_view name) const = 0;
 
     // Opens the key, creating it when missing; false when that fails.
     virtual bool CreateKey(std::string_view keyPath) = 0;

@@ -46,25 +46,31 @@ bool CanShuffle()
 // pixel, so a chunk is shuffled only when that pixel is part of the run
 // (written after it).
 __attribute__((target("ssse3"))) void ShuffleRun(std::uint8_t* dstRow, const std::uint8_t* srcRow,
-                                                   const int* offsets, const ColumnMap::Chunk* chunks, int from,
-                                                   int to)
+                                                 const int* offsets, const ColumnMap::Chunk* chunks,
+                                                 bool singles, int from, int to)
 {
     constexpr int n = ColumnMap::kChunkPixels;
-    const int first = (from + n - 1) / n, end = std::max(first, to / n);
+    const int first = (from + n - 1) / n, end = std::max(first, (to - 1) / n);
     Gather(dstRow, srcRow, offsets, from, std::min(n * first, to));
     std::uint8_t* d = dstRow + kBpp * n * first;
-    for (const ColumnMap::Chunk* c = chunks + first; c != chunks + end; ++c, d += kBpp * n) {
-        const auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
-        const std::uint8_t* window = srcRow + c->window;
-        if (c->shuffles == 1) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(load(window), load(c->first.data())));
-        } else if (c->shuffles == 2) {
-            const __m128i low = _mm_shuffle_epi8(load(window), load(c->first.data()));
-            const __m128i high = _mm_shuffle_epi8(load(window + 16), load(c->second.data()));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(low, high));
-        } else {
-            const int column = int(c - chunks) * n;
-            Gather(dstRow, srcRow, offsets, column, column + n);
+    const auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+    const auto store = [](std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    if (singles) {
+        // Enlarging, or mirroring at the same scale: no choice to make per chunk.
+        for (const ColumnMap::Chunk* c = chunks + first; c != chunks + end; ++c, d += kBpp * n)
+            store(d, _mm_shuffle_epi8(load(srcRow + c->window), load(c->first.data())));
+    } else {
+        for (const ColumnMap::Chunk* c = chunks + first; c != chunks + end; ++c, d += kBpp * n) {
+            const std::uint8_t* window = srcRow + c->window;
+            if (c->shuffles == 1) {
+                store(d, _mm_shuffle_epi8(load(window), load(c->first.data())));
+            } else if (c->shuffles == 2) {
+                store(d, _mm_or_si128(_mm_shuffle_epi8(load(window), load(c->first.data())),
+                                      _mm_shuffle_epi8(load(window + 16), load(c->second.data()))));
+            } else {
+                const int column = int(c - chunks) * n;
+                Gather(dstRow, srcRow, offsets, column, column + n);
+            }
         }
     }
     Gather(dstRow, srcRow, offsets, std::max(n * end, from), to);
@@ -99,6 +105,7 @@ ColumnMap::ColumnMap(std::span<const int> sourceColumns, int originX)
             (at < 16 ? chunk.first : chunk.second)[std::size_t(b)] = std::uint8_t(at % 16);
         }
     }
+    singles_ = std::all_of(chunks_.begin(), chunks_.end(), [](const Chunk& c) { return c.shuffles == 1; });
 #endif
 }
 
@@ -107,12 +114,13 @@ void ColumnMap::CopyRun(std::uint8_t* dstRow, const std::uint8_t* srcRow, int fr
     if (from >= to)
         return;
     if (plain_) {
-        std::memcpy(dstRow + kBpp * from, srcRow + offsets_[std::size_t(from)], std::size_t(kBpp * (to - from)));
+        std::memcpy(dstRow + kBpp * from, srcRow + offsets_[std::size_t(from)],
+                    std::size_t(kBpp * (to - from)));
         return;
     }
 #ifdef VANTRO_BYTE_SHUFFLE
     if (!chunks_.empty()) {
-        ShuffleRun(dstRow, srcRow, offsets_.data(), chunks_.data(), from, to);
+        ShuffleRun(dstRow, srcRow, offsets_.data(), chunks_.data(), singles_, from, to);
         return;
     }
 #endif

@@ -41,9 +41,10 @@ public:
     };
 
 private:
-    std::vector<int> offsets_; // byte offset in the source row, per destination column
-    bool plain_ = false;       // consecutive source columns
+    std::vector<int> offsets_;  // byte offset in the source row, per destination column
+    bool plain_ = false;        // consecutive source columns
     std::vector<Chunk> chunks_; // empty when the processor has no byte shuffle
+    bool singles_ = false;      // every chunk takes one shuffle
 };
 
 } // namespace vantro

@@ -6,7 +6,6 @@
 #include "raster/ColumnMap.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -77,7 +76,8 @@ void ShiftInPlace(Bitmap& bitmap, const Region& area, int dx, int dy)
         const std::uint8_t* from = bitmap.Row(y - dy);
         const std::span<const Region::Span> spans = area.Spans(band);
         const auto copySpan = [&](const Region::Span& s) {
-            std::memmove(row + kBpp * s.left, from + kBpp * (s.left - dx), std::size_t(kBpp * (s.right - s.left)));
+            std::memmove(row + kBpp * s.left, from + kBpp * (s.left - dx),
+                         std::size_t(kBpp * (s.right - s.left)));
         };
         if (dx > 0)
             std::for_each(spans.rbegin(), spans.rend(), copySpan);
@@ -149,7 +149,8 @@ void Stretch(Bitmap& dst, const Region* clip, const Rect& r, const Bitmap& src, 
             }
             const std::uint8_t* srcRow = base + std::ptrdiff_t(sy - originY) * pitch;
             for (const Region::Span& sp : spans)
-                columns.CopyRun(row + kBpp * target.left, srcRow, sp.left - target.left, sp.right - target.left);
+                columns.CopyRun(row + kBpp * target.left, srcRow, sp.left - target.left,
+                                sp.right - target.left);
         }
     }
 }
@@ -171,7 +172,8 @@ void DrawThroughRegion(Bitmap& dst, const Region& clip, int x, int y, const Bitm
     Stretch(dst, &clip, Rect{x, y, x + src.Width(), y + src.Height()}, src, src.Bounds(), false, false);
 }
 
-void StretchCopyThroughRegion(Bitmap& dst, const Region& clip, const Rect& r, const Bitmap& src, const Rect& s)
+void StretchCopyThroughRegion(Bitmap& dst, const Region& clip, const Rect& r, const Bitmap& src,
+                              const Rect& s)
 {
     Stretch(dst, &clip, r, src, s, false, false);
 }

@@ -118,6 +118,7 @@ void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY,
     assert(&screen != &picture && "RotateBitmap: the picture cannot be turned onto itself");
     assert(std::int64_t(picture.Pitch()) * picture.Height() < (std::int64_t(1) << 31) &&
            "RotateBitmap: picture larger than 2 GB");
+    assert(std::isfinite(angle) && "RotateBitmap: the angle must be a finite number");
     const int width = std::min(screen.Width(), picture.Width());
     const int height = std::min(screen.Height(), picture.Height());
     if (width <= 0 || height <= 0)

@@ -15,7 +15,9 @@ void FillRect(Bitmap& dst, const Rect& r, Color c);
 // with mirrorH / mirrorV the column / row is sampled from the far edge of s
 // instead, and still lands on the pixels of r itself. Destination pixels
 // outside dst and source pixels outside src are not drawn. Equal sizes make
-// this a plain copy. An empty r or s draws nothing.
+// this a plain copy. An empty r or s draws nothing. dst and src may be the
+// same bitmap, overlapping or not: the result is as if all of s were read
+// before anything was written (this holds for every copy below).
 void StretchCopy(Bitmap& dst, const Rect& r, const Bitmap& src, const Rect& s, bool mirrorH = false,
                  bool mirrorV = false);
 

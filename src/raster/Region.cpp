@@ -38,8 +38,7 @@ struct XorOp
 // Sweeps the edges of two sorted span lists from left to right. Edges at the
 // same x are taken together, so a span that ends where the next begins comes
 // out as one span.
-template <class Op>
-void CombineSpans(std::span<const Span> a, std::span<const Span> b, BandWriter& out)
+template <class Op> void CombineSpans(std::span<const Span> a, std::span<const Span> b, BandWriter& out)
 {
     std::size_t i = 0, j = 0;
     bool inA = false, inB = false, kept = false;
@@ -72,14 +71,14 @@ void CombineSpans(std::span<const Span> a, std::span<const Span> b, BandWriter& 
 // Sweeps the bands of both regions from the top down: between two successive
 // band edges of either region each operand has one fixed span list, and the
 // result's band there is the span-wise combination.
-template <class Op>
-Region Combine(const Region& a, const Region& b)
+template <class Op> Region Combine(const Region& a, const Region& b)
 {
     Region result;
     BandWriter out(result);
     const std::span<const Band> bandsA = a.Bands(), bandsB = b.Bands();
     std::size_t i = 0, j = 0;
-    int y = std::min(bandsA.empty() ? INT_MAX : bandsA.front().top, bandsB.empty() ? INT_MAX : bandsB.front().top);
+    int y = std::min(bandsA.empty() ? INT_MAX : bandsA.front().top,
+                     bandsB.empty() ? INT_MAX : bandsB.front().top);
     while (i < bandsA.size() || j < bandsB.size()) {
         if ((Op::kStopsWithA && i == bandsA.size()) || (Op::kStopsWithB && j == bandsB.size()))
             break;
@@ -160,8 +159,8 @@ void Region::Offset(int dx, int dy)
 
 bool Region::Contains(int x, int y) const
 {
-    const auto band = std::upper_bound(bands_.begin(), bands_.end(), y,
-                                       [](int v, const Band& b) { return v < b.top; });
+    const auto band =
+        std::upper_bound(bands_.begin(), bands_.end(), y, [](int v, const Band& b) { return v < b.top; });
     if (band == bands_.begin() || y >= std::prev(band)->bottom)
         return false;
     const std::span<const Span> spans = Spans(*std::prev(band));

@@ -208,7 +208,8 @@ Region Region::FromRoundRect(int x1, int y1, int x2, int y2, int ew, int eh)
         if (t < 0) {
             // |u| <= ew * sqrt(1 - t^2/eh^2), u = 2k + 1 - ew: a guess from
             // floating point, settled by the exact test.
-            const double reach = double(ew) * std::sqrt(1.0 - double(t) * double(t) / (double(eh) * double(eh)));
+            const double reach =
+                double(ew) * std::sqrt(1.0 - double(t) * double(t) / (double(eh) * double(eh)));
             k = std::max(0, int(std::floor((double(ew) - 1.0 - reach) / 2.0)));
             while (k > 0 && InsideCorner(k - 1, t, ew, eh))
                 --k;

@@ -2,10 +2,29 @@
 
 #include "transition/PictureFile.h"
 #include "transition/TPicture.h"
+#include "transition/TVantroscreen.h"
 
 #include <cassert>
 
 namespace vantro {
+
+LoadPictureInput LoadPictureInputOf(const TVantroscreen& control)
+{
+    LoadPictureInput input;
+    input.controlSize = [&control] { return PictureSize{control.width(), control.height()}; };
+    // What SizeToPicture does with each picture assigned.
+    input.sizeFollowsPicture = control.AutoSize() && !control.testAttribute(Qt::WA_LaidOut);
+    input.color = control.Color();
+    input.fitOnLoad = control.FitOnLoad;
+    input.imageSizeMode = control.ImageSizeMode;
+    input.previewMode = control.PreviewMode;
+    input.caption = {control.CaptionText,     control.CaptionFont, control.CaptionFontColor,
+                     control.CaptionPosition, control.CaptionX,    control.CaptionY};
+    input.randomPosition = control.RandomPosition;
+    input.backgroundKind = control.BackgroundKind;
+    input.backgroundPicture = control.BackgroundPicture.get();
+    return input;
+}
 
 void PictureLoader::LoadPictureFile(TPicture& picture, const QString& fileName, Color color)
 {

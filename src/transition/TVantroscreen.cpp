@@ -605,4 +605,14 @@ void TVantroscreen::SizeToPicture()
         resize(FPicture.Width(), FPicture.Height());
 }
 
+void TVantroscreen::LoadPicture(const QString& fileName)
+{
+    FLoader.LoadPicture(FPicture, fileName, LoadPictureInputOf(*this));
+}
+
+void TVantroscreen::LoadPictureFile(TPicture& picture, const QString& fileName)
+{
+    FLoader.LoadPictureFile(picture, fileName, FColor);
+}
+
 } // namespace vantro

@@ -4,6 +4,7 @@
 #include "raster/Color.h"
 #include "raster/Rect.h"
 #include "raster/Region.h"
+#include "transition/PictureLoader.h"
 #include "transition/TPicture.h"
 #include "transition/compose/ComposeFrame.h"
 
@@ -144,6 +145,16 @@ public:
     bool RandomPosition = false;
     std::uint8_t BackgroundKind = 0;
     std::unique_ptr<TPicture> BackgroundPicture;
+    // The colour of the caption's letters (a QFont carries none).
+    vantro::Color CaptionFontColor = kBlack;
+
+    // Loads a picture file into Picture and fits it for the show. Never
+    // raises: a step that fails ends the load, and Picture keeps what the
+    // steps before it made.
+    void LoadPicture(const QString& fileName);
+    // The decoding step alone, into any picture (the backdrop, say), over
+    // Color; raises PictureError.
+    void LoadPictureFile(TPicture& picture, const QString& fileName);
 
 protected:
     // Picture's change notification.
@@ -227,6 +238,9 @@ private:
     bool FStopPending = false;
     // Invalidated since the last synchronous update.
     QRegion FPendingUpdate;
+    // Decoders, the fitted picture's rectangle and the previous picture's
+    // size, kept from one load to the next.
+    PictureLoader FLoader;
 };
 
 } // namespace vantro

@@ -1,4 +1,5 @@
 // The engine run full screen on a virtual display, driven as a user would.
+#include "support/ToolRun.h"
 #include "support/XvfbSession.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ namespace {
 
 QString Engine()
 {
-    return qEnvironmentVariable("VANTRO_BUILD_DIR") + "/vantroscreen";
+    return vantro::test::BuildDir() + "/vantroscreen";
 }
 
 bool AllBlack(const QImage& image)

@@ -18,7 +18,8 @@ namespace {
 using namespace packagetest;
 
 class HostilePackageTest : public StartupTest
-{};
+{
+};
 
 struct HostileSaver
 {
@@ -96,7 +97,9 @@ const HostileSaver kHostileSavers[] = {
      },
      true},
     {"settings name climbing out",
-     [](const std::string&) { return SaverBytes().Finish("../escape.ini", Zip({{"../escape.ini", Settings("")}})); },
+     [](const std::string&) {
+         return SaverBytes().Finish("../escape.ini", Zip({{"../escape.ini", Settings("")}}));
+     },
      false},
     {"settings name that is an absolute path",
      [](const std::string& tree) {
@@ -105,7 +108,8 @@ const HostileSaver kHostileSavers[] = {
      false},
     {"no separator after the marker",
      [](const std::string&) { return SaverBytes().Finish("Saver.ini", "") + "no separator"; }, false},
-    {"empty settings archive", [](const std::string&) { return SaverBytes().Finish("Saver.ini", ""); }, false},
+    {"empty settings archive", [](const std::string&) { return SaverBytes().Finish("Saver.ini", ""); },
+     false},
     {"settings archive that is no ZIP",
      [](const std::string&) { return SaverBytes().Finish("Saver.ini", std::string(4000, '\x42')); }, false},
     {"saver cut in the middle of its settings archive",
@@ -123,9 +127,9 @@ TEST_F(HostilePackageTest, StartsWithWhatItCanAndWritesNothingOutsideTheWorkFold
 {
     for (const HostileSaver& hostile : kHostileSavers) {
         SCOPED_TRACE(hostile.label);
-        InstallSaver(hostile.build(tree.Path()));
+        InstallSaver(hostile.build(tree.Path().string()));
         PrepareWorkFolder(platform);
-        const auto before = Snapshot(tree.Path(), {WorkFolder});
+        const auto before = Snapshot(tree.Path().string(), {WorkFolder});
         SettingsFile = TSettingsFile();
         SaverSettings = TSaverSetting();
 
@@ -135,7 +139,7 @@ TEST_F(HostilePackageTest, StartsWithWhatItCanAndWritesNothingOutsideTheWorkFold
 
         EXPECT_TRUE(PackageFound);
         EXPECT_EQ(SaverSettings.ScrName, hostile.settingsRead ? "Hostile" : "Screensaver Setting");
-        EXPECT_EQ(Snapshot(tree.Path(), {WorkFolder}), before);
+        EXPECT_EQ(Snapshot(tree.Path().string(), {WorkFolder}), before);
         for (const std::string& name : FolderNames(WorkFolder))
             EXPECT_TRUE(IsPlainFileName(name)) << name;
         EXPECT_FALSE(Exists(WorkFolder + "bomb.jpg")) << "the bomb is stopped";

@@ -20,7 +20,8 @@ class MediaCatalogueTest : public StartupTest
 {
 protected:
     // A saver whose settings file is settings, with the blobs given (raw).
-    void InstallPackage(const std::string& settings, const std::vector<std::pair<std::string, std::string>>& blobs)
+    void InstallPackage(const std::string& settings,
+                        const std::vector<std::pair<std::string, std::string>>& blobs)
     {
         SaverBytes saver;
         saver.settings = settings;
@@ -33,11 +34,12 @@ protected:
 TEST_F(MediaCatalogueTest, ListsTheEnabledKeysOfEachSectionUnchangedAndInOrder)
 {
     InstallSaver("engine");
-    WriteFile(appFolder + "Show.002", "[Set]\r\nImageSequence=0\r\n"
-                                      "[Pictures]\r\na.jpg=1\r\nb.jpg=0\r\nc.jpg=yes\r\n(File) C:\\P\\d**e.jpg=\r\n"
-                                      "[Music]\r\nsong.mp3=1\r\n"
-                                      "[Web]\r\n(URL) http://x/?a**1=1\r\n"
-                                      "[Video]\r\n");
+    WriteBytes(appFolder + "Show.002",
+               "[Set]\r\nImageSequence=0\r\n"
+               "[Pictures]\r\na.jpg=1\r\nb.jpg=0\r\nc.jpg=yes\r\n(File) C:\\P\\d**e.jpg=\r\n"
+               "[Music]\r\nsong.mp3=1\r\n"
+               "[Web]\r\n(URL) http://x/?a**1=1\r\n"
+               "[Video]\r\n");
 
     StartUp();
 
@@ -58,8 +60,8 @@ TEST_F(MediaCatalogueTest, ExtractsResourcesAtStartWithAPackageAndNeverListsThem
     StartUp();
 
     EXPECT_EQ(SaverSettings.Pictures, Names{"a.jpg"});
-    EXPECT_EQ(ReadFile(WorkFolder + "readme.txt"), "read me");
-    EXPECT_EQ(ReadFile(WorkFolder + "x=y.txt"), "external");
+    EXPECT_EQ(ReadBytes(WorkFolder + "readme.txt"), "read me");
+    EXPECT_EQ(ReadBytes(WorkFolder + "x=y.txt"), "external");
     EXPECT_FALSE(Exists(WorkFolder + "off.txt")) << "a disabled resource is not extracted";
     EXPECT_FALSE(Exists(WorkFolder + "a.jpg")) << "pictures wait for their first use";
 }
@@ -67,7 +69,7 @@ TEST_F(MediaCatalogueTest, ExtractsResourcesAtStartWithAPackageAndNeverListsThem
 TEST_F(MediaCatalogueTest, IgnoresResourcesWithoutAPackage)
 {
     InstallSaver("engine");
-    WriteFile(appFolder + "Show.002", "[Pictures]\r\n(Resource) readme.txt=1\r\n");
+    WriteBytes(appFolder + "Show.002", "[Pictures]\r\n(Resource) readme.txt=1\r\n");
 
     StartUp();
 
@@ -77,18 +79,24 @@ TEST_F(MediaCatalogueTest, IgnoresResourcesWithoutAPackage)
 
 TEST_F(MediaCatalogueTest, SkipsResourcesNamedOutsideTheWorkFolderAndGoesOn)
 {
-    const std::string absolute = tree.Path() + "/abs.txt";
-    InstallPackage("[Set]\r\nImageSequence=0\r\n[Pictures]\r\n"
-                   "(Resource) ..\\escape1.txt=1\r\n(Resource) ../escape2.txt=1\r\n(Resource) sub/evil.txt=1\r\n"
-                   "(Resource) " + absolute + "=1\r\n(Resource) ..=1\r\n(Resource) .=1\r\na.jpg=1\r\n",
-                   {{"..\\escape1.txt", "x"}, {"../escape2.txt", "x"}, {"sub/evil.txt", "x"}, {absolute, "x"},
-                    {"..", "x"}, {".", "x"}});
+    const std::string absolute = tree.Path().string() + "/abs.txt";
+    InstallPackage(
+        "[Set]\r\nImageSequence=0\r\n[Pictures]\r\n"
+        "(Resource) ..\\escape1.txt=1\r\n(Resource) ../escape2.txt=1\r\n(Resource) sub/evil.txt=1\r\n"
+        "(Resource) " +
+            absolute + "=1\r\n(Resource) ..=1\r\n(Resource) .=1\r\na.jpg=1\r\n",
+        {{"..\\escape1.txt", "x"},
+         {"../escape2.txt", "x"},
+         {"sub/evil.txt", "x"},
+         {absolute, "x"},
+         {"..", "x"},
+         {".", "x"}});
     PrepareWorkFolder(platform);
-    const auto before = Snapshot(tree.Path(), {WorkFolder});
+    const auto before = Snapshot(tree.Path().string(), {WorkFolder});
 
     StartUp();
 
-    EXPECT_EQ(Snapshot(tree.Path(), {WorkFolder}), before);
+    EXPECT_EQ(Snapshot(tree.Path().string(), {WorkFolder}), before);
     EXPECT_EQ(FolderNames(WorkFolder), (Names{"Saver.ini", "Saver.ini~", "tmp"}));
     EXPECT_EQ(SaverSettings.Pictures, Names{"a.jpg"});
 }
@@ -103,9 +111,9 @@ TEST_F(MediaCatalogueTest, ShufflesAtStartOnlyTheListsWhoseOrderIs2)
     }
     for (const int sequence : {0, 1, 2}) {
         InstallSaver("engine");
-        WriteFile(appFolder + "Show.002", "[Set]\r\nImageSequence=" + std::to_string(sequence) +
-                                              "\r\nFlashSequence=2\r\n[Pictures]\r\n" + section + "[Music]\r\n" +
-                                              section + "[Flash]\r\n" + section);
+        WriteBytes(appFolder + "Show.002", "[Set]\r\nImageSequence=" + std::to_string(sequence) +
+                                               "\r\nFlashSequence=2\r\n[Pictures]\r\n" + section +
+                                               "[Music]\r\n" + section + "[Flash]\r\n" + section);
         SettingsFile = TSettingsFile();
 
         StartUp();

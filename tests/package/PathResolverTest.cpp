@@ -65,7 +65,7 @@ TEST_F(PathResolverTest, AWebAddressIsTakenAsItIsWithEveryEqualsRestored)
 TEST_F(PathResolverTest, EmptyEntriesAndFolders)
 {
     StartWithoutPackage();
-    const std::string pictures = tree.Make("pictures");
+    const std::string pictures = Made(tree / "pictures");
     fs::create_directories(pictures);
     std::string entry;
     EXPECT_FALSE(Resolve(entry));
@@ -99,13 +99,14 @@ TEST_F(PathResolverTest, WithoutAPackageSearchesTheSamplesThenTheBuilderThenBesi
     for (const Case& c : cases) {
         for (const char* folder : {"app/sample", "builder", "builder/sample", "app"})
             for (const char* name : {"/a.jpg", "/A.JPG"})
-                fs::remove(tree.Path() + "/" + folder + name);
+                fs::remove(tree.Path().string() + "/" + folder + name);
         for (const std::string& file : c.present)
-            WriteFile(tree.Make(file), "x");
+            WriteBytes(Made(tree / file), "x");
 
         std::string entry = "a.jpg";
         EXPECT_EQ(Resolve(entry), !c.expected.empty()) << c.label;
-        EXPECT_EQ(entry, c.expected.empty() ? appFolder + "sample/a.jpg" : tree.Path() + "/" + c.expected)
+        EXPECT_EQ(entry,
+                  c.expected.empty() ? appFolder + "sample/a.jpg" : tree.Path().string() + "/" + c.expected)
             << c.label;
     }
 }
@@ -113,9 +114,9 @@ TEST_F(PathResolverTest, WithoutAPackageSearchesTheSamplesThenTheBuilderThenBesi
 TEST_F(PathResolverTest, WindowsPathsWithoutAPackage)
 {
     StartWithoutPackage();
-    WriteFile(tree.Make("app/sample/Pics/Sea.jpg"), "x");
-    WriteFile(tree.Make("builder/b.jpg"), "x");
-    WriteFile(tree.Make("abs/c.jpg"), "x");
+    WriteBytes(Made(tree / "app/sample/Pics/Sea.jpg"), "x");
+    WriteBytes(Made(tree / "builder/b.jpg"), "x");
+    WriteBytes(Made(tree / "abs/c.jpg"), "x");
 
     std::string relative = "Pics\\sea.JPG";
     EXPECT_TRUE(Resolve(relative));
@@ -125,11 +126,11 @@ TEST_F(PathResolverTest, WindowsPathsWithoutAPackage)
     EXPECT_TRUE(Resolve(drive)) << "a drive that does not exist falls back by the file name";
     EXPECT_EQ(drive, builderFolder + "b.jpg");
 
-    std::string file = "(File) " + tree.Path() + "/abs/c.jpg";
+    std::string file = "(File) " + tree.Path().string() + "/abs/c.jpg";
     EXPECT_TRUE(Resolve(file));
-    EXPECT_EQ(file, tree.Path() + "/abs/c.jpg");
+    EXPECT_EQ(file, tree.Path().string() + "/abs/c.jpg");
 
-    std::string url = "(URL) " + tree.Path() + "/abs/missing.jpg";
+    std::string url = "(URL) " + tree.Path().string() + "/abs/missing.jpg";
     EXPECT_FALSE(Resolve(url));
 }
 
@@ -140,16 +141,16 @@ TEST_F(PathResolverTest, WithAPackageExtractsOnFirstUseIntoTheWorkFolder)
     std::string file = "(File) C:\\My Pictures\\b.jpg";
     EXPECT_TRUE(Resolve(file));
     EXPECT_EQ(file, WorkFolder + "b.jpg");
-    EXPECT_EQ(ReadFile(file), "bee");
+    EXPECT_EQ(ReadBytes(file), "bee");
 
     std::string equals = "Pics\\x**y.jpg";
     EXPECT_TRUE(Resolve(equals));
     EXPECT_EQ(equals, WorkFolder + "x=y.jpg");
-    EXPECT_EQ(ReadFile(equals), "equals");
+    EXPECT_EQ(ReadBytes(equals), "equals");
 
     std::string song = "song.mp3";
     EXPECT_TRUE(Resolve(song));
-    EXPECT_EQ(ReadFile(song), "raw song");
+    EXPECT_EQ(ReadBytes(song), "raw song");
 
     std::string missing = "missing.jpg";
     EXPECT_FALSE(Resolve(missing));
@@ -161,22 +162,22 @@ TEST_F(PathResolverTest, AFileAlreadyInTheWorkFolderIsNotExtractedAgain)
     StartWithPackage({{"b.jpg", "bee"}});
     std::string first = "b.jpg";
     ASSERT_TRUE(Resolve(first));
-    WriteFile(first, "changed since");
+    WriteBytes(first, "changed since");
 
     std::string again = "b.jpg";
     EXPECT_TRUE(Resolve(again));
-    EXPECT_EQ(ReadFile(again), "changed since");
+    EXPECT_EQ(ReadBytes(again), "changed since");
 }
 
 TEST_F(PathResolverTest, ResourcesAreLookedForByTheirOwnName)
 {
     StartWithoutPackage();
-    const std::string file = tree.Make("res/readme.txt");
-    WriteFile(file, "x");
+    const std::string file = Made(tree / "res/readme.txt");
+    WriteBytes(file, "x");
     std::string entry = "(Resource) " + file;
     EXPECT_TRUE(Resolve(entry));
     EXPECT_EQ(entry, "(Resource) " + file) << "the entry keeps its prefix";
-    std::string missing = "(External) " + tree.Path() + "/res/missing.txt";
+    std::string missing = "(External) " + tree.Path().string() + "/res/missing.txt";
     EXPECT_FALSE(Resolve(missing));
 }
 
@@ -187,14 +188,14 @@ TEST_F(PathResolverTest, EntriesNamingNoFileOfTheWorkFolderExtractNothing)
         saver.AddBlob(key, "hostile", true);
     InstallSaver(saver.Finish("Saver.ini"));
     StartUp();
-    const auto before = Snapshot(tree.Path(), {WorkFolder});
+    const auto before = Snapshot(tree.Path().string(), {WorkFolder});
 
     for (const std::string written : {"..", ".", "x\\..", "x/..", "(File) ..", "C:.."}) {
         std::string entry = written;
         EXPECT_FALSE(Resolve(entry)) << written;
     }
 
-    EXPECT_EQ(Snapshot(tree.Path(), {WorkFolder}), before);
+    EXPECT_EQ(Snapshot(tree.Path().string(), {WorkFolder}), before);
     EXPECT_EQ(FolderNames(WorkFolder), (std::vector<std::string>{"Saver.ini", "Saver.ini~", "tmp"}));
 }
 
@@ -217,7 +218,7 @@ TEST_F(PathResolverTest, AfterAnotherEnginesExitEmptiesTheWorkFolderTheFileIsExt
 
     std::string again = "b.jpg";
     EXPECT_TRUE(Resolve(again));
-    EXPECT_EQ(ReadFile(again), "bee");
+    EXPECT_EQ(ReadBytes(again), "bee");
 }
 
 } // namespace

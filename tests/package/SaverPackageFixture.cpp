@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -40,41 +38,10 @@ void ResetStartupState()
 
 } // namespace
 
-TempTree::TempTree()
+std::string Made(const std::string& path)
 {
-    std::string pattern = (fs::temp_directory_path() / "vantro-package-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a test folder");
-    path_ = pattern;
-}
-
-TempTree::~TempTree()
-{
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
-std::string TempTree::Make(const std::string& relative) const
-{
-    const fs::path path = fs::path(path_) / relative;
-    fs::create_directories(path.parent_path());
-    return path.string();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    fs::create_directories(fs::path(path).parent_path());
+    return path;
 }
 
 bool Exists(const std::string& path)
@@ -100,7 +67,7 @@ std::map<std::string, std::string> Snapshot(const std::string& root, const std::
         if (it->is_symlink())
             found[relative] = "-> " + fs::read_symlink(it->path()).string();
         else if (it->is_regular_file())
-            found[relative] = ReadFile(path);
+            found[relative] = ReadBytes(path);
         else
             found[relative] = "<folder>";
     }
@@ -142,7 +109,10 @@ std::string Zip(const std::vector<std::pair<std::string, std::string>>& members)
     return bytes;
 }
 
-bool FakeRegistry::KeyExists(std::string_view keyPath) const { return keys.count(std::string(keyPath)) != 0; }
+bool FakeRegistry::KeyExists(std::string_view keyPath) const
+{
+    return keys.count(std::string(keyPath)) != 0;
+}
 
 RegistryValue<std::string> FakeRegistry::ReadString(std::string_view keyPath, std::string_view name) const
 {
@@ -188,7 +158,8 @@ void SaverBytes::AddBlob(const std::string& key, const std::string& content, boo
 {
     const std::size_t start = bytes_.size();
     bytes_ += content;
-    zippos += key + "_1=" + std::to_string(start) + "\r\n" + key + "_2=" + std::to_string(bytes_.size()) + "\r\n";
+    zippos +=
+        key + "_1=" + std::to_string(start) + "\r\n" + key + "_2=" + std::to_string(bytes_.size()) + "\r\n";
     notzip += key + "=" + (raw ? "1" : "0") + "\r\n";
 }
 
@@ -210,24 +181,28 @@ std::string SaverBytes::Finish(const std::string& settingsName, const std::strin
 StartupTest::StartupTest()
 {
     ResetStartupState();
-    appFolder = tree.Path() + "/app/";
-    tempFolder = tree.Path() + "/temp/";
-    builderFolder = tree.Path() + "/builder/";
-    for (const std::string& folder : {appFolder, tempFolder, builderFolder, tree.Path() + "/system/"})
+    appFolder = tree.Path().string() + "/app/";
+    tempFolder = tree.Path().string() + "/temp/";
+    builderFolder = tree.Path().string() + "/builder/";
+    for (const std::string& folder :
+         {appFolder, tempFolder, builderFolder, tree.Path().string() + "/system/"})
         fs::create_directories(folder);
     platform.tempFolder = tempFolder;
-    platform.systemFolder = tree.Path() + "/system/";
+    platform.systemFolder = tree.Path().string() + "/system/";
     platform.executablePath = appFolder + "Show.scr";
     // The building tool's folder comes from its registry key, not from /opt.
-    registry.keys["\\Software\\Tessoral\\VantroPro"][""] = {false, tree.Path() + "/builder", 0};
+    registry.keys["\\Software\\Tessoral\\VantroPro"][""] = {false, tree.Path().string() + "/builder", 0};
 }
 
-StartupTest::~StartupTest() { ResetStartupState(); }
+StartupTest::~StartupTest()
+{
+    ResetStartupState();
+}
 
 std::string StartupTest::InstallSaver(const std::string& bytes, const std::string& name)
 {
     platform.executablePath = appFolder + name;
-    WriteFile(platform.executablePath, bytes);
+    WriteBytes(platform.executablePath, bytes);
     return platform.executablePath;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/Platform.h"
+#include "TestFiles.h"
 #include "platform/Registry.h"
+#include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -15,30 +16,17 @@
 // savers built byte by byte.
 namespace vantro::packagetest {
 
-// A fresh folder under the system's temporary folder, removed with all it holds.
-class TempTree
-{
-public:
-    TempTree();
-    ~TempTree();
-    TempTree(const TempTree&) = delete;
-    TempTree& operator=(const TempTree&) = delete;
+using test::ReadBytes;
+using test::ScratchFolder;
+using test::WriteBytes;
 
-    // The folder, without a final '/'.
-    const std::string& Path() const { return path_; }
-    // Path() + "/" + relative, its parent folders made.
-    std::string Make(const std::string& relative) const;
-
-private:
-    std::string path_;
-};
-
-void WriteFile(const std::string& path, const std::string& bytes);
-std::string ReadFile(const std::string& path);
+// path, after making the folders it lies in.
+std::string Made(const std::string& path);
 bool Exists(const std::string& path);
 // Every file, folder and symlink below root (relative paths, sorted), with a
 // file's bytes or a symlink's target; paths below any of skip are left out.
-std::map<std::string, std::string> Snapshot(const std::string& root, const std::vector<std::string>& skip = {});
+std::map<std::string, std::string> Snapshot(const std::string& root,
+                                            const std::vector<std::string>& skip = {});
 // The names directly in a folder, sorted.
 std::vector<std::string> FolderNames(const std::string& folder);
 
@@ -46,24 +34,7 @@ std::vector<std::string> FolderNames(const std::string& folder);
 // ones included), each member deflated.
 std::string Zip(const std::vector<std::pair<std::string, std::string>>& members);
 
-class FakePlatform : public Platform
-{
-public:
-    std::string executablePath;
-    std::string tempFolder;
-    std::string systemFolder;
-
-    std::string ExecutablePath() const override { return executablePath; }
-    std::string TempFolder() const override { return tempFolder; }
-    std::string SystemFolder() const override { return systemFolder; }
-    bool AcquireSingleInstance(const std::string&) override { return true; }
-    WindowHandle ForegroundWindow() const override { return 0; }
-    void SetForegroundWindow(WindowHandle) override {}
-    void SetScreenSaverRunning(bool) override {}
-    int ShowCursor(bool) override { return 0; }
-    std::vector<Monitor> Monitors() const override { return {}; }
-    std::uint32_t TickCount() const override { return 0; }
-};
+using test::FakePlatform;
 
 // Keys by exact path; each value a string or an integer.
 class FakeRegistry : public Registry
@@ -128,7 +99,7 @@ protected:
     // The start-up sequence up to the catalogue, as the engine runs it.
     void StartUp();
 
-    TempTree tree;
+    ScratchFolder tree;
     FakePlatform platform;
     FakeRegistry registry;
     std::string appFolder;     // ends with '/'

@@ -44,7 +44,7 @@ TEST(FindPackage, TakesTheFirstMarkerAndTheNameUpToTheFirstSeparator)
 TEST_F(SaverPackageTest, WithoutAPackageTheSettingsFileLiesBesideTheSaver)
 {
     InstallSaver(std::string(3000, 'E'));
-    WriteFile(appFolder + "Show.002", "[Set]\r\nScrName=Beside\r\n");
+    WriteBytes(appFolder + "Show.002", "[Set]\r\nScrName=Beside\r\n");
 
     StartUp();
 
@@ -61,7 +61,7 @@ TEST_F(SaverPackageTest, WithoutAPackageTheSettingsFileLiesBesideTheSaver)
 TEST_F(SaverPackageTest, APackageUnpacksItsSettingsFileIntoTheWorkFolder)
 {
     InstallSaver(Package().Finish("Saver.ini"));
-    WriteFile(appFolder + "Show.002", "[Set]\r\nScrName=Beside\r\n");
+    WriteBytes(appFolder + "Show.002", "[Set]\r\nScrName=Beside\r\n");
 
     StartUp();
 
@@ -76,7 +76,7 @@ TEST_F(SaverPackageTest, APackageUnpacksItsSettingsFileIntoTheWorkFolder)
 TEST_F(SaverPackageTest, RunsAsAProgramWhenTheSaverFileEndsInExe)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"Show.exe", true}, {"Show.EXE", true}, {"Show.Exe", true},
+        {"Show.exe", true},  {"Show.EXE", true},      {"Show.Exe", true},
         {"Show.scr", false}, {"Show.exe.scr", false}, {"Show", false},
     };
     for (const auto& [name, expected] : cases) {
@@ -118,13 +118,14 @@ TEST_F(SaverPackageTest, ExtractsAZippedBlobAndKeepsItsCopy)
 
     ExtractBlob("a.jpg", "a.jpg");
 
-    EXPECT_EQ(ReadFile(WorkFolder + "a.jpg"), "picture");
+    EXPECT_EQ(ReadBytes(WorkFolder + "a.jpg"), "picture");
     EXPECT_TRUE(Exists(WorkFolder + "a.jpg~"));
 }
 
 TEST_F(SaverPackageTest, CopiesARawBlobByteForByte)
 {
-    const std::string bytes = std::string("PK\x03\x04", 4) + std::string(5, '\0') + std::string(70000, '\x7f');
+    const std::string bytes =
+        std::string("PK\x03\x04", 4) + std::string(5, '\0') + std::string(70000, '\x7f');
     SaverBytes saver = Package();
     saver.AddBlob("song.mp3", bytes, true);
     InstallSaver(saver.Finish("Saver.ini"));
@@ -132,8 +133,8 @@ TEST_F(SaverPackageTest, CopiesARawBlobByteForByte)
 
     ExtractBlob("song.mp3", "song.mp3");
 
-    EXPECT_TRUE(ReadFile(WorkFolder + "song.mp3") == bytes);
-    EXPECT_TRUE(ReadFile(WorkFolder + "song.mp3~") == bytes);
+    EXPECT_TRUE(ReadBytes(WorkFolder + "song.mp3") == bytes);
+    EXPECT_TRUE(ReadBytes(WorkFolder + "song.mp3~") == bytes);
 }
 
 TEST_F(SaverPackageTest, ExtractsNothingForABlobWhoseOffsetsDoNotFitTheFile)
@@ -174,12 +175,12 @@ TEST_F(SaverPackageTest, RefusesATargetThatIsNoPlainFileName)
     saver.AddBlob("a.txt", "text", true);
     InstallSaver(saver.Finish("Saver.ini"));
     StartUp();
-    const auto before = Snapshot(tree.Path(), {WorkFolder});
+    const auto before = Snapshot(tree.Path().string(), {WorkFolder});
 
     for (const char* target : {"../a.txt", "/a.txt", "sub/a.txt", "..", ".", ""})
         ExtractBlob("a.txt", target);
 
-    EXPECT_EQ(Snapshot(tree.Path(), {WorkFolder}), before);
+    EXPECT_EQ(Snapshot(tree.Path().string(), {WorkFolder}), before);
     EXPECT_EQ(FolderNames(WorkFolder), (std::vector<std::string>{"Saver.ini", "Saver.ini~", "tmp"}));
 }
 
@@ -192,10 +193,10 @@ TEST_F(SaverPackageTest, TheMpegDecoderComesFromThePackageIntoTheWorkFolderOnly)
     InstallSaver(saver.Finish("Saver.ini"));
     StartUp();
     EXPECT_EQ(ProvideMpegDecoder(), WorkFolder + kMpegDecoderName);
-    EXPECT_EQ(ReadFile(WorkFolder + kMpegDecoderName), "decoder");
+    EXPECT_EQ(ReadBytes(WorkFolder + kMpegDecoderName), "decoder");
     EXPECT_TRUE(FolderNames(SystemFolder).empty());
 
-    WriteFile(SystemFolder + kMpegDecoderName, "installed");
+    WriteBytes(SystemFolder + kMpegDecoderName, "installed");
     CleanWorkFolder();
     EXPECT_EQ(ProvideMpegDecoder(), SystemFolder + kMpegDecoderName);
     EXPECT_FALSE(Exists(WorkFolder + kMpegDecoderName));

@@ -21,13 +21,13 @@ class SaverPackerTest : public StartupTest
 protected:
     SaverPackerTest()
     {
-        WriteFile(source + "engine", engine);
-        WriteFile(source + "Saver.ini", "[Set]\r\nScrName=Round trip\r\nImageSequence=0\r\n"
-                                        "[Pictures]\r\na**b.jpg=1\r\nsong.mp3=1\r\n");
+        WriteBytes(source + "engine", engine);
+        WriteBytes(source + "Saver.ini", "[Set]\r\nScrName=Round trip\r\nImageSequence=0\r\n"
+                                         "[Pictures]\r\na**b.jpg=1\r\nsong.mp3=1\r\n");
         for (std::size_t i = 0; i < picture.size(); ++i)
             picture[i] = char(i * 7 % 256);
-        WriteFile(source + "a=b.jpg", picture);
-        WriteFile(source + "song.mp3", song);
+        WriteBytes(source + "a=b.jpg", picture);
+        WriteBytes(source + "song.mp3", song);
     }
 
     // The message of the failure, or empty when the saver was built.
@@ -42,8 +42,8 @@ protected:
         return {};
     }
 
-    const std::string source = tree.Make("source/");
-    const std::string out = tree.Path() + "/app/Show.scr";
+    const std::string source = Made(tree / "source/");
+    const std::string out = tree.Path().string() + "/app/Show.scr";
     const std::string engine = std::string(3000, 'E');
     std::string picture = std::string(100000, '\0');
     const std::string song = std::string("ID3") + std::string(5000, '\x55');
@@ -52,7 +52,7 @@ protected:
 TEST_F(SaverPackerTest, ASaverPackedByTheToolOpensAndDeliversItsFiles)
 {
     ASSERT_EQ(PackFailure({{source + "a=b.jpg", false}, {source + "song.mp3", true}}), "");
-    ASSERT_EQ(ReadFile(out).substr(0, engine.size()), engine);
+    ASSERT_EQ(ReadBytes(out).substr(0, engine.size()), engine);
     EXPECT_TRUE((fs::status(out).permissions() & fs::perms::owner_exec) != fs::perms::none);
     platform.executablePath = out;
 
@@ -68,19 +68,19 @@ TEST_F(SaverPackerTest, ASaverPackedByTheToolOpensAndDeliversItsFiles)
     std::string pictureEntry = SaverSettings.Pictures[0];
     ASSERT_TRUE(ResolveMediaEntry(pictureEntry));
     EXPECT_EQ(pictureEntry, WorkFolder + "a=b.jpg");
-    EXPECT_TRUE(ReadFile(pictureEntry) == picture);
+    EXPECT_TRUE(ReadBytes(pictureEntry) == picture);
     std::string songEntry = SaverSettings.Pictures[1];
     ASSERT_TRUE(ResolveMediaEntry(songEntry));
-    EXPECT_TRUE(ReadFile(songEntry) == song);
-    const std::string packed = ReadFile(out);
+    EXPECT_TRUE(ReadBytes(songEntry) == song);
+    const std::string packed = ReadBytes(out);
     EXPECT_EQ(packed.find(song), std::size_t(SettingsFile.ReadInteger("zippos", "song.mp3_1", 0)))
         << "a raw blob lies in the saver as it is";
 }
 
 TEST_F(SaverPackerTest, AMarkerInABlobIsFineOnlyOutOfTheEnginesReach)
 {
-    WriteFile(source + "far.bin", "#qorvex#" + std::string(200000, 'f'));
-    WriteFile(source + "near.bin", "#qorvex#");
+    WriteBytes(source + "far.bin", "#qorvex#" + std::string(200000, 'f'));
+    WriteBytes(source + "near.bin", "#qorvex#");
     EXPECT_EQ(PackFailure({{source + "far.bin", true}}), "");
     EXPECT_NE(PackFailure({{source + "far.bin", true}, {source + "near.bin", true}}).find("marker"),
               std::string::npos);
@@ -88,10 +88,10 @@ TEST_F(SaverPackerTest, AMarkerInABlobIsFineOnlyOutOfTheEnginesReach)
 
 TEST_F(SaverPackerTest, RefusesWhatCouldNotBeOpenedAndLeavesNoSaver)
 {
-    WriteFile(source + "empty", "");
-    WriteFile(source + "A=B.JPG", "x");
-    WriteFile(source + ";comment.jpg", "x");
-    WriteFile(source + "x**y.ini", "[Set]\r\n");
+    WriteBytes(source + "empty", "");
+    WriteBytes(source + "A=B.JPG", "x");
+    WriteBytes(source + ";comment.jpg", "x");
+    WriteBytes(source + "x**y.ini", "[Set]\r\n");
     const std::pair<const char*, std::string> cases[] = {
         {"missing engine", PackFailure({}, "missing")},
         {"empty engine", PackFailure({}, "empty")},

@@ -17,12 +17,9 @@ namespace fs = std::filesystem;
 TEST(SaverNameFromPath, CutsTheFileNameBeforeTheFirstOccurrenceOfItsExtension)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/x/Show.scr", "Show"},
-        {"/x/Pictures Saver.scr", "Pictures Saver"},
-        {"/x.d/Show", "Show"},
-        {"/x/a.scr.scr", "a"},
-        {"/x/my.show.scr", "my.show"},
-        {"/x/.scr", ""},
+        {"/x/Show.scr", "Show"},       {"/x/Pictures Saver.scr", "Pictures Saver"},
+        {"/x.d/Show", "Show"},         {"/x/a.scr.scr", "a"},
+        {"/x/my.show.scr", "my.show"}, {"/x/.scr", ""},
         {"Show.exe", "Show"},
     };
     for (const auto& [path, expected] : cases)
@@ -32,9 +29,12 @@ TEST(SaverNameFromPath, CutsTheFileNameBeforeTheFirstOccurrenceOfItsExtension)
 class BuilderFolderTest : public testing::Test
 {
 protected:
-    void SetString(const std::string& key, const std::string& value) { registry.keys[key][""] = {false, value, 0}; }
+    void SetString(const std::string& key, const std::string& value)
+    {
+        registry.keys[key][""] = {false, value, 0};
+    }
 
-    TempTree tree;
+    ScratchFolder tree;
     FakeRegistry registry;
     const std::string saverKey = "\\Software\\Tessoral\\Show";
     const std::string builderKey = "\\Software\\Tessoral\\VantroPro";
@@ -43,14 +43,14 @@ protected:
 TEST_F(BuilderFolderTest, ComesFromTheSaversKeyThenTheBuildersKey)
 {
     SetString(builderKey, "/opt/builder");
-    EXPECT_EQ(FindBuilderFolder(registry, "Show", tree.Path() + "/"), "/opt/builder/");
+    EXPECT_EQ(FindBuilderFolder(registry, "Show", tree.Path().string() + "/"), "/opt/builder/");
     SetString(saverKey, "/home/u/maker");
-    EXPECT_EQ(FindBuilderFolder(registry, "Show", tree.Path() + "/"), "/home/u/maker/");
+    EXPECT_EQ(FindBuilderFolder(registry, "Show", tree.Path().string() + "/"), "/home/u/maker/");
 }
 
 TEST_F(BuilderFolderTest, FallsBackToTheProgramFolderWhenTheRegistryGivesTooLittle)
 {
-    const std::string programs = tree.Path() + "/";
+    const std::string programs = tree.Path().string() + "/";
     const std::string fallback = programs + "qorvex/Screensaver/";
     EXPECT_EQ(FindBuilderFolder(registry, "Show", programs), fallback) << "no key at all";
     EXPECT_FALSE(fs::exists(fallback)) << "the fallback is named even though it does not exist";
@@ -73,7 +73,8 @@ TEST_F(BuilderFolderTest, FallsBackToTheProgramFolderWhenTheRegistryGivesTooLitt
 }
 
 class StartupPathsTest : public StartupTest
-{};
+{
+};
 
 TEST_F(StartupPathsTest, EmptiesTheCatalogueListsAndSetsThePaths)
 {

@@ -15,15 +15,18 @@ using namespace packagetest;
 namespace fs = std::filesystem;
 
 class WorkFolderTest : public StartupTest
-{};
+{
+};
 
 TEST_F(WorkFolderTest, MakesQorvexAndItsTmpFolderInThePrivateTemporaryFolder)
 {
     PrepareWorkFolder(platform);
 
     EXPECT_EQ(WorkFolder, tempFolder + "Qorvex/");
-    EXPECT_EQ(SystemFolder, tree.Path() + "/system/");
-    struct stat status {};
+    EXPECT_EQ(SystemFolder, tree.Path().string() + "/system/");
+    struct stat status
+    {
+    };
     ASSERT_EQ(::stat((WorkFolder + "tmp").c_str(), &status), 0);
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0700u);
@@ -33,7 +36,7 @@ TEST_F(WorkFolderTest, IsLeftEmptyWhenThereIsNoPrivateFolderToPutItIn)
 {
     const std::pair<const char*, std::string> cases[] = {
         {"no private temporary folder", ""},
-        {"temporary folder missing", tree.Path() + "/missing/"},
+        {"temporary folder missing", tree.Path().string() + "/missing/"},
     };
     for (const auto& [label, temp] : cases) {
         platform.tempFolder = temp;
@@ -46,49 +49,50 @@ TEST_F(WorkFolderTest, IsLeftEmptyWhenThereIsNoPrivateFolderToPutItIn)
 
 TEST_F(WorkFolderTest, RefusesAQorvexThatIsASymlink)
 {
-    fs::create_directories(tree.Path() + "/elsewhere");
-    WriteFile(tree.Path() + "/elsewhere/keep.txt", "keep");
-    fs::create_directory_symlink(tree.Path() + "/elsewhere", tempFolder + "Qorvex");
+    fs::create_directories(tree.Path().string() + "/elsewhere");
+    WriteBytes(tree.Path().string() + "/elsewhere/keep.txt", "keep");
+    fs::create_directory_symlink(tree.Path().string() + "/elsewhere", tempFolder + "Qorvex");
 
     PrepareWorkFolder(platform);
     CleanWorkFolder();
 
     EXPECT_EQ(WorkFolder, "");
-    EXPECT_EQ(FolderNames(tree.Path() + "/elsewhere"), std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(FolderNames(tree.Path().string() + "/elsewhere"), std::vector<std::string>{"keep.txt"});
 }
 
 TEST_F(WorkFolderTest, CleaningDeletesOnlyTheRegularFilesDirectlyInBothFolders)
 {
     PrepareWorkFolder(platform);
-    const std::string outside = tree.Path() + "/outside/";
+    const std::string outside = tree.Path().string() + "/outside/";
     fs::create_directories(outside + "folder");
-    WriteFile(outside + "file.txt", "keep");
-    WriteFile(outside + "folder/inner.txt", "keep");
-    WriteFile(WorkFolder + "a.jpg", "x");
-    WriteFile(WorkFolder + ".hidden", "x");
-    WriteFile(WorkFolder + "read-only.txt", "x");
+    WriteBytes(outside + "file.txt", "keep");
+    WriteBytes(outside + "folder/inner.txt", "keep");
+    WriteBytes(WorkFolder + "a.jpg", "x");
+    WriteBytes(WorkFolder + ".hidden", "x");
+    WriteBytes(WorkFolder + "read-only.txt", "x");
     fs::permissions(WorkFolder + "read-only.txt", fs::perms::owner_read);
-    WriteFile(WorkFolder + "tmp/b.jpg", "x");
+    WriteBytes(WorkFolder + "tmp/b.jpg", "x");
     fs::create_directories(WorkFolder + "sub");
-    WriteFile(WorkFolder + "sub/kept.txt", "keep");
+    WriteBytes(WorkFolder + "sub/kept.txt", "keep");
     fs::create_symlink(outside + "file.txt", WorkFolder + "link-to-file");
     fs::create_directory_symlink(outside + "folder", WorkFolder + "link-to-folder");
 
     CleanWorkFolder();
 
-    EXPECT_EQ(FolderNames(WorkFolder), (std::vector<std::string>{"link-to-file", "link-to-folder", "sub", "tmp"}));
+    EXPECT_EQ(FolderNames(WorkFolder),
+              (std::vector<std::string>{"link-to-file", "link-to-folder", "sub", "tmp"}));
     EXPECT_TRUE(FolderNames(WorkFolder + "tmp").empty());
-    EXPECT_EQ(ReadFile(WorkFolder + "sub/kept.txt"), "keep");
-    EXPECT_EQ(ReadFile(outside + "file.txt"), "keep");
-    EXPECT_EQ(ReadFile(outside + "folder/inner.txt"), "keep");
+    EXPECT_EQ(ReadBytes(WorkFolder + "sub/kept.txt"), "keep");
+    EXPECT_EQ(ReadBytes(outside + "file.txt"), "keep");
+    EXPECT_EQ(ReadBytes(outside + "folder/inner.txt"), "keep");
 }
 
 TEST_F(WorkFolderTest, CleaningDoesNotFollowATmpThatIsASymlink)
 {
     PrepareWorkFolder(platform);
-    const std::string outside = tree.Path() + "/outside";
+    const std::string outside = tree.Path().string() + "/outside";
     fs::create_directories(outside);
-    WriteFile(outside + "/keep.txt", "keep");
+    WriteBytes(outside + "/keep.txt", "keep");
     fs::remove(WorkFolder + "tmp");
     fs::create_directory_symlink(outside, WorkFolder + "tmp");
 
@@ -101,9 +105,9 @@ TEST(IsPlainFileName, AcceptsOnlyNamesThatStayInTheirFolder)
 {
     for (const char* good : {"a.jpg", "Saver.ini~", "a=b.jpg", "..x", "x..", "C:"})
         EXPECT_TRUE(IsPlainFileName(good)) << good;
-    for (const std::string& bad : {std::string(), std::string("."), std::string(".."), std::string("a/b"),
-                                  std::string("a\\b"), std::string("/a"), std::string("a\0b", 3),
-                                  std::string(256, 'n')})
+    for (const std::string& bad :
+         {std::string(), std::string("."), std::string(".."), std::string("a/b"), std::string("a\\b"),
+          std::string("/a"), std::string("a\0b", 3), std::string(256, 'n')})
         EXPECT_FALSE(IsPlainFileName(bad)) << bad;
 }
 

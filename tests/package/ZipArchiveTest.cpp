@@ -28,8 +28,10 @@ long ExtractCount(const std::string& archive, const std::string& folder,
 // the member name, as an archive that lies about its contents would.
 void PatchDeclaredSize(std::string& zip, const std::string& name, std::uint32_t size)
 {
-    const auto patch = [&](const char* signature, std::size_t sizeAt, std::size_t nameLengthAt, std::size_t nameAt) {
-        for (std::size_t at = zip.find(signature); at != std::string::npos; at = zip.find(signature, at + 1)) {
+    const auto patch = [&](const char* signature, std::size_t sizeAt, std::size_t nameLengthAt,
+                           std::size_t nameAt) {
+        for (std::size_t at = zip.find(signature); at != std::string::npos;
+             at = zip.find(signature, at + 1)) {
             std::uint16_t nameLength = 0;
             std::memcpy(&nameLength, zip.data() + at + nameLengthAt, 2);
             if (zip.compare(at + nameAt, nameLength, name) == 0)
@@ -43,11 +45,21 @@ void PatchDeclaredSize(std::string& zip, const std::string& name, std::uint32_t 
 TEST(ZipMemberFileName, KeepsTheLastPartAndRefusesNamesThatLeaveTheFolder)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"a.jpg", "a.jpg"},       {"Pics/a.jpg", "a.jpg"}, {"Pics\\Old\\a.jpg", "a.jpg"},
-        {"../a.jpg", ""},         {"a/../../b", ""},       {"..\\x", ""},
-        {"/etc/passwd", ""},      {"\\x", ""},             {"C:x", ""},
-        {"C:\\Windows\\x", ""},   {"Pics/", ""},           {".", ""},
-        {"a/.", ""},              {"", ""},                {"a..b.jpg", "a..b.jpg"},
+        {"a.jpg", "a.jpg"},
+        {"Pics/a.jpg", "a.jpg"},
+        {"Pics\\Old\\a.jpg", "a.jpg"},
+        {"../a.jpg", ""},
+        {"a/../../b", ""},
+        {"..\\x", ""},
+        {"/etc/passwd", ""},
+        {"\\x", ""},
+        {"C:x", ""},
+        {"C:\\Windows\\x", ""},
+        {"Pics/", ""},
+        {".", ""},
+        {"a/.", ""},
+        {"", ""},
+        {"a..b.jpg", "a..b.jpg"},
     };
     for (const auto& [member, expected] : cases)
         EXPECT_EQ(ZipMemberFileName(member), expected) << member;
@@ -55,78 +67,79 @@ TEST(ZipMemberFileName, KeepsTheLastPartAndRefusesNamesThatLeaveTheFolder)
 
 TEST(ExtractZipArchive, PutsEveryMemberFlatInTheFolderAndReplacesOldFiles)
 {
-    TempTree tree;
-    const std::string folder = tree.Make("work/");
-    WriteFile(folder + "a.jpg", "old");
-    WriteFile(tree.Path() + "/in.zip",
-              Zip({{"a.jpg", "new"}, {"Pics/", ""}, {"Pics/b.txt", std::string("b\0b", 3)}, {"c=d.txt", ""}}));
+    ScratchFolder tree;
+    const std::string folder = Made(tree / "work/");
+    WriteBytes(folder + "a.jpg", "old");
+    WriteBytes(
+        tree.Path().string() + "/in.zip",
+        Zip({{"a.jpg", "new"}, {"Pics/", ""}, {"Pics/b.txt", std::string("b\0b", 3)}, {"c=d.txt", ""}}));
 
-    EXPECT_EQ(ExtractZipArchive(tree.Path() + "/in.zip", folder), 3u);
+    EXPECT_EQ(ExtractZipArchive(tree.Path().string() + "/in.zip", folder), 3u);
 
     EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"a.jpg", "b.txt", "c=d.txt"}));
-    EXPECT_EQ(ReadFile(folder + "a.jpg"), "new");
-    EXPECT_EQ(ReadFile(folder + "b.txt"), std::string("b\0b", 3));
+    EXPECT_EQ(ReadBytes(folder + "a.jpg"), "new");
+    EXPECT_EQ(ReadBytes(folder + "b.txt"), std::string("b\0b", 3));
 }
 
 TEST(ExtractZipArchive, WritesNothingOutsideTheFolderWhateverTheMembersAreNamed)
 {
-    TempTree tree;
-    const std::string folder = tree.Make("deep/work/");
+    ScratchFolder tree;
+    const std::string folder = Made(tree / "deep/work/");
     fs::create_directories(folder);
-    WriteFile(tree.Path() + "/in.zip", Zip({{"../escape1.txt", "x"},
-                                            {"..\\escape2.txt", "x"},
-                                            {"Pics/../../escape3.txt", "x"},
-                                            {tree.Path() + "/escape4.txt", "x"},
-                                            {"C:\\escape5.txt", "x"},
-                                            {"..", "x"},
-                                            {"ok.txt", "ok"}}));
-    const auto before = Snapshot(tree.Path(), {folder});
+    WriteBytes(tree.Path().string() + "/in.zip", Zip({{"../escape1.txt", "x"},
+                                                      {"..\\escape2.txt", "x"},
+                                                      {"Pics/../../escape3.txt", "x"},
+                                                      {tree.Path().string() + "/escape4.txt", "x"},
+                                                      {"C:\\escape5.txt", "x"},
+                                                      {"..", "x"},
+                                                      {"ok.txt", "ok"}}));
+    const auto before = Snapshot(tree.Path().string(), {folder});
 
-    EXPECT_EQ(ExtractZipArchive(tree.Path() + "/in.zip", folder), 1u);
+    EXPECT_EQ(ExtractZipArchive(tree.Path().string() + "/in.zip", folder), 1u);
 
-    EXPECT_EQ(Snapshot(tree.Path(), {folder}), before);
+    EXPECT_EQ(Snapshot(tree.Path().string(), {folder}), before);
     EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"ok.txt"});
 }
 
 TEST(ExtractZipArchive, ReplacesASymlinkAtTheNameInsteadOfWritingThroughIt)
 {
-    TempTree tree;
-    const std::string folder = tree.Make("work/");
+    ScratchFolder tree;
+    const std::string folder = Made(tree / "work/");
     fs::create_directories(folder);
-    WriteFile(tree.Path() + "/victim.txt", "victim");
-    fs::create_symlink(tree.Path() + "/victim.txt", folder + "a.jpg");
-    WriteFile(tree.Path() + "/in.zip", Zip({{"a.jpg", "picture"}}));
+    WriteBytes(tree.Path().string() + "/victim.txt", "victim");
+    fs::create_symlink(tree.Path().string() + "/victim.txt", folder + "a.jpg");
+    WriteBytes(tree.Path().string() + "/in.zip", Zip({{"a.jpg", "picture"}}));
 
-    ExtractZipArchive(tree.Path() + "/in.zip", folder);
+    ExtractZipArchive(tree.Path().string() + "/in.zip", folder);
 
-    EXPECT_EQ(ReadFile(tree.Path() + "/victim.txt"), "victim");
+    EXPECT_EQ(ReadBytes(tree.Path().string() + "/victim.txt"), "victim");
     EXPECT_FALSE(fs::is_symlink(folder + "a.jpg"));
-    EXPECT_EQ(ReadFile(folder + "a.jpg"), "picture");
+    EXPECT_EQ(ReadBytes(folder + "a.jpg"), "picture");
 }
 
 TEST(ExtractZipArchive, StopsAMemberThatInflatesPastItsDeclaredSize)
 {
-    TempTree tree;
-    const std::string folder = tree.Make("work/");
+    ScratchFolder tree;
+    const std::string folder = Made(tree / "work/");
     fs::create_directories(folder);
     std::string zip = Zip({{"bomb.bin", std::string(200000, '\0')}, {"ok.txt", "ok"}});
     PatchDeclaredSize(zip, "bomb.bin", 1000);
-    WriteFile(tree.Path() + "/in.zip", zip);
+    WriteBytes(tree.Path().string() + "/in.zip", zip);
 
-    ExtractCount(tree.Path() + "/in.zip", folder);
+    ExtractCount(tree.Path().string() + "/in.zip", folder);
 
     EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"ok.txt"});
 }
 
 TEST(ExtractZipArchive, StopsBeforeTheTotalPassesTheLimit)
 {
-    TempTree tree;
-    const std::string folder = tree.Make("work/");
+    ScratchFolder tree;
+    const std::string folder = Made(tree / "work/");
     fs::create_directories(folder);
     const std::string block(40000, 'z');
-    WriteFile(tree.Path() + "/in.zip", Zip({{"1.bin", block}, {"2.bin", block}, {"3.bin", block}}));
+    WriteBytes(tree.Path().string() + "/in.zip", Zip({{"1.bin", block}, {"2.bin", block}, {"3.bin", block}}));
 
-    EXPECT_EQ(ExtractZipArchive(tree.Path() + "/in.zip", folder, 100000), 2u);
+    EXPECT_EQ(ExtractZipArchive(tree.Path().string() + "/in.zip", folder, 100000), 2u);
 
     EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"1.bin", "2.bin"}));
 }
@@ -144,33 +157,33 @@ TEST(ExtractZipArchive, ABrokenArchiveWritesNothingAndDoesNotCrash)
         {"damaged data", damagedData},
     };
     for (const auto& [label, bytes] : cases) {
-        TempTree tree;
-        const std::string folder = tree.Make("work/");
+        ScratchFolder tree;
+        const std::string folder = Made(tree / "work/");
         fs::create_directories(folder);
-        WriteFile(tree.Path() + "/in.zip", bytes);
+        WriteBytes(tree.Path().string() + "/in.zip", bytes);
 
-        const long count = ExtractCount(tree.Path() + "/in.zip", folder);
+        const long count = ExtractCount(tree.Path().string() + "/in.zip", folder);
 
         EXPECT_LE(count, 1) << label;
         for (const std::string& name : FolderNames(folder))
-            EXPECT_TRUE(ReadFile(folder + name) == std::string(5000, name[0])) << label << ": " << name;
+            EXPECT_TRUE(ReadBytes(folder + name) == std::string(5000, name[0])) << label << ": " << name;
     }
 }
 
 TEST(MakeZipArchive, MakesAnArchiveThatExtractsToTheSameBytes)
 {
-    TempTree tree;
-    const std::string folder = tree.Make("work/");
+    ScratchFolder tree;
+    const std::string folder = Made(tree / "work/");
     fs::create_directories(folder);
     std::string binary(70000, '\0');
     for (std::size_t i = 0; i < binary.size(); ++i)
         binary[i] = char(i * 31 % 251);
-    WriteFile(tree.Path() + "/in.zip", MakeZipArchive({{"a=b.jpg", binary}, {"empty.txt", ""}}));
+    WriteBytes(tree.Path().string() + "/in.zip", MakeZipArchive({{"a=b.jpg", binary}, {"empty.txt", ""}}));
 
-    EXPECT_EQ(ExtractZipArchive(tree.Path() + "/in.zip", folder), 2u);
+    EXPECT_EQ(ExtractZipArchive(tree.Path().string() + "/in.zip", folder), 2u);
 
-    EXPECT_TRUE(ReadFile(folder + "a=b.jpg") == binary);
-    EXPECT_EQ(ReadFile(folder + "empty.txt"), "");
+    EXPECT_TRUE(ReadBytes(folder + "a=b.jpg") == binary);
+    EXPECT_EQ(ReadBytes(folder + "empty.txt"), "");
 }
 
 } // namespace

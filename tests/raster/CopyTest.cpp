@@ -15,8 +15,8 @@ using test::Uniform;
 // The stretch rule evaluated pixel by pixel, reading from `from` (a clone of
 // the source when testing a copy of a bitmap onto itself) and writing into
 // `into`, limited to clip when one is given.
-void ReferenceStretch(Bitmap& into, const Rect& r, const Bitmap& from, const Rect& s, bool mirrorH, bool mirrorV,
-                      const Region* clip = nullptr)
+void ReferenceStretch(Bitmap& into, const Rect& r, const Bitmap& from, const Rect& s, bool mirrorH,
+                      bool mirrorV, const Region* clip = nullptr)
 {
     const std::int64_t rw = r.Width(), rh = r.Height(), sw = s.Width(), sh = s.Height();
     if (rw <= 0 || rh <= 0 || sw <= 0 || sh <= 0)
@@ -49,8 +49,10 @@ TEST(StretchCopy, MatchesTheRuleBetweenBitmaps)
         // Every fourth round wide and low: long rows in many pieces of the
         // row copy, at every scale from shrinking to enlarging.
         const bool wide = round % 4 == 0;
-        const Bitmap src = test::RandomBitmap(rng, Uniform(rng, 1, wide ? 150 : 19), Uniform(rng, 1, wide ? 5 : 13));
-        Bitmap dst = test::RandomBitmap(rng, Uniform(rng, 1, wide ? 150 : 23), Uniform(rng, 1, wide ? 5 : 17));
+        const Bitmap src =
+            test::RandomBitmap(rng, Uniform(rng, 1, wide ? 150 : 19), Uniform(rng, 1, wide ? 5 : 13));
+        Bitmap dst =
+            test::RandomBitmap(rng, Uniform(rng, 1, wide ? 150 : 23), Uniform(rng, 1, wide ? 5 : 17));
         const Rect r = RandomRect(rng, dst.Width(), dst.Height());
         const Rect s = RandomRect(rng, src.Width(), src.Height());
         const bool mirrorH = Uniform(rng, 0, 2) == 0, mirrorV = Uniform(rng, 0, 2) == 0;
@@ -105,9 +107,9 @@ TEST(StretchCopy, ByHand)
         {4, {0, 0, 4, 1}, false, {0, 1, 2, 3}},
         {4, {0, 0, 4, 1}, true, {3, 2, 1, 0}},
         {8, {0, 0, 4, 1}, false, {0, 0, 1, 1, 2, 2, 3, 3}},
-        {2, {0, 0, 4, 1}, false, {1, 3}},           // (2i + 1) * 4 div 4
-        {2, {0, 0, 4, 1}, true, {2, 0}},            // from the far edge
-        {3, {0, 0, 4, 1}, false, {0, 2, 3}},        // (2i + 1) * 4 div 6 = 0, 2, 3
+        {2, {0, 0, 4, 1}, false, {1, 3}},    // (2i + 1) * 4 div 4
+        {2, {0, 0, 4, 1}, true, {2, 0}},     // from the far edge
+        {3, {0, 0, 4, 1}, false, {0, 2, 3}}, // (2i + 1) * 4 div 6 = 0, 2, 3
         {3, {0, 0, 4, 1}, true, {3, 1, 0}},
         {6, {2, 0, 4, 1}, false, {2, 2, 2, 3, 3, 3}},
         {4, {-2, 0, 2, 1}, false, {99, 99, 0, 1}}, // samples left of the source are not drawn
@@ -171,6 +173,27 @@ TEST(DrawAndRegionCopies, ThroughARegionOntoItself)
         StretchCopyThroughRegion(bitmap, clip, r, bitmap, s);
         ASSERT_TRUE(bitmap == expected) << "round " << round;
     }
+}
+
+TEST(DrawAndRegionCopies, ShiftThroughACombOntoItself)
+{
+    // Teeth two pixels wide with one-pixel gaps: a shift by more than a gap
+    // reads pixels that a neighbouring tooth writes.
+    std::vector<Rect> teeth;
+    for (int x = 0; x < 30; x += 3)
+        teeth.push_back({x, 1, x + 2, 7});
+    const Region comb = Region::FromRects(teeth);
+    std::mt19937 rng(29);
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) {
+            Bitmap bitmap = test::RandomBitmap(rng, 30, 8);
+            const Bitmap before = bitmap.Clone();
+            Bitmap expected = bitmap.Clone();
+            const Rect s = bitmap.Bounds(), r = s.Offset(dx, dy);
+            ReferenceStretch(expected, r, before, s, false, false, &comb);
+            StretchCopyThroughRegion(bitmap, comb, r, bitmap, s);
+            EXPECT_TRUE(bitmap == expected) << dx << "," << dy;
+        }
 }
 
 TEST(StretchCopy, FullSizeFramesAgreeWithTheRule)

@@ -152,7 +152,8 @@ TEST(FillPattern, TilesAlignToTheOrigin)
         for (int y = 0; y < b.Height(); ++y)
             for (int x = 0; x < b.Width(); ++x)
                 if (r.Contains(x, y))
-                    expected.SetPixel(x, y, pattern.Pixel(mod(x - ox, pattern.Width()), mod(y - oy, pattern.Height())));
+                    expected.SetPixel(
+                        x, y, pattern.Pixel(mod(x - ox, pattern.Width()), mod(y - oy, pattern.Height())));
         FillPattern(b, r, pattern, ox, oy);
         ASSERT_TRUE(b == expected) << "round " << round;
     }

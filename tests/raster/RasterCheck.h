@@ -32,8 +32,7 @@ struct Mask
                 At(x, y) = 1;
     }
 
-    template <class F>
-    static Mask Combine(const Mask& a, const Mask& b, F keep)
+    template <class F> static Mask Combine(const Mask& a, const Mask& b, F keep)
     {
         Mask m(a.x0, a.y0, a.w, a.h);
         for (std::size_t i = 0; i < m.bits.size(); ++i)

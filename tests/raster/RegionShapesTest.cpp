@@ -37,7 +37,8 @@ int WindingAt(const std::vector<std::vector<Point>>& polygons, int x, int y)
                 continue;
             // crossing x = a.x + (y + 0.5 - a.y)(b.x - a.x)/(b.y - a.y) <= x + 0.5
             const std::int64_t d = b.y - a.y;
-            const std::int64_t lhs = 2 * std::int64_t(a.x) * d + (2 * std::int64_t(y) + 1 - 2 * a.y) * (b.x - a.x);
+            const std::int64_t lhs =
+                2 * std::int64_t(a.x) * d + (2 * std::int64_t(y) + 1 - 2 * a.y) * (b.x - a.x);
             if (lhs <= (2 * std::int64_t(x) + 1) * d)
                 winding += dir;
         }
@@ -103,11 +104,11 @@ TEST(RegionPolygon, SmallTriangleByHand)
 {
     // Centre lines at y + 0.5 cross the slanted edge at x = 3.5, 2.5, 1.5, 0.5.
     test::ExpectRegionIs(Region::FromPolygon(std::vector<Point>{{0, 0}, {4, 0}, {0, 4}}), Picture({
-                                                                                             "XXX.",
-                                                                                             "XX..",
-                                                                                             "X...",
-                                                                                             "....",
-                                                                                         }));
+                                                                                              "XXX.",
+                                                                                              "XX..",
+                                                                                              "X...",
+                                                                                              "....",
+                                                                                          }));
 }
 
 TEST(RegionPolygon, NonzeroWindingFillsWhereEvenOddWouldNot)
@@ -153,11 +154,11 @@ TEST(RegionPolygon, DegeneratePolygonsAreEmpty)
         {{3, 3}},
         {{0, 0}, {10, 10}},
         {{4, 4}, {4, 4}, {4, 4}, {4, 4}},
-        {{0, 0}, {5, 5}, {10, 10}},          // collinear
+        {{0, 0}, {5, 5}, {10, 10}},           // collinear
         {{0, 0}, {10, 10}, {5, 5}, {-3, -3}}, // collinear, doubling back
-        {{0, 5}, {20, 5}, {7, 5}},           // horizontal
-        {{2, 0}, {2, 9}, {2, 4}},            // vertical
-        {{0, 0}, {6, 2}, {0, 0}, {6, 2}},    // there and back
+        {{0, 5}, {20, 5}, {7, 5}},            // horizontal
+        {{2, 0}, {2, 9}, {2, 4}},             // vertical
+        {{0, 0}, {6, 2}, {0, 0}, {6, 2}},     // there and back
     };
     for (const auto& poly : cases)
         EXPECT_TRUE(Region::FromPolygon(poly).IsEmpty()) << "points: " << poly.size();
@@ -202,7 +203,8 @@ TEST(RegionRoundRect, RandomRoundRectsMatchTheShape)
         for (int y = m.y0; y < m.y0 + m.h; ++y)
             for (int x = m.x0; x < m.x0 + m.w; ++x)
                 m.At(x, y) = InsideRoundRect(x, y, x1, y1, x2, y2, ew, eh);
-        SCOPED_TRACE(testing::Message() << x1 << "," << y1 << "," << x2 << "," << y2 << " e " << ew << "," << eh);
+        SCOPED_TRACE(testing::Message()
+                     << x1 << "," << y1 << "," << x2 << "," << y2 << " e " << ew << "," << eh);
         test::ExpectRegionIs(Region::FromRoundRect(x1, y1, x2, y2, ew, eh), m);
     }
 }
@@ -211,11 +213,11 @@ TEST(RegionRoundRect, ByHand)
 {
     // A circle of radius 2 in a 4x4 square: corner centres lie 2.12 away.
     test::ExpectRegionIs(Region::FromRoundRect(0, 0, 4, 4, 4, 4), Picture({
-                                                                       ".XX.",
-                                                                       "XXXX",
-                                                                       "XXXX",
-                                                                       ".XX.",
-                                                                   }));
+                                                                      ".XX.",
+                                                                      "XXXX",
+                                                                      "XXXX",
+                                                                      ".XX.",
+                                                                  }));
     // No ellipse: the rectangle itself.
     EXPECT_EQ(Region::FromRoundRect(2, 3, 9, 7, 0, 0), Region(Rect{2, 3, 9, 7}));
     EXPECT_EQ(Region::FromRoundRect(2, 3, 9, 7, 5, 0), Region(Rect{2, 3, 9, 7}));

@@ -144,7 +144,8 @@ TEST(Region, OffsetBoundsContains)
                 continue;
             moved.push_back(rect.Offset(dx, dy));
             bounds = {std::min(bounds.left, moved.back().left), std::min(bounds.top, moved.back().top),
-                      std::max(bounds.right, moved.back().right), std::max(bounds.bottom, moved.back().bottom)};
+                      std::max(bounds.right, moved.back().right),
+                      std::max(bounds.bottom, moved.back().bottom)};
         }
         r.Offset(dx, dy);
         test::ExpectRegionIs(r, MaskOf(moved));
@@ -170,7 +171,8 @@ TEST(RegionBuilder, UnitesAllPieces)
                 const Rect& q = rects[0];
                 const Rect r{std::min(q.left, q.right), std::min(q.top, q.bottom), std::max(q.left, q.right),
                              std::max(q.top, q.bottom)};
-                const std::vector<Point> quad = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+                const std::vector<Point> quad = {
+                    {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
                 builder.AddPolygon(quad);
                 expected.AddRect(r);
                 break;

@@ -1,5 +1,9 @@
 // vantro-tool pack, driven from outside as the demo and users drive it.
+#include "support/ToolRun.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QByteArray>
 #include <QFile>
@@ -8,24 +12,9 @@
 
 namespace {
 
-struct ToolRun
+vantro::test::ToolRun Pack(const QStringList& arguments)
 {
-    int status = -1;
-    QByteArray error;
-};
-
-ToolRun Pack(const QStringList& arguments)
-{
-    // A runtime folder of its own keeps the tool quiet about a missing one.
-    static const QTemporaryDir runtime;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    QProcess tool;
-    tool.setProcessEnvironment(environment);
-    tool.start(qEnvironmentVariable("VANTRO_BUILD_DIR") + "/vantro-tool", QStringList{"pack"} + arguments);
-    if (!tool.waitForFinished(60000))
-        return {};
-    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1, tool.readAllStandardError()};
+    return vantro::test::RunTool(QStringList{"pack"} + arguments);
 }
 
 void Write(const QString& path, const QByteArray& bytes)
@@ -46,7 +35,6 @@ class PackCommand : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("VANTRO_BUILD_DIR")) << "VANTRO_BUILD_DIR names the build folder";
         Write(Path("engine"), engine);
         Write(Path("Saver.ini"), "[Set]\r\nScrName=Packed\r\n[Pictures]\r\na.jpg=1\r\n");
         Write(Path("a.jpg"), QByteArray(20000, 'a'));
@@ -62,10 +50,10 @@ protected:
 
 TEST_F(PackCommand, AppendsTheBlobsAndThePackageToTheEngine)
 {
-    const ToolRun run = Pack({"--engine", Path("engine"), "--settings", Path("Saver.ini"), "--out", Path("Show.scr"),
-                          "--blob", Path("a.jpg"), "--raw-blob", Path("song.mp3")});
+    const vantro::test::ToolRun run = Pack({"--engine", Path("engine"), "--settings", Path("Saver.ini"), "--out",
+                              Path("Show.scr"), "--blob", Path("a.jpg"), "--raw-blob", Path("song.mp3")});
 
-    ASSERT_EQ(run.status, 0) << run.error.constData();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     const QByteArray saver = Read(Path("Show.scr"));
     EXPECT_TRUE(saver.startsWith(engine));
     EXPECT_EQ(saver.mid(engine.size(), 4), QByteArray("PK\x03\x04")) << "the picture comes zipped first";
@@ -86,9 +74,9 @@ TEST_F(PackCommand, ABadCommandLineExitsWith2)
         {"--engine", Path("engine"), "--settings", Path("Saver.ini"), "--out"},
     };
     for (const QStringList& arguments : cases) {
-        const ToolRun run = Pack(arguments);
-        EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
-        EXPECT_TRUE(run.error.startsWith("vantro-tool pack: ")) << run.error.constData();
+        const vantro::test::ToolRun run = Pack(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.rfind("vantro-tool pack: ", 0) == 0) << run.err;
     }
     EXPECT_FALSE(QFile::exists(Path("x")));
 }
@@ -98,16 +86,17 @@ TEST_F(PackCommand, AFailureExitsWith1OnOneLineAndLeavesNoSaver)
     const QStringList cases[] = {
         {"--engine", Path("missing"), "--settings", Path("Saver.ini"), "--out", Path("x")},
         {"--engine", Path("engine"), "--settings", Path("missing.ini"), "--out", Path("x")},
-        {"--engine", Path("engine"), "--settings", Path("Saver.ini"), "--out", Path("x"), "--blob", Path("none")},
-        {"--engine", Path("engine"), "--settings", Path("Saver.ini"), "--out", Path("x"), "--blob", Path("a.jpg"),
-         "--raw-blob", Path("a.jpg")},
+        {"--engine", Path("engine"), "--settings", Path("Saver.ini"), "--out", Path("x"), "--blob",
+         Path("none")},
+        {"--engine", Path("engine"), "--settings", Path("Saver.ini"), "--out", Path("x"), "--blob",
+         Path("a.jpg"), "--raw-blob", Path("a.jpg")},
         {"--engine", Path("engine"), "--settings", Path("Saver.ini"), "--out", Path("no-folder/x")},
     };
     for (const QStringList& arguments : cases) {
-        const ToolRun run = Pack(arguments);
-        EXPECT_EQ(run.status, 1) << arguments.join(' ').toStdString();
-        EXPECT_TRUE(run.error.startsWith("vantro-tool pack: ")) << run.error.constData();
-        EXPECT_EQ(run.error.count('\n'), 1) << run.error.constData();
+        const vantro::test::ToolRun run = Pack(arguments);
+        EXPECT_EQ(run.exitCode, 1) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.rfind("vantro-tool pack: ", 0) == 0) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
     EXPECT_FALSE(QFile::exists(Path("x")));
 }

@@ -1,4 +1,6 @@
 // vantro-tool settings FILE, run as outside checks run it.
+#include "support/ToolRun.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -9,21 +11,9 @@
 namespace vantro {
 namespace {
 
-struct SettingsRun
+test::ToolRun RunSettingsCommand(const QStringList& arguments)
 {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-SettingsRun RunSettingsCommand(const QStringList& arguments)
-{
-    const QString tool = qEnvironmentVariable("VANTRO_BUILD_DIR") + "/vantro-tool";
-    QProcess process;
-    process.start(tool, QStringList{"settings"} + arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << "vantro-tool did not finish: " << tool.toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+    return test::RunTool(QStringList{"settings"} + arguments);
 }
 
 QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
@@ -44,7 +34,7 @@ TEST(SettingsCommandTest, PrintsEveryScalarFieldInOrder)
                   "PlayMusic=0\r\nBackgroundColor=$FF\r\nTransparentModeColor=-1\r\n"
                   "Build_BannerURL=http://x/?a=b\r\n[Caption]\r\nPosition=7\r\nFontName=Arial\r\n"
                   "[Pictures]\r\na.jpg=1\r\n");
-    const SettingsRun run = RunSettingsCommand({path});
+    const test::ToolRun run = RunSettingsCommand({path});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "ImageSize=2\n"
                        "AllowReverseTransition=0\n"
@@ -149,7 +139,7 @@ TEST(SettingsCommandTest, PrintsEveryScalarFieldInOrder)
 TEST(SettingsCommandTest, AnEmptyFileGivesTheDefaultStyles)
 {
     QTemporaryDir folder;
-    const SettingsRun run = RunSettingsCommand({WriteFile(folder, "empty.002", "")});
+    const test::ToolRun run = RunSettingsCommand({WriteFile(folder, "empty.002", "")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("\nuseeffects=5,6,7,8,11,12,14,15,16,17,22,23,24,25,28,29,31,32,33,34,43,"),
               std::string::npos)
@@ -172,7 +162,7 @@ TEST(SettingsCommandTest, RefusesWhatItCannotRead)
         {{"a.002", "b.002"}, 2, "usage"},
     };
     for (const auto& c : cases) {
-        const SettingsRun run = RunSettingsCommand(c.arguments);
+        const test::ToolRun run = RunSettingsCommand(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");

@@ -2,6 +2,7 @@
 #include "raster/RasterOps.h"
 #include "transition/BitmapImage.h"
 #include "transition/compose/ComposeFrame.h"
+#include "support/ToolRun.h"
 
 #include <QImage>
 #include <QProcess>
@@ -16,23 +17,8 @@
 namespace vantro {
 namespace {
 
-struct ToolRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun RunTool(const QStringList& arguments)
-{
-    const QString tool = qEnvironmentVariable("VANTRO_BUILD_DIR") + "/vantro-tool";
-    QProcess process;
-    process.start(tool, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << "vantro-tool did not finish: " << tool.toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using test::RunTool;
+using test::ToolRun;
 
 Bitmap Noise(int width, int height, unsigned seed)
 {
@@ -82,8 +68,8 @@ protected:
 TEST_F(VantroToolTest, ListsTheStyles)
 {
     const ToolRun run = RunTool({"styles"});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QStringList lines = QString::fromStdString(run.out).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 150);
     EXPECT_EQ(lines[0], "1\tExpand from right");
     EXPECT_EQ(lines[32], "33\tExpand from bottom");
@@ -117,7 +103,7 @@ TEST_F(VantroToolTest, FrameMatchesTheComposition)
         const ToolRun run = RunTool({"frame", "--old", Path(c.oldName), "--new", Path("new.png"), "--style",
                                      QString::number(c.style), "--progress", QString::number(c.progress),
                                      "--step", QString::number(c.step), "--out", Path(c.out)});
-        ASSERT_EQ(run.exitCode, 0) << c.out << ": " << run.err.toStdString();
+        ASSERT_EQ(run.exitCode, 0) << c.out << ": " << run.err;
         const Bitmap written = BitmapFromImage(QImage(Path(c.out)));
         EXPECT_EQ(written, ComposeInProcess(*c.oldBitmap, picture, c.style, c.progress, c.step)) << c.out;
     }
@@ -130,7 +116,7 @@ TEST_F(VantroToolTest, SeedFixesTheFrame)
     for (const char* out : {"one.png", "two.png"}) {
         const ToolRun run = RunTool({"frame", "--old", Path("old.png"), "--new", Path("new.png"), "--style",
                                      "127", "--progress", "40", "--seed", "9", "--out", Path(out)});
-        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        ASSERT_EQ(run.exitCode, 0) << run.err;
     }
     EXPECT_EQ(QImage(Path("one.png")), QImage(Path("two.png")));
 }
@@ -138,8 +124,8 @@ TEST_F(VantroToolTest, SeedFixesTheFrame)
 TEST_F(VantroToolTest, BenchPrintsOneLinePerStyle)
 {
     const ToolRun run = RunTool({"bench", "--size", "32x24", "--frames", "3", "--styles", "3,1-2,118"});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QStringList lines = QString::fromStdString(run.out).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
     const QRegularExpression format("^(\\d+)\\t\\d+\\t\\d+\\.\\d\\d$");
     const QStringList styles = {"1", "2", "3", "118"};
@@ -185,8 +171,8 @@ TEST_F(VantroToolTest, ErrorsExitWithOneLine)
     for (const Case& c : cases) {
         const ToolRun run = RunTool(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
-        EXPECT_FALSE(run.err.isEmpty()) << c.arguments.join(' ').toStdString();
-        EXPECT_TRUE(run.out.isEmpty()) << c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(run.err.empty()) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.out.empty()) << c.arguments.join(' ').toStdString();
     }
     EXPECT_FALSE(QFile::exists(Path("x.png"))) << "a refused command writes nothing";
 }

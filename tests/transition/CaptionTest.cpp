@@ -97,7 +97,8 @@ TEST(CaptionTest, TheTextLandsInItsCellWithTheCaptionColour)
 
     const Rect ink = InkBounds(canvas, back);
     ASSERT_FALSE(ink.IsEmpty());
-    EXPECT_EQ(ink.Intersect(cell.Offset(-2, 0)), ink) << "ink outside the text cell";
+    const Rect slack{cell.left - 2, cell.top, cell.right + 2, cell.bottom}; // glyphs may overhang a little
+    EXPECT_EQ(ink.Intersect(slack), ink) << "ink outside the text cell";
     EXPECT_GT(ink.Width(), tw / 2);
     bool white = false;
     for (int y = ink.top; y < ink.bottom; ++y)

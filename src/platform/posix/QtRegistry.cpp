@@ -23,14 +23,17 @@ QString ValueKey(std::string_view name)
 // signed number with the same bits.
 RegistryValue<std::int32_t> AsInteger(long long number)
 {
-    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::uint32_t>::max())
+    if (number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::uint32_t>::max())
         return {RegistryStatus::WrongType, 0};
     return {RegistryStatus::Ok, static_cast<std::int32_t>(static_cast<std::uint32_t>(number))};
 }
 
 } // namespace
 
-QtRegistry::QtRegistry() : QtRegistry(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) {}
+QtRegistry::QtRegistry() : QtRegistry(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+{
+}
 
 QtRegistry::QtRegistry(QString rootFolder) : root_(std::move(rootFolder)) {}
 
@@ -39,8 +42,9 @@ QString QtRegistry::KeyFile(std::string_view keyPath) const
     if (root_.isEmpty())
         return {};
     QStringList parts;
-    for (const QString& part : QString::fromUtf8(keyPath.data(), qsizetype(keyPath.size()))
-                                   .split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts)) {
+    for (const QString& part :
+         QString::fromUtf8(keyPath.data(), qsizetype(keyPath.size()))
+             .split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts)) {
         if (part == QLatin1String(".") || part == QLatin1String(".."))
             return {};
         parts.append(part);

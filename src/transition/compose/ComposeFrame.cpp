@@ -7,6 +7,9 @@
 #include "raster/RasterOps.h"
 #include "transition/compose/RegionStyles.h"
 
+#include <algorithm>
+#include <array>
+
 namespace vantro {
 
 namespace {
@@ -41,24 +44,99 @@ void ComposeThroughTable(FrameState& state, FrameOutput& output, const EffectTab
     AfterNewFrame(state);
 }
 
+// The part of the screen that a copy is sure to overwrite: its destination
+// inside the screen, when every pixel it reads lies in the picture.
+Rect OverwrittenBy(const StyleCopy& copy, const Bitmap& screen, const Bitmap& picture)
+{
+    const Rect target = copy.r.Intersect(screen.Bounds());
+    const Rect read = copy.s.Intersect(picture.Bounds());
+    const bool mirrored = copy.mirrorH || copy.mirrorV; // FlipCopy clips its source first
+    if (copy.r.IsEmpty() || read.IsEmpty() || (!mirrored && !(read == copy.s)))
+        return {};
+    return target;
+}
+
+// Puts the old frame on the screen except where the copies of this frame
+// will draw over it anyway: the frame comes out the same, and the styles
+// whose copies cover most of the picture no longer pay for a full copy of
+// the old frame first. The screen is cut along the copies' edges into at
+// most 9 x 9 cells; each run of cells that no copy covers gets the old frame.
+void DrawOldFrameAround(Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture,
+                        const StyleCopies& copies)
+{
+    std::array<Rect, kMaxStyleCopies> covered{};
+    std::array<int, 2 + 2 * kMaxStyleCopies> xs{}, ys{};
+    int coveredCount = 0, xCount = 0, yCount = 0;
+    xs[xCount++] = 0;
+    xs[xCount++] = screen.Width();
+    ys[yCount++] = 0;
+    ys[yCount++] = screen.Height();
+    for (int i = 0; i < copies.count; ++i) {
+        const Rect c = OverwrittenBy(copies.copies[std::size_t(i)], screen, picture);
+        if (c.IsEmpty())
+            continue;
+        covered[std::size_t(coveredCount++)] = c;
+        xs[std::size_t(xCount++)] = c.left;
+        xs[std::size_t(xCount++)] = c.right;
+        ys[std::size_t(yCount++)] = c.top;
+        ys[std::size_t(yCount++)] = c.bottom;
+    }
+    std::sort(xs.begin(), xs.begin() + xCount);
+    std::sort(ys.begin(), ys.begin() + yCount);
+    xCount = int(std::unique(xs.begin(), xs.begin() + xCount) - xs.begin());
+    yCount = int(std::unique(ys.begin(), ys.begin() + yCount) - ys.begin());
+
+    auto isCovered = [&](int x, int y) {
+        for (int i = 0; i < coveredCount; ++i)
+            if (covered[std::size_t(i)].Contains(x, y))
+                return true;
+        return false;
+    };
+    for (int j = 0; j + 1 < yCount; ++j) {
+        int runLeft = -1;
+        for (int i = 0; i + 1 < xCount; ++i) {
+            // A cell lies wholly inside or outside each covered rectangle,
+            // so its top-left pixel speaks for it.
+            const bool open = !isCovered(xs[std::size_t(i)], ys[std::size_t(j)]);
+            if (open && runLeft < 0)
+                runLeft = xs[std::size_t(i)];
+            const bool last = i + 2 == xCount;
+            if (runLeft >= 0 && (!open || last)) {
+                const Rect run{runLeft, ys[std::size_t(j)],
+                               open ? xs[std::size_t(i + 1)] : xs[std::size_t(i)], ys[std::size_t(j + 1)]};
+                StretchCopy(screen, run, oldFrame, run);
+                runLeft = -1;
+            }
+        }
+    }
+}
+
 // Styles 0..127: the control's own composition.
 void ComposeOwnStyle(FrameState& state, FrameOutput& output)
 {
     Bitmap& screen = state.screen;
     const Bitmap& picture = state.picture;
-    Draw(screen, 0, 0, state.oldFrame);
-    BeforeNewFrame(state);
-    // A style number outside the style type leaves the old frame as it is.
-    if (state.style < 0 || state.style >= kFirstTableStyle)
-        return;
-
     const int style = state.style;
     const Rect whole = picture.Bounds();
     const FrameGeometry geometry = EffectGeometry(whole, state.step, state.progress);
+    StyleCopies copies;
+    if (IsRectangleStyle(style))
+        copies = RectangleStyleCopies(style, geometry);
+
+    // A handler of the frame event is shown the whole old frame.
+    const bool beforeHandler = state.events && state.events->beforeNewFrame;
+    if (IsRectangleStyle(style) && !beforeHandler && state.progress > 0 && state.progress < 100)
+        DrawOldFrameAround(screen, state.oldFrame, picture, copies);
+    else
+        Draw(screen, 0, 0, state.oldFrame);
+    BeforeNewFrame(state);
+    // A style number outside the style type leaves the old frame as it is.
+    if (style < 0 || style >= kFirstTableStyle)
+        return;
+
     Rect invalid = whole;
     // G, or for style 0 the region the handler left on the screen.
     std::optional<Region> clip;
-    StyleCopies copies;
 
     if (style == 0) {
         if (state.events && state.events->customDraw) {
@@ -70,7 +148,6 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output)
             state.progress = 100;
         }
     } else if (IsRectangleStyle(style)) {
-        copies = RectangleStyleCopies(style, geometry);
         for (const StyleCopy& copy : copies.Intermediate()) {
             DrawStyleCopy(screen, picture, copy);
             output.InvalidatePictureRect(copy.r);

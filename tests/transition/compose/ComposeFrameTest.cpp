@@ -241,6 +241,19 @@ TEST(ComposeFrameTest, RectangleStylesInvalidateEachCopy)
         }
 }
 
+TEST(ComposeFrameTest, OldFrameSkippedUnderCopiesGivesTheSameFrame)
+{
+    // Without a frame event the old frame is only drawn where no copy will
+    // draw; a handler is shown the whole old frame. Both must end alike.
+    Frame frame(71, 37);
+    FrameEvents watching;
+    watching.beforeNewFrame = [&](Bitmap&, Bitmap& screen) { ASSERT_EQ(screen, frame.old); };
+    for (int style = 1; style <= 57; ++style)
+        for (int progress = 1; progress < 100; progress += 3)
+            ASSERT_EQ(frame.Compose(style, progress).screen, frame.Compose(style, progress, &watching).screen)
+                << style << " at " << progress;
+}
+
 TEST(ComposeFrameTest, QuarterTurnedStylesAreTransposedFrames)
 {
     for (const auto& [w, h] : {std::pair{29, 17}, std::pair{19, 19}}) {

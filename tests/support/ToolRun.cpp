@@ -1,0 +1,34 @@
+#include "support/ToolRun.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vantro::test {
+
+QString BuildDir()
+{
+    return QStringLiteral(VANTRO_TEST_BUILD_DIR);
+}
+
+ToolRun RunTool(const QStringList& arguments)
+{
+    static const QTemporaryDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    const QString tool = BuildDir() + "/vantro-tool";
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(tool, arguments);
+    const bool finished = process.waitForFinished(60000);
+    EXPECT_TRUE(finished) << "vantro-tool did not finish: " << tool.toStdString();
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return {finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
+
+} // namespace vantro::test

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+namespace vantro::test {
+
+// The build folder the tests were built in (where vantroscreen and
+// vantro-tool are).
+QString BuildDir();
+
+struct ToolRun
+{
+    int exitCode = -1; // -1 when the tool crashed or did not finish
+    std::string out;
+    std::string err;
+};
+
+// Runs the built vantro-tool as outside checks run it. It gets a private
+// runtime folder, so that its standard error holds only what it says itself.
+ToolRun RunTool(const QStringList& arguments);
+
+} // namespace vantro::test
