@@ -18,8 +18,8 @@ using TEffectRoutine = void (*)(Bitmap& screen, const Bitmap& picture, const Rec
 struct TEffect
 {
     std::string_view Name;
-    // Null for a style whose frames the table cannot draw (yet): a caller
-    // then draws nothing over the old frame.
+    // A caller draws nothing over the old frame for a null routine (only
+    // tables made for a purpose, such as a test's, have one).
     TEffectRoutine Routine = nullptr;
 };
 

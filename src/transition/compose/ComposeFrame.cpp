@@ -5,7 +5,7 @@
 #include "effects/PixelStyles.h"
 #include "effects/RectangleStyles.h"
 #include "raster/RasterOps.h"
-#include "transition/compose/RegionStyles.h"
+#include "effects/RegionStyles.h"
 
 #include <algorithm>
 #include <array>

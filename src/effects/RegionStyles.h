@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/EffectGeometry.h"
+#include "raster/Bitmap.h"
 #include "raster/Region.h"
 
 #include <optional>
@@ -17,5 +18,10 @@ constexpr bool IsRegionStyle(int style)
 // styles draw random numbers per frame. No region: the new picture is drawn
 // whole.
 std::optional<Region> RegionStyleClip(int style, const FrameGeometry& geometry, int progress);
+
+// The effect-table routine of a region style: the same frame as the control
+// draws, the new picture shown through RegionStyleClip.
+void DrawRegionStyle(int style, Bitmap& screen, const Bitmap& picture, const Rect& rect, int step,
+                     int progress);
 
 } // namespace vantro

@@ -1,4 +1,4 @@
-#include "transition/compose/RegionStyles.h"
+#include "effects/RegionStyles.h"
 
 namespace vantro {
 
@@ -8,5 +8,7 @@ std::optional<Region> RegionStyleClip(int, const FrameGeometry&, int)
 {
     return std::nullopt;
 }
+
+void DrawRegionStyle(int, Bitmap&, const Bitmap&, const Rect&, int, int) {}
 
 } // namespace vantro
