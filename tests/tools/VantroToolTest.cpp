@@ -1,5 +1,6 @@
 #include "effects/Effects.h"
 #include "raster/RasterOps.h"
+#include "support/NoiseBitmap.h"
 #include "transition/BitmapImage.h"
 #include "transition/compose/ComposeFrame.h"
 #include "support/ToolRun.h"
@@ -19,16 +20,6 @@ namespace {
 
 using test::RunTool;
 using test::ToolRun;
-
-Bitmap Noise(int width, int height, unsigned seed)
-{
-    std::mt19937 generator(seed);
-    Bitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width * 3; ++x)
-            bitmap.Row(y)[x] = std::uint8_t(generator());
-    return bitmap;
-}
 
 class NoOutput : public FrameOutput
 {
@@ -81,8 +72,8 @@ TEST_F(VantroToolTest, ListsTheStyles)
 
 TEST_F(VantroToolTest, FrameMatchesTheComposition)
 {
-    const Bitmap old = Noise(40, 30, 1), small = Noise(20, 15, 3);
-    Bitmap picture = Noise(40, 30, 2);
+    const Bitmap old = test::NoiseBitmap(40, 30, 1), small = test::NoiseBitmap(20, 15, 3);
+    Bitmap picture = test::NoiseBitmap(40, 30, 2);
     Write(old, "old.png");
     Write(small, "small.bmp");
     Write(picture, "new.png");
@@ -111,8 +102,8 @@ TEST_F(VantroToolTest, FrameMatchesTheComposition)
 
 TEST_F(VantroToolTest, SeedFixesTheFrame)
 {
-    Write(Noise(40, 30, 1), "old.png");
-    Write(Noise(40, 30, 2), "new.png");
+    Write(test::NoiseBitmap(40, 30, 1), "old.png");
+    Write(test::NoiseBitmap(40, 30, 2), "new.png");
     for (const char* out : {"one.png", "two.png"}) {
         const ToolRun run = RunTool({"frame", "--old", Path("old.png"), "--new", Path("new.png"), "--style",
                                      "127", "--progress", "40", "--seed", "9", "--out", Path(out)});
@@ -138,7 +129,7 @@ TEST_F(VantroToolTest, BenchPrintsOneLinePerStyle)
 
 TEST_F(VantroToolTest, ErrorsExitWithOneLine)
 {
-    Write(Noise(8, 6, 1), "a.png");
+    Write(test::NoiseBitmap(8, 6, 1), "a.png");
     const QString a = Path("a.png");
     struct Case
     {

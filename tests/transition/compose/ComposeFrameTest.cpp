@@ -3,6 +3,7 @@
 #include "effects/Effects.h"
 #include "effects/RectangleStyles.h"
 #include "raster/RasterOps.h"
+#include "support/NoiseBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,6 @@ public:
     void InvalidatePictureRect(const Rect& r) override { invalidated.push_back(r); }
     void UpdateNow() override { ++updates; }
 };
-
-Bitmap Noise(int width, int height, unsigned seed)
-{
-    std::mt19937 generator(seed);
-    Bitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width * 3; ++x)
-            bitmap.Row(y)[x] = std::uint8_t(generator());
-    return bitmap;
-}
 
 Bitmap Transposed(const Bitmap& bitmap)
 {
@@ -62,7 +53,7 @@ struct Frame
     Bitmap old;
     Bitmap picture;
 
-    Frame(int width, int height) : old(Noise(width, height, 1)), picture(Noise(width, height, 2)) {}
+    Frame(int width, int height) : old(test::NoiseBitmap(width, height, 1)), picture(test::NoiseBitmap(width, height, 2)) {}
     Frame(Bitmap o, Bitmap p) : old(std::move(o)), picture(std::move(p)) {}
 
     Composed Compose(int style, int progress, const FrameEvents* events = nullptr, bool painting = false,
