@@ -1,12 +1,16 @@
 // The raster core's operations at frame sizes, each next to the plain
 // full-frame copy that a frame's cost is measured against.
+#include "effects/Effects.h"
 #include "raster/RasterOps.h"
+#include "transition/compose/ComposeFrame.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <numbers>
 #include <random>
+#include <time.h>
 #include <vector>
 
 namespace vantro {
@@ -82,6 +86,20 @@ void BM_StretchShrink(benchmark::State& state)
     SetBytes(state, f);
 }
 
+// The whole picture squeezed into fewer columns, range(2) / 10 source
+// columns per destination column: the horizontal squeezes of styles 1, 2, 10
+// and 13 at every progress.
+void BM_StretchSqueeze(benchmark::State& state)
+{
+    Frames f(state);
+    const int columns = int(std::int64_t(f.w) * 10 / state.range(2));
+    for (auto _ : state) {
+        StretchCopy(f.screen, Rect{0, 0, columns, f.h}, f.picture, f.picture.Bounds());
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, f);
+}
+
 void BM_StretchMirrored(benchmark::State& state)
 {
     Frames f(state);
@@ -128,14 +146,69 @@ void BM_Blend(benchmark::State& state)
     SetBytes(state, f);
 }
 
+// Style 119 at progress range(2): the angle is (100 - P) pi / 200.
 void BM_Rotate(benchmark::State& state)
 {
     Frames f(state);
+    const double angle = double(100 - state.range(2)) * std::numbers::pi / 200;
     for (auto _ : state) {
-        RotateBitmap(f.screen, f.picture, -1, -1, 50 * std::numbers::pi / 200);
+        RotateBitmap(f.screen, f.picture, -1, -1, angle);
         benchmark::ClobberMemory();
     }
     SetBytes(state, f);
+}
+
+class DiscardFrameOutput : public FrameOutput
+{
+public:
+    void InvalidatePictureRect(const Rect&) override {}
+    void UpdateNow() override {}
+};
+
+// The median thread CPU time of one call, as vantro-tool bench measures a
+// frame: other work on the machine does not count.
+template <typename Work> double MedianMicroseconds(int calls, Work&& work)
+{
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+    };
+    std::vector<double> times;
+    work();
+    for (int i = 0; i < calls; ++i) {
+        const double start = now();
+        work();
+        times.push_back(now() - start);
+    }
+    std::nth_element(times.begin(), times.begin() + calls / 2, times.end());
+    return times[std::size_t(calls / 2)];
+}
+
+// One whole frame of style range(2) at progress range(3), reported as
+// "ratio": its median time over that of one full-frame copy, the measure of
+// vantro-tool bench at any progress.
+void BM_StyleFrame(benchmark::State& state)
+{
+    Frames f(state);
+    const Bitmap oldFrame = Noise(f.w, f.h, 3);
+    DiscardFrameOutput output;
+    FrameState frame{.screen = f.screen,
+                     .oldFrame = oldFrame,
+                     .picture = f.picture,
+                     .style = int(state.range(2)),
+                     .pictureRect = f.picture.Bounds()};
+    const auto compose = [&] {
+        frame.progress = int(state.range(3));
+        ComposeFrame(frame, output);
+    };
+    double copyUs = 0, frameUs = 0;
+    for (auto _ : state) {
+        copyUs = MedianMicroseconds(15, [&] { Draw(f.screen, 0, 0, oldFrame); });
+        frameUs = MedianMicroseconds(15, compose);
+    }
+    state.counters["us"] = frameUs;
+    state.counters["ratio"] = frameUs / std::max(copyUs, 1e-3);
 }
 
 void BM_FillPattern(benchmark::State& state)
@@ -198,16 +271,26 @@ BENCHMARK(BM_FullFrameCopy) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_StretchEnlarge) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_StretchWiden) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_StretchShrink) VANTRO_FRAME_SIZES;
+BENCHMARK(BM_StretchSqueeze)
+    ->ArgsProduct({{1920}, {1080}, {20, 33, 50, 100}})
+    ->Args({3840, 2160, 20})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StretchMirrored) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_PushOntoItself) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_DrawThroughBars) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_Blend) VANTRO_FRAME_SIZES;
-BENCHMARK(BM_Rotate) VANTRO_FRAME_SIZES;
+BENCHMARK(BM_Rotate)->ArgsProduct({{1920, 480}, {1080, 270}, {10, 50, 90}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillPattern) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_RoundRectFront) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_RandomSquares) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_RotatedSquarePolygon) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_RegionUnionOfBarsAndFront) VANTRO_FRAME_SIZES;
+// The styles that squeeze hardest (1, 13, 35), the fade and a pivot, at the
+// ends and the middle of a transition.
+BENCHMARK(BM_StyleFrame)
+    ->ArgsProduct({{1920}, {1080}, {1, 13, 35, 118, 121}, {10, 30, 50, 90}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace vantro

@@ -3,34 +3,71 @@
 #include "app/CommandLine.h"
 #include "app/TerminationSignals.h"
 #include "package/MediaCatalogue.h"
+#include "package/PathResolver.h"
 #include "package/SaverPackage.h"
 #include "package/SaverSettings.h"
 #include "package/StartupPaths.h"
 #include "package/WorkFolder.h"
 #include "package/StartupState.h"
+#include "presentation/CommercePreviewForm.h"
 #include "presentation/FullscreenForm.h"
+#include "presentation/PreviewForm.h"
 #include "raster/Random.h"
 
 #include <QApplication>
+
+#include <memory>
 
 namespace vantro {
 
 namespace {
 
+// Pictures are fitted and composed one to one with the screen's pixels. With
+// Qt's scaling on, a screen of ratio 2 would give the show half its pixels
+// and double them up when painting; the saver and its preview therefore see
+// device pixels as they are (caption fonts still follow the screen's DPI).
+void UseDevicePixels()
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+}
+
+// The static preview applies when the settings ask for it and its picture is
+// there; resolving rewrites Build_StaticImage to the file's path.
+bool UseStaticPreview()
+{
+    return SaverSettings.Build_UseStaticPreview && ResolveMediaEntry(SaverSettings.Build_StaticImage);
+}
+
 void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform)
 {
-    // The settings dialog and the previews are not built yet: those modes
-    // create no window, and a loop without a window would never end.
-    if (dispatch != Dispatch::FullScreen)
-        return;
-    QApplication application(argc, argv);
-    // The saver window is the main window: closing it ends the loop.
-    TFullscreenForm form(platform);
-    // A termination request ends the run the way a key press does after the
-    // password check: through the window's own close steps.
-    TerminationSignals termination([&form] { form.close(); });
-    form.Start();
-    QApplication::exec();
+    // The settings dialog is not built yet: that mode creates no window, and
+    // a loop without a window would never end.
+    if (dispatch == Dispatch::FullScreen) {
+        UseDevicePixels();
+        QApplication application(argc, argv);
+        // The saver window is the main window: closing it ends the loop.
+        TFullscreenForm form(platform);
+        // A termination request ends the run the way a key press does after
+        // the password check: through the window's own close steps.
+        TerminationSignals termination([&form] { form.close(); });
+        form.Start();
+        QApplication::exec();
+    } else if (dispatch == Dispatch::Preview) {
+        UseDevicePixels();
+        QApplication application(argc, argv);
+        std::unique_ptr<QWidget> form;
+        if (UseStaticPreview())
+            form = std::make_unique<TCommercePreviewForm>(platform);
+        else
+            form = std::make_unique<TPreviewForm>(platform);
+        // The host ends a preview by destroying its window (the form notices)
+        // or by a termination request.
+        TerminationSignals termination([] { QCoreApplication::exit(0); });
+        form->show();
+        QApplication::exec();
+    }
 }
 
 } // namespace

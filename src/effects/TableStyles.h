@@ -1,8 +1,15 @@
 #pragma once
 
+#include "effects/EffectGeometry.h"
 #include "raster/Bitmap.h"
+#include "raster/Region.h"
 
 namespace vantro {
+
+// The region through which table style `style` (136..150: blinds, shred,
+// sweeps, rectangles, rotating shapes) shows the new picture at `progress`,
+// in picture coordinates. The pushes (128..135) draw copies instead.
+Region TableStyleRegion(int style, const FrameGeometry& g, int progress);
 
 // One frame of a style the control draws through the effect table (128..150):
 // the pushes, blinds, shreds, sweeps, rectangles and rotating shapes. screen

@@ -3,6 +3,7 @@
 #include "raster/Rect.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ public:
 
     // Milliseconds since some fixed point, for timing frames.
     virtual std::uint32_t TickCount() const = 0;
+
+    // The native window's rectangle in desktop coordinates; nothing when no
+    // such window exists (any more). A preview asks it for the host's area and
+    // to notice that the host has gone.
+    virtual std::optional<Rect> WindowRect(WindowHandle /*window*/) const { return std::nullopt; }
 };
 
 } // namespace vantro

@@ -2,6 +2,7 @@
 
 #include "package/SaverSettings.h"
 #include "presentation/SaverWindowState.h"
+#include "transition/TVantroscreen.h"
 #include "raster/Random.h"
 
 #include <QApplication>
@@ -170,11 +171,38 @@ void TFullscreenForm::FormClose()
     }
 }
 
-// Nothing plays and no slideshow runs yet: the window stays black.
+// Nothing plays yet.
 void TFullscreenForm::StartMusic() {}
 void TFullscreenForm::StopMusic() {}
-void TFullscreenForm::StartRunner() {}
-void TFullscreenForm::StopRunner() {}
-void TFullscreenForm::FreeRunner() {}
+
+void TFullscreenForm::StartRunner()
+{
+    if (!FRunner) {
+        FRunner = std::make_unique<TRunVantroscreen>(*this, false);
+    } else if (TVantroscreen* control = FRunner->Control()) {
+        try {
+            control->Execute();
+        } catch (...) {
+            // The window shows what the control holds.
+        }
+    }
+    // Black at once, before the first picture comes.
+    if (TVantroscreen* control = FRunner->Control())
+        control->repaint();
+}
+
+void TFullscreenForm::StopRunner()
+{
+    if (!FRunner)
+        return;
+    FRunner->Timer().stop();
+    if (TVantroscreen* control = FRunner->Control())
+        control->Stop();
+}
+
+void TFullscreenForm::FreeRunner()
+{
+    FRunner.reset();
+}
 
 } // namespace vantro

@@ -2,11 +2,13 @@
 
 #include "package/ScreenSaverPassword.h"
 #include "platform/Platform.h"
+#include "presentation/RunVantroscreen.h"
 
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace vantro {
 
@@ -55,6 +57,8 @@ private:
 
     Platform& FPlatform;
     QTimer MouseTimer;
+    // The slideshow, from the first show until the window closes.
+    std::unique_ptr<TRunVantroscreen> FRunner;
     // True while an exit attempt (and the password dialog it may show) runs:
     // the input meant for that dialog is not a new exit request.
     bool FTryingToClose = false;

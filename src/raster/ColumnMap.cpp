@@ -3,11 +3,16 @@
 #include "raster/Bitmap.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <tmmintrin.h>
 #define VANTRO_BYTE_SHUFFLE 1
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define VANTRO_BYTE_PERMUTE 1
 #endif
 
 namespace vantro {
@@ -77,9 +82,51 @@ __attribute__((target("ssse3"))) void ShuffleRun(std::uint8_t* dstRow, const std
 }
 #endif
 
+#ifdef VANTRO_BYTE_PERMUTE
+// Whole blocks by one permute of two 64-byte halves each. Only the source
+// bytes a block needs are read (masked loads), so no read leaves the bitmap.
+// A block's store spills up to 63 - 3 count bytes past its pixels; it is kept
+// when the run writes those bytes later, else the store is masked too, as it
+// is for a block that the run only partly covers.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void PermuteRun(std::uint8_t* dstRow,
+                                                                       const std::uint8_t* srcRow,
+                                                                       const ColumnMap::Block* block,
+                                                                       const ColumnMap::Block* end, int from,
+                                                                       int to)
+{
+    constexpr int kRegister = 64;
+    for (; block != end && block->first < to; ++block) {
+        const std::uint8_t* window = srcRow + block->window;
+        const __m512i low = _mm512_maskz_loadu_epi8(block->readLow, window);
+        const __m512i high = _mm512_maskz_loadu_epi8(block->readHigh, window + kRegister);
+        const __m512i picks = _mm512_load_si512(block->picks.data());
+        const __m512i pixels = _mm512_permutex2var_epi8(low, picks, high);
+        std::uint8_t* d = dstRow + kBpp * block->first;
+        if (block->first >= from && kBpp * block->first + kRegister <= kBpp * to) {
+            _mm512_storeu_si512(d, pixels);
+        } else {
+            const int a = std::max(from - block->first, 0), b = std::min(to - block->first, block->count);
+            const std::uint64_t mask = (std::uint64_t(1) << (kBpp * b)) - (std::uint64_t(1) << (kBpp * a));
+            _mm512_mask_storeu_epi8(d, mask, pixels);
+        }
+    }
+}
+#endif
+
 } // namespace
 
-ColumnMap::ColumnMap(std::span<const int> sourceColumns, int originX)
+bool ColumnMap::HasPermutes()
+{
+#ifdef VANTRO_BYTE_PERMUTE
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi");
+    return has;
+#else
+    return false;
+#endif
+}
+
+ColumnMap::ColumnMap(std::span<const int> sourceColumns, int originX, Method method)
 {
     offsets_.resize(sourceColumns.size());
     for (std::size_t i = 0; i < offsets_.size(); ++i)
@@ -87,8 +134,38 @@ ColumnMap::ColumnMap(std::span<const int> sourceColumns, int originX)
     plain_ = true;
     for (std::size_t i = 1; i < offsets_.size() && plain_; ++i)
         plain_ = offsets_[i] == offsets_[i - 1] + kBpp;
+    if (plain_ || method == Method::Pixels)
+        return;
+
+    if (method == Method::Fastest && HasPermutes() && !getenv("NOPERM")) {
+        // Each block takes as many columns as fit: at most 21, and source
+        // bytes (monotonic columns: bounded by the block's ends) within 128.
+        constexpr int kReach = 128;
+        const int n = int(offsets_.size());
+        for (int first = 0; first < n;) {
+            int count = 1;
+            while (count < kBlockPixels && first + count < n &&
+                   std::abs(offsets_[std::size_t(first + count)] - offsets_[std::size_t(first)]) + kBpp <= kReach)
+                ++count;
+            Block& block = blocks_.emplace_back();
+            const int low = std::min(offsets_[std::size_t(first)], offsets_[std::size_t(first + count - 1)]);
+            const int span = std::max(offsets_[std::size_t(first)], offsets_[std::size_t(first + count - 1)]) + kBpp - low;
+            block.window = low;
+            block.first = first;
+            block.count = count;
+            block.picks.fill(0);
+            for (int b = 0; b < kBpp * count; ++b)
+                block.picks[std::size_t(b)] = std::uint8_t(offsets_[std::size_t(first + b / kBpp)] - low + b % kBpp);
+            const auto bytes = [](int k) { return k >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << k) - 1; };
+            block.readLow = bytes(std::min(span, 64));
+            block.readHigh = bytes(std::max(span - 64, 0));
+            first += count;
+        }
+        return;
+    }
+
 #ifdef VANTRO_BYTE_SHUFFLE
-    if (plain_ || !CanShuffle())
+    if (!CanShuffle())
         return;
     chunks_.resize(offsets_.size() / kChunkPixels);
     for (std::size_t k = 0; k < chunks_.size(); ++k) {
@@ -118,6 +195,16 @@ void ColumnMap::CopyRun(std::uint8_t* dstRow, const std::uint8_t* srcRow, int fr
                     std::size_t(kBpp * (to - from)));
         return;
     }
+#ifdef VANTRO_BYTE_PERMUTE
+    if (!blocks_.empty()) {
+        // The block holding column from.
+        const auto block = std::partition_point(blocks_.begin(), blocks_.end(), [from](const Block& b) {
+            return b.first + b.count <= from;
+        });
+        PermuteRun(dstRow, srcRow, &*block, blocks_.data() + blocks_.size(), from, to);
+        return;
+    }
+#endif
 #ifdef VANTRO_BYTE_SHUFFLE
     if (!chunks_.empty()) {
         ShuffleRun(dstRow, srcRow, offsets_.data(), chunks_.data(), singles_, from, to);
@@ -125,6 +212,18 @@ void ColumnMap::CopyRun(std::uint8_t* dstRow, const std::uint8_t* srcRow, int fr
     }
 #endif
     Gather(dstRow, srcRow, offsets_.data(), from, to);
+}
+
+void ColumnMap::Prefetch(const std::uint8_t* srcRow, int from, int to) const
+{
+    if (from >= to)
+        return;
+    constexpr int kLine = 64;
+    const int low = std::min(offsets_[std::size_t(from)], offsets_[std::size_t(to - 1)]);
+    const int high = std::max(offsets_[std::size_t(from)], offsets_[std::size_t(to - 1)]) + kBpp - 1;
+    // One address in each cache line of [low, high].
+    for (int at = low; at - kLine < high; at += kLine)
+        __builtin_prefetch(srcRow + std::min(at, high));
 }
 
 } // namespace vantro

@@ -12,6 +12,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define VANTRO_WIDE_BLEND 1
+#endif
 
 namespace vantro {
 
@@ -69,6 +73,36 @@ void SampleOffsets(const double* colCos, const double* colSin, double rowSin, do
     }
 }
 
+#ifdef VANTRO_WIDE_BLEND
+bool CanBlendWide()
+{
+    static const bool can = __builtin_cpu_supports("avx2");
+    return can;
+}
+
+// The cross-fade of bytes [0, n) of one row, 32 at a time, for as many as
+// fit; returns how many were done. The same sums as the narrow loop below:
+// each 16-bit lane holds one byte, widened and narrowed within each half of
+// the register, so the bytes come back in their places.
+__attribute__((target("avx2"))) std::size_t BlendWide(std::uint8_t* s, const std::uint8_t* p, std::size_t n,
+                                                       std::uint16_t oldFactor, std::uint16_t newFactor)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i oldF = _mm256_set1_epi16(short(oldFactor)), newF = _mm256_set1_epi16(short(newFactor));
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(o, zero), oldF),
+                                            _mm256_mulhi_epu16(_mm256_unpacklo_epi8(q, zero), newF));
+        const __m256i hi = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(o, zero), oldF),
+                                            _mm256_mulhi_epu16(_mm256_unpackhi_epi8(q, zero), newF));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
 } // namespace
 
 void BlendBitmaps(Bitmap& screen, const Bitmap& picture, int percent)
@@ -95,6 +129,10 @@ void BlendBitmaps(Bitmap& screen, const Bitmap& picture, int percent)
         std::uint8_t* s = screen.Row(y);
         const std::uint8_t* p = picture.Row(y);
         std::size_t i = 0;
+#ifdef VANTRO_WIDE_BLEND
+        if (CanBlendWide())
+            i = BlendWide(s, p, bytes, oldFactor, newFactor);
+#endif
 #ifdef __SSE2__
         const __m128i zero = _mm_setzero_si128();
         const __m128i oldF = _mm_set1_epi16(short(oldFactor)), newF = _mm_set1_epi16(short(newFactor));
@@ -180,32 +218,33 @@ void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY,
     }
 
     // Copy tile by tile: a turned row reads across many picture rows, and a
-    // small tile keeps what it reads close together in the caches. The byte
-    // offset of each sample is formed in double precision, where every step
-    // is exact (integers far below 2^53), so that the loop runs on vector lanes.
-    constexpr int kTileRows = 32, kTileCols = 64;
-    std::array<int, kTileCols> tileOffset;
+    // small tile keeps what it reads close together in the caches. Turned by
+    // little, a row reads along a few picture rows, and the row below reads
+    // just under them: whole rows, one after the other, use each cache line
+    // of the picture while it is still at hand.
+    const bool nearlyLevel = std::abs(s) < 0.3;
+    const int tileRows = nearlyLevel ? 1 : 32, tileCols = nearlyLevel ? width : 64;
+    std::vector<int> offsets(static_cast<std::size_t>(tileCols));
     const std::uint8_t* bits = picture.Bits();
     const double pitch = picture.Pitch();
-    for (int ty = 0; ty < height; ty += kTileRows)
-        for (int tx = 0; tx < width; tx += kTileCols)
-            for (int y = ty; y < std::min(ty + kTileRows, height); ++y) {
+    for (int ty = 0; ty < height; ty += tileRows)
+        for (int tx = 0; tx < width; tx += tileCols)
+            for (int y = ty; y < std::min(ty + tileRows, height); ++y) {
                 const int first = std::max(runFirst[std::size_t(y)], tx);
-                const int end = std::min(runEnd[std::size_t(y)], tx + kTileCols);
+                const int end = std::min(runEnd[std::size_t(y)], tx + tileCols);
                 if (first >= end)
                     continue;
                 const int n = end - first;
-                const double rs = rowSin[std::size_t(y)], rc = rowCos[std::size_t(y)];
-                SampleOffsets(colCos.data() + first, colSin.data() + first, rs, rc, pivotX, pivotY, pitch, n,
-                              tileOffset.data());
+                SampleOffsets(colCos.data() + first, colSin.data() + first, rowSin[std::size_t(y)],
+                              rowCos[std::size_t(y)], pivotX, pivotY, pitch, n, offsets.data());
                 // Pixels move as 4-byte words while the next pixel of the run
                 // is still to be written (the picture keeps slack for the read).
                 std::uint8_t* d = screen.Row(y) + kBpp * first;
                 const int words = end < runEnd[std::size_t(y)] ? n : n - 1;
                 for (int k = 0; k < words; ++k)
-                    std::memcpy(d + kBpp * k, bits + tileOffset[std::size_t(k)], 4);
+                    std::memcpy(d + kBpp * k, bits + offsets[std::size_t(k)], 4);
                 if (words < n)
-                    std::memcpy(d + kBpp * (n - 1), bits + tileOffset[std::size_t(n - 1)], kBpp);
+                    std::memcpy(d + kBpp * (n - 1), bits + offsets[std::size_t(n - 1)], kBpp);
             }
 }
 

@@ -5,6 +5,7 @@
 
 #include "presentation/FullscreenForm.h"
 #include "presentation/MultiScreenForm.h"
+#include "transition/TVantroscreen.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -90,6 +91,9 @@ TEST_F(MonitorCoversTest, ACoverMirrorsTheSaverWindowScaledToItsOwnSize)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new Quarters);
     form.Start();
+    // The stand-in takes the place of the slideshow's picture.
+    form.findChild<TVantroscreen*>()->hide();
+    layout->activate();
     ASSERT_EQ(MonitorCovers.size(), 2u);
 
     for (TMultiScreenForm* cover : MonitorCovers) {

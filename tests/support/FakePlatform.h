@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     bool instanceFree = true;
     std::vector<Monitor> monitors = {Monitor{Rect{0, 0, 640, 480}}};
     bool throwOnSaverRunning = false;
+    // The native windows that exist, by id.
+    std::map<WindowHandle, Rect> windows;
 
     std::vector<std::string> calls;
     // When set, its text is added to every recorded call (e.g. window state).
@@ -74,6 +77,11 @@ public:
     }
     std::vector<Monitor> Monitors() const override { return monitors; }
     std::uint32_t TickCount() const override { return 0; }
+    std::optional<Rect> WindowRect(WindowHandle window) const override
+    {
+        const auto found = windows.find(window);
+        return found == windows.end() ? std::nullopt : std::optional<Rect>(found->second);
+    }
 
 private:
     void Record(std::string call)

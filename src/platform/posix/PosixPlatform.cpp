@@ -295,4 +295,25 @@ std::uint32_t PosixPlatform::TickCount() const
                                       static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
 }
 
+std::optional<Rect> PosixPlatform::WindowRect(WindowHandle window) const
+{
+    if (window == 0 || window > 0xFFFFFFFFu)
+        return std::nullopt;
+    const XcbDisplay display;
+    if (!display.Usable())
+        return std::nullopt;
+    xcb_connection_t* connection = display.connection.get();
+    const auto id = static_cast<xcb_window_t>(window);
+    // Both requests fail (no reply) for a window that does not exist.
+    const auto geometryCookie = xcb_get_geometry(connection, id);
+    const auto originCookie = xcb_translate_coordinates(connection, id, display.root, 0, 0);
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(connection, geometryCookie, nullptr), &std::free);
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+        xcb_translate_coordinates_reply(connection, originCookie, nullptr), &std::free);
+    if (!geometry || !origin)
+        return std::nullopt;
+    return Rect{origin->dst_x, origin->dst_y, origin->dst_x + geometry->width, origin->dst_y + geometry->height};
+}
+
 } // namespace vantro

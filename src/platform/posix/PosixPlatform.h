@@ -37,6 +37,8 @@ public:
 
     std::uint32_t TickCount() const override;
 
+    std::optional<Rect> WindowRect(WindowHandle window) const override;
+
 private:
     int FLockFile = -1;
     std::optional<std::uint32_t> FInhibitCookie;

@@ -1,0 +1,272 @@
+#include "presentation/RunVantroscreen.h"
+
+#include "package/PathResolver.h"
+#include "package/SaverSettings.h"
+#include "package/StartupPaths.h"
+#include "package/StartupState.h"
+#include "presentation/RestoredPicture.h"
+#include "transition/TVantroscreen.h"
+
+#include <QBoxLayout>
+#include <QLayout>
+
+#include <algorithm>
+#include <climits>
+
+namespace vantro {
+
+namespace {
+
+constexpr int kFirstTickMs = 100;
+
+// Step (percent per frame) and Delay (ms per frame) for each transition speed
+// of the settings; a higher speed number is a slower transition.
+struct Speed
+{
+    std::uint16_t step;
+    std::uint16_t delay;
+};
+constexpr Speed kSpeeds[] = {{10, 1}, {6, 20}, {4, 30}, {2, 30}, {1, 30}};
+
+QString FromSettingText(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The wait after a transition. A timer without a period never fires, so
+// ImageInterval 0 (or less) ends the show after its first transition.
+int IntervalMs(std::int32_t seconds)
+{
+    if (seconds <= 0)
+        return 0;
+    return static_cast<int>(std::min<std::int64_t>(std::int64_t(seconds) * 1000, INT_MAX));
+}
+
+std::string WithoutBrackets(std::string name)
+{
+    std::erase_if(name, [](char c) { return c == '[' || c == ']'; });
+    return name;
+}
+
+} // namespace
+
+TRunVantroscreen::TRunVantroscreen(QWidget& owner, bool preview)
+{
+    try {
+        auto* control = new TVantroscreen(&owner);
+        FControl = control;
+        control->SetColor(kBlack);
+        control->SetAutoSize(false);
+        control->SetBgMode(TBackgroundMode::bmNone);
+        control->SetCenter(true);
+        control->SetStretch(false);
+        control->SetStretchFine(false);
+        // The control fills its owner: a layout keeps it at the owner's size
+        // from now on, and it gets that size at once, before any layout pass.
+        QLayout* layout = owner.layout();
+        if (layout == nullptr) {
+            layout = new QVBoxLayout(&owner);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+        }
+        layout->addWidget(control);
+        control->setGeometry(owner.rect());
+        control->show();
+
+        FPreview = preview;
+        if (preview)
+            control->PreviewMode = true;
+        ApplySettings();
+        control->OnComplete = [this](TVantroscreen*) { TransitionComplete(); };
+        FCurrentFile.clear();
+        FIndex = -1;
+        FTimer.setInterval(kFirstTickMs);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
+        FTimer.start();
+        FFirstTick = true;
+    } catch (...) {
+        // The half-built runner is what the window gets.
+    }
+}
+
+TRunVantroscreen::~TRunVantroscreen()
+{
+    // The control stays with its window; it must not call back into a runner
+    // that is gone.
+    if (FControl)
+        FControl->OnComplete = nullptr;
+}
+
+void TRunVantroscreen::ApplySettings()
+{
+    const TSaverSetting& settings = SaverSettings;
+    TVantroscreen& control = *FControl;
+    control.ImageSizeMode = settings.ImageSize;
+    control.SetColor(settings.BackgroundColor);
+    if (settings.EffectSpeed2 >= 1 && settings.EffectSpeed2 <= 5) {
+        const Speed& speed = kSpeeds[settings.EffectSpeed2 - 1];
+        control.SetStep(speed.step);
+        control.SetDelay(speed.delay);
+    }
+
+    control.CaptionPosition = settings.Position;
+    control.CaptionX = settings.X;
+    control.CaptionY = settings.Y;
+    QFont font(FromSettingText(settings.FontName));
+    if (settings.FontSize > 0)
+        font.setPointSize(settings.FontSize);
+    font.setBold(settings.FontBold);
+    font.setItalic(settings.FontItalic);
+    font.setUnderline(settings.FontUnderline);
+    font.setStrikeOut(settings.FontStrikeout);
+    control.CaptionFont = font;
+    control.CaptionFontColor = settings.FontColor;
+
+    control.BackgroundKind = 0;
+    if (!FPreview && !settings.Back_Mode_UseColor && ResolveMediaEntry(SaverSettings.Back_Image_Filename)) {
+        try {
+            if (!control.BackgroundPicture)
+                control.BackgroundPicture = std::make_unique<TPicture>();
+            control.LoadPictureFile(*control.BackgroundPicture,
+                                    FromSettingText(settings.Back_Image_Filename));
+            control.BackgroundKind = settings.Back_Image_UseTiled ? 1 : 2;
+        } catch (...) {
+            control.BackgroundKind = 0;
+        }
+    }
+
+    control.SetTransparentMode(settings.TransparentMode);
+    control.SetTransparentColor(settings.TransparentModeColor);
+}
+
+void TRunVantroscreen::Tick()
+{
+    FTimer.stop();
+    FTimer.setInterval(IntervalMs(SaverSettings.ImageInterval));
+    NextPicture();
+    StartTransition();
+}
+
+void TRunVantroscreen::TransitionComplete()
+{
+    if (FTimer.interval() > 0)
+        FTimer.start();
+}
+
+bool TRunVantroscreen::SplashPending()
+{
+    return FFirstTick && SaverSettings.ShowSplash && ResolveMediaEntry(SaverSettings.SplashImage);
+}
+
+void TRunVantroscreen::NextPicture()
+{
+    if (!FControl)
+        return;
+    try {
+        if (SplashPending()) {
+            FControl->LoadPicture(FromSettingText(SaverSettings.SplashImage));
+        } else if (const int n = static_cast<int>(SaverSettings.Pictures.size()); n >= 1) {
+            if (SaverSettings.ImageSequence == 1) {
+                int i = RandomDraw(n);
+                for (int redraws = 0; i == FIndex && n >= 2 && redraws < 300; ++redraws)
+                    i = RandomDraw(n);
+                FIndex = i;
+            } else {
+                // In order; "Intelligent Random" shuffled the list itself
+                // once at start, so going through it in order shows every
+                // picture once per pass.
+                FIndex = FIndex < n - 1 ? FIndex + 1 : 0;
+            }
+            FCurrentFile = SaverSettings.Pictures[static_cast<std::size_t>(FIndex)];
+        }
+        if (ResolveMediaEntry(FCurrentFile)) {
+            SetCaption();
+            if (SaverSettings.ImageEncrypt && !PackageFound)
+                LoadScrambled();
+            else
+                FControl->LoadPicture(FromSettingText(FCurrentFile));
+        }
+    } catch (...) {
+        // The show goes on with what the control holds.
+    }
+}
+
+void TRunVantroscreen::SetCaption()
+{
+    TVantroscreen& control = *FControl;
+    control.CaptionText.clear();
+    const TSaverSetting& settings = SaverSettings;
+    if (settings.ForceHide || settings.Position == 0 || FPreview)
+        return;
+    const std::string key = FileNamePart(FCurrentFile);
+    // The name without its extension, cut the way the saver's own name is.
+    const std::string text = SettingsFile.HasKey("captions", key)
+                                 ? SettingsFile.ReadString("captions", key, "")
+                                 : SaverNameFromPath(key);
+    control.CaptionText = FromSettingText(text);
+    if (!control.CaptionText.isEmpty())
+        control.repaint();
+}
+
+void TRunVantroscreen::LoadScrambled()
+{
+    const std::string name = FileNamePart(FCurrentFile);
+    const std::size_t dot = name.find_last_of('.');
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    // An installed saver's folder is read-only: the copy then goes into the
+    // private work folder. A picture whose copy could not be written anywhere
+    // is skipped, rather than some other file of that name loaded.
+    const RestoredPicture restored(FCurrentFile, SaverSettings.TempImageFile + extension, WorkFolder);
+    if (!restored.Path().empty())
+        FControl->LoadPicture(FromSettingText(restored.Path()));
+}
+
+std::uint8_t TRunVantroscreen::ChooseStyle()
+{
+    const std::string key = WithoutBrackets(FileNamePart(FCurrentFile));
+    const EffectSet allowed = SettingsFile.HasKey("effects", key)
+                                  ? ParseEffectList(SettingsFile.ReadString("effects", key, ""))
+                                  : SaverSettings.useeffects;
+    bool any = false;
+    for (int s = 1; s <= 150 && !any; ++s)
+        any = allowed.test(static_cast<std::size_t>(s));
+    if (!any)
+        return 0;
+    // Every allowed style equally likely, whatever the last one was.
+    int s = 0;
+    do
+        s = RandomDraw(150) + 1;
+    while (!allowed.test(static_cast<std::size_t>(s)));
+    return static_cast<std::uint8_t>(s);
+}
+
+void TRunVantroscreen::StartTransition()
+{
+    if (SaverSettings.Pictures.empty() || !FControl)
+        return;
+    TVantroscreen& control = *FControl;
+    try {
+        if (control.Animating())
+            control.Stop();
+        if (SplashPending()) {
+            control.ClearImage();
+            control.repaint();
+            control.SetStyle(0);
+            control.SetReverse(false);
+        } else {
+            const std::uint8_t style = ChooseStyle();
+            control.RandomPosition = SaverSettings.RandomPosition;
+            control.SetStyle(style);
+            if (SaverSettings.ClearOldImage) {
+                control.ClearImage();
+                control.repaint();
+            }
+        }
+        control.Execute();
+    } catch (...) {
+        // No transition this time; the control shows what it holds.
+    }
+    FFirstTick = false;
+}
+
+} // namespace vantro

@@ -1,0 +1,136 @@
+// The preview forms on their own (no host window: embedding in a real one is
+// checked end to end), and their placement and watch over a host the fake
+// platform knows.
+#include "support/FakePlatform.h"
+#include "transition/ControlTestSupport.h"
+
+#include "package/SaverSettings.h"
+#include "package/StartupState.h"
+#include "presentation/CommercePreviewForm.h"
+#include "presentation/PreviewForm.h"
+#include "presentation/PreviewHost.h"
+#include "transition/TVantroscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace vantro::test {
+namespace {
+
+class PreviewTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SaverSettings = TSaverSetting{};
+        ParentWindow = 0;
+        SaverName = "Holiday Pictures";
+    }
+
+    void TearDown() override
+    {
+        SaverSettings = TSaverSetting{};
+        ParentWindow = 0;
+        SaverName.clear();
+    }
+
+    std::string Path(const QString& name) const { return dir.filePath(name).toStdString(); }
+
+    QTemporaryDir dir;
+    FakePlatform platform;
+};
+
+TEST_F(PreviewTest, TheFormCoversTheHostAreaAndReaches10PixelsBeyondIt)
+{
+    ParentWindow = 77;
+    platform.windows[77] = Rect{300, 200, 452, 312};
+    QWidget form;
+    DesignPreviewForm(form);
+    PreviewHost host(form, platform);
+    host.FormCreate();
+    EXPECT_EQ(form.geometry(), QRect(0, 0, 162, 122));
+}
+
+TEST_F(PreviewTest, WithoutAHostTheFormKeepsItsDesignedPlaceAndRunsTheShowInPreviewMode)
+{
+    TPreviewForm form(platform);
+    const QPoint designed = form.pos();
+    form.show();
+    EXPECT_EQ(form.size(), QSize(160, 120));
+    EXPECT_EQ(form.pos(), designed);
+    ASSERT_NE(form.Runner(), nullptr);
+    ASSERT_NE(form.Runner()->Control(), nullptr);
+    EXPECT_TRUE(form.Runner()->Control()->PreviewMode);
+    EXPECT_EQ(form.Runner()->Control()->geometry(), form.rect()) << "the show fills the form";
+}
+
+TEST_F(PreviewTest, TheWatchReportsTheHostGoneOnceAndOnlyThen)
+{
+    ParentWindow = 77;
+    platform.windows[77] = Rect{0, 0, 152, 112};
+    QWidget form;
+    PreviewHost host(form, platform);
+    int gone = 0;
+    host.Watch([&] { ++gone; });
+    PumpFor(3 * PreviewHost::kWatchIntervalMs);
+    EXPECT_EQ(gone, 0);
+    platform.windows.clear();
+    EXPECT_TRUE(WaitUntil([&] { return gone == 1; }, 5000));
+    PumpFor(2 * PreviewHost::kWatchIntervalMs);
+    EXPECT_EQ(gone, 1);
+}
+
+TEST_F(PreviewTest, AHostGoneBeforeTheWatchBeginsEndsThePreviewAtOnce)
+{
+    ParentWindow = 78;
+    QWidget form;
+    PreviewHost host(form, platform);
+    int gone = 0;
+    host.Watch([&] { ++gone; });
+    EXPECT_TRUE(WaitUntil([&] { return gone == 1; }, PreviewHost::kWatchIntervalMs / 2));
+}
+
+TEST_F(PreviewTest, TheStaticPictureIsStretchedIntoItsBox)
+{
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(QString::fromStdString(Path("static.png"))));
+    SaverSettings.Build_StaticImage = Path("static.png");
+    TCommercePreviewForm form(platform);
+    form.show();
+    EXPECT_EQ(form.Image1.geometry(), QRect(4, 4, 152, 112));
+    EXPECT_FALSE(form.Label1.isVisible());
+    const QImage shown = form.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(4, 4), QColor(Qt::green));
+    EXPECT_EQ(shown.pixelColor(155, 115), QColor(Qt::green));
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(157, 117), QColor(Qt::black));
+}
+
+TEST_F(PreviewTest, ADamagedStaticPictureShowsTheSaversNameInWhiteBold)
+{
+    QFile damaged(QString::fromStdString(Path("static.jpg")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\xFF\xD8 not really a picture");
+    damaged.close();
+    SaverSettings.Build_StaticImage = Path("static.jpg");
+    TCommercePreviewForm form(platform);
+    form.show();
+    EXPECT_TRUE(form.Label1.isVisible());
+    EXPECT_EQ(form.Label1.text(), "Holiday Pictures");
+    EXPECT_EQ(form.Label1.pos(), QPoint(8, 8));
+    EXPECT_TRUE(form.Label1.font().bold());
+    EXPECT_EQ(form.Label1.font().pixelSize(), 13);
+    const QImage shown = form.grab().toImage();
+    bool white = false;
+    for (int x = 8; x < 8 + form.Label1.width() && !white; ++x)
+        for (int y = 8; y < 8 + form.Label1.height() && !white; ++y)
+            white = shown.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_TRUE(white) << "white letters on black";
+}
+
+} // namespace
+} // namespace vantro::test

@@ -1,0 +1,103 @@
+// Transitions through the real control, one after another, with random
+// styles (0..150), steps, directions and picture sizes, on the loop engine:
+// each must end (no hang), complete exactly once, and show its end picture.
+// Leaks and memory faults show in the sanitizer build, which runs it too.
+//
+// VANTRO_SOAK_TRANSITIONS and VANTRO_SOAK_SEED change the size of the run and
+// its seed, for a long soak by hand; the suite runs a short one with a fixed
+// seed.
+
+#include "transition/ControlTestSupport.h"
+#include "transition/TVantroscreen.h"
+
+#include "effects/Effects.h"
+#include "raster/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+namespace vantro {
+namespace {
+
+unsigned long EnvNumber(const char* name, unsigned long fallback)
+{
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoul(text, nullptr, 10) : fallback;
+}
+
+int Uniform(std::mt19937& rng, int lo, int hi) // [lo, hi]
+{
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+
+struct Size
+{
+    int w, h;
+};
+
+// One picture in three has one of the sizes that break naive geometry; the
+// rest are small random sizes, so that a long run stays quick.
+Size RandomSize(std::mt19937& rng)
+{
+    constexpr Size kEdgeSizes[] = {{1, 1}, {1, 2000}, {2000, 1}, {3, 3}, {2, 1}, {1, 2}};
+    if (Uniform(rng, 0, 2) == 0)
+        return kEdgeSizes[std::size_t(Uniform(rng, 0, int(std::size(kEdgeSizes)) - 1))];
+    return {Uniform(rng, 1, 160), Uniform(rng, 1, 120)};
+}
+
+TEST(SoakTest, RandomTransitionsThroughTheControlAllEnd)
+{
+    const unsigned long transitions = EnvNumber("VANTRO_SOAK_TRANSITIONS", 120);
+    const unsigned long seed = EnvNumber("VANTRO_SOAK_SEED", 20240607);
+    std::mt19937 rng{unsigned(seed)};
+    SetRandomSeed(seed);
+
+    TVantroscreen control;
+    control.SetThreaded(false);
+    control.show();
+    int completes = 0;
+    Bitmap oldFrame, lastFrame;
+    control.OnComplete = [&](TVantroscreen*) { ++completes; };
+    // Before the style draws, the screen holds the old frame.
+    control.OnBeforeNewFrame = [&](TVantroscreen*, Bitmap&, Bitmap& screen) { oldFrame = screen.Clone(); };
+    control.OnAfterNewFrame = [&](TVantroscreen*, Bitmap&, Bitmap& screen) { lastFrame = screen.Clone(); };
+
+    for (unsigned long t = 0; t < transitions; ++t) {
+        const int style = Uniform(rng, 0, kLastStyle);
+        const int step = Uniform(rng, 1, 100);
+        const bool reverse = Uniform(rng, 0, 1) == 1;
+        const Size size = RandomSize(rng);
+        SCOPED_TRACE(testing::Message() << "transition " << t << ": style " << style << " step " << step
+                                        << (reverse ? " reverse " : " ") << size.w << "x" << size.h);
+        control.SetStyle(TShowStyle(style));
+        control.SetStep(std::uint16_t(step));
+        control.SetReverse(reverse);
+        control.SetDelay(std::uint16_t(Uniform(rng, 0, 1)));
+        // Sized to the picture, or a control of its own size showing it
+        // placed, centred or stretched.
+        control.SetAutoSize(Uniform(rng, 0, 1) == 1);
+        if (!control.AutoSize())
+            control.resize(Uniform(rng, 1, 200), Uniform(rng, 1, 200));
+        control.SetCenter(Uniform(rng, 0, 1) == 1);
+        control.SetStretch(Uniform(rng, 0, 1) == 1);
+        const Bitmap picture = test::PatternBitmap(size.w, size.h, int(t));
+        control.Picture().Assign(picture.Clone());
+
+        completes = 0;
+        control.Execute(); // the loop engine returns at the end of the transition
+        ASSERT_FALSE(control.Animating());
+        ASSERT_EQ(completes, 1);
+        // Style 0 without a handler ends on the new picture either way; the
+        // rectangle styles still copy at 0, so a reverse run of theirs ends
+        // on no fixed frame.
+        if (!reverse || style == 0)
+            ASSERT_TRUE(lastFrame == picture) << "the transition did not end on the new picture";
+        else if (style > 57)
+            ASSERT_TRUE(lastFrame == oldFrame) << "the reverse transition did not end on the old frame";
+    }
+}
+
+} // namespace
+} // namespace vantro
