@@ -274,18 +274,6 @@ void TVantroscreen::SetProgress(int value)
     FProgress = std::uint8_t(value);
 
     FrameEvents events;
-    if (OnBeforeNewFrame)
-        events.beforeNewFrame = [this](Bitmap& picture, Bitmap& screen) {
-            OnBeforeNewFrame(this, picture, screen);
-        };
-    if (OnCustomDraw)
-        events.customDraw = [this](Bitmap& picture, Bitmap& screen, std::optional<Region>& clip) {
-            OnCustomDraw(this, picture, screen, clip);
-        };
-    if (OnAfterNewFrame)
-        events.afterNewFrame = [this](Bitmap& picture, Bitmap& screen) {
-            OnAfterNewFrame(this, picture, screen);
-        };
     FrameState state{.screen = FScreen,
                      .oldFrame = *FOldFrame,
                      .picture = *FPictureBitmap,
@@ -295,6 +283,27 @@ void TVantroscreen::SetProgress(int value)
                      .pictureRect = Rect::FromSize(FPicture.Width(), FPicture.Height()),
                      .painting = FPainting,
                      .events = &events};
+    // Style 0 without a handler jumps to the end inside the frame; the
+    // after-frame handler already reads the new position.
+    const auto takeProgress = [this, &state] {
+        if (state.progress != FProgress) {
+            FProgress = std::uint8_t(state.progress);
+            FJumpedToEnd = true;
+        }
+    };
+    if (OnBeforeNewFrame)
+        events.beforeNewFrame = [this](Bitmap& picture, Bitmap& screen) {
+            OnBeforeNewFrame(this, picture, screen);
+        };
+    if (OnCustomDraw)
+        events.customDraw = [this](Bitmap& picture, Bitmap& screen, std::optional<Region>& clip) {
+            OnCustomDraw(this, picture, screen, clip);
+        };
+    if (OnAfterNewFrame)
+        events.afterNewFrame = [this, &takeProgress](Bitmap& picture, Bitmap& screen) {
+            takeProgress();
+            OnAfterNewFrame(this, picture, screen);
+        };
     {
         ++FFrameDepth;
         struct DepthScope
@@ -303,10 +312,7 @@ void TVantroscreen::SetProgress(int value)
             ~DepthScope() { --depth; }
         } depthScope{FFrameDepth};
         ComposeFrame(state, *this);
-        if (state.progress != FProgress) {
-            FProgress = std::uint8_t(state.progress);
-            FJumpedToEnd = true;
-        }
+        takeProgress();
         if (OnProgress && !FDestroying)
             OnProgress(this);
     }

@@ -186,9 +186,19 @@ TEST_P(EngineTest, StyleZeroWithoutHandlerReplacesThePictureInOneFrame)
         c->SetReverse(reverse);
         Recorder r;
         r.Attach(*c);
+        // The jump to the end happens inside the frame: the after-frame
+        // handler already sees it.
+        std::vector<int> seenAfterFrame;
+        c->OnAfterNewFrame = [&, inner = c->OnAfterNewFrame](TVantroscreen* sender, Bitmap& p, Bitmap& s) {
+            seenAfterFrame.push_back(sender->Progress());
+            if (inner)
+                inner(sender, p, s);
+        };
         c->Execute();
         ASSERT_TRUE(WaitUntil([&] { return r.completes > 0; })) << "reverse " << reverse;
         EXPECT_EQ(r.progress.back(), 100);
+        ASSERT_FALSE(seenAfterFrame.empty());
+        EXPECT_EQ(seenAfterFrame.back(), 100) << "reverse " << reverse;
         EXPECT_EQ(r.completes, 1);
         const QImage shown = Render(*c);
         const Bitmap expected = PatternBitmap(20, 10);
