@@ -7,7 +7,6 @@
 #include "effects/BlindStyles.h"
 #include "effects/Effects.h"
 #include "effects/PushStyles.h"
-#include "effects/RectangleSlideStyles.h"
 #include "effects/RotatingShapes.h"
 #include "effects/ShredStyles.h"
 #include "effects/SweepStyles.h"
