@@ -90,7 +90,9 @@ TEST_F(PreviewTest, AHostGoneBeforeTheWatchBeginsEndsThePreviewAtOnce)
     PreviewHost host(form, platform);
     int gone = 0;
     host.Watch([&] { ++gone; });
-    EXPECT_TRUE(WaitUntil([&] { return gone == 1; }, PreviewHost::kWatchIntervalMs / 2));
+    // Without waiting for the watch's first period.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(gone, 1);
 }
 
 TEST_F(PreviewTest, TheStaticPictureIsStretchedIntoItsBox)

@@ -172,7 +172,7 @@ TEST_F(RunnerTest, ShuffleNeverShowsAPictureTwiceInARow)
         SCOPED_TRACE(n);
         SaverSettings.Pictures.clear();
         for (int i = 0; i < n; ++i)
-            SaverSettings.Pictures.push_back(MakePicture("p" + std::to_string(i) + ".bmp", kRed));
+            SaverSettings.Pictures.push_back(MakePicture(QString("p%1.bmp").arg(i).toStdString(), kRed));
         Start();
         std::set<int> seen;
         int previous = -1;
@@ -222,7 +222,7 @@ TEST_F(RunnerTest, IntelligentRandomShowsEveryPictureOncePerPass)
 {
     SaverSettings.ImageSequence = 2;
     for (int i = 0; i < 6; ++i)
-        SaverSettings.Pictures.push_back(MakePicture("p" + std::to_string(i) + ".bmp", kRed));
+        SaverSettings.Pictures.push_back(MakePicture(QString("p%1.bmp").arg(i).toStdString(), kRed));
     // As at start-up: the list is shuffled once, then shown in its order.
     ShuffleList(SaverSettings.Pictures);
     Start();
@@ -264,6 +264,7 @@ TEST_F(RunnerTest, AnEmptyListShowsNothingAndLeavesTheTimerOff)
     SaverSettings.ShowSplash = true;
     SaverSettings.SplashImage = MakePicture("splash.bmp", kWhiteColor);
     runner = std::make_unique<TRunVantroscreen>(*owner, false);
+    ASSERT_TRUE(WaitUntil([&] { return !runner->Timer().isActive(); }, 5000)) << "the first tick came";
     PumpFor(400);
     EXPECT_FALSE(runner->Timer().isActive());
     EXPECT_FALSE(Control().Animating());

@@ -110,6 +110,25 @@ TEST(RotateBitmap, MatchesTheFormulaForAnyPivotAndAngle)
     }
 }
 
+TEST(RotateBitmap, MatchesTheFormulaAcrossManyTiles)
+{
+    // Wider and taller than one tile of the steep turns, and long rows for
+    // the nearly level ones: every angle of a pivot transition, in steps.
+    std::mt19937 rng(14);
+    const int w = 203, h = 77;
+    const Bitmap picture = test::RandomBitmap(rng, w, h);
+    const Bitmap old = test::RandomBitmap(rng, w + 5, h - 3);
+    const Point pivots[] = {{-1, -1}, {w, h}, {70, 20}};
+    for (const Point pivot : pivots)
+        for (int progress = 1; progress < 100; progress += 7) {
+            const double angle = (100 - progress) * std::numbers::pi / 200;
+            Bitmap screen = old.Clone(), expected = old.Clone();
+            ReferenceRotate(expected, picture, pivot.x, pivot.y, angle);
+            RotateBitmap(screen, picture, pivot.x, pivot.y, angle);
+            ASSERT_TRUE(screen == expected) << pivot.x << "," << pivot.y << " P " << progress;
+        }
+}
+
 TEST(RotateBitmap, NoTurnIsACopy)
 {
     std::mt19937 rng(12);
