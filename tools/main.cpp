@@ -2,6 +2,8 @@
 #include "Commands.h"
 #include "ToolArgs.h"
 
+#include "raster/FrameMemory.h"
+
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -43,6 +45,7 @@ void PrintUsage()
 
 int main(int argc, char** argv)
 {
+    vantro::KeepFrameMemory(); // frames here are composed as the engine composes them
     // Image codecs and fonts need a Gui application, never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,9 +1,11 @@
 #include "app/Startup.h"
 #include "platform/posix/PosixPlatform.h"
 #include "platform/posix/QtRegistry.h"
+#include "raster/FrameMemory.h"
 
 int main(int argc, char** argv)
 {
+    vantro::KeepFrameMemory();
     vantro::PosixPlatform platform;
     const vantro::QtRegistry registry;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
