@@ -279,7 +279,10 @@ BENCHMARK(BM_StretchMirrored) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_PushOntoItself) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_DrawThroughBars) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_Blend) VANTRO_FRAME_SIZES;
-BENCHMARK(BM_Rotate)->ArgsProduct({{1920, 480}, {1080, 270}, {10, 50, 90}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rotate)
+    ->ArgsProduct({{1920}, {1080}, {10, 50, 90}})
+    ->ArgsProduct({{3840}, {2160}, {10, 50, 90}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillPattern) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_RoundRectFront) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_RandomSquares) VANTRO_FRAME_SIZES;

@@ -88,14 +88,19 @@ __attribute__((target("ssse3"))) void ShuffleRun(std::uint8_t* dstRow, const std
 // A block's store spills up to 63 - 3 count bytes past its pixels; it is kept
 // when the run writes those bytes later, else the store is masked too, as it
 // is for a block that the run only partly covers.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void PermuteRun(std::uint8_t* dstRow,
-                                                                       const std::uint8_t* srcRow,
-                                                                       const ColumnMap::Block* block,
-                                                                       const ColumnMap::Block* end, int from,
-                                                                       int to)
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void
+PermuteRun(std::uint8_t* dstRow, const std::uint8_t* srcRow, const ColumnMap::Block* block,
+           const ColumnMap::Block* end, int from, int to, const std::uint8_t* nextRow)
 {
     constexpr int kRegister = 64;
     for (; block != end && block->first < to; ++block) {
+        // The blocks read the row from one end to the other: each asks for
+        // the cache lines of its own bytes in the next row.
+        if (nextRow) {
+            __builtin_prefetch(nextRow + block->window);
+            if (block->readHigh)
+                __builtin_prefetch(nextRow + block->window + kRegister);
+        }
         const std::uint8_t* window = srcRow + block->window;
         const __m512i low = _mm512_maskz_loadu_epi8(block->readLow, window);
         const __m512i high = _mm512_maskz_loadu_epi8(block->readHigh, window + kRegister);
@@ -137,7 +142,7 @@ ColumnMap::ColumnMap(std::span<const int> sourceColumns, int originX, Method met
     if (plain_ || method == Method::Pixels)
         return;
 
-    if (method == Method::Fastest && HasPermutes() && !getenv("NOPERM")) {
+    if (method == Method::Fastest && HasPermutes()) {
         // Each block takes as many columns as fit: at most 21, and source
         // bytes (monotonic columns: bounded by the block's ends) within 128.
         constexpr int kReach = 128;
@@ -145,18 +150,23 @@ ColumnMap::ColumnMap(std::span<const int> sourceColumns, int originX, Method met
         for (int first = 0; first < n;) {
             int count = 1;
             while (count < kBlockPixels && first + count < n &&
-                   std::abs(offsets_[std::size_t(first + count)] - offsets_[std::size_t(first)]) + kBpp <= kReach)
+                   std::abs(offsets_[std::size_t(first + count)] - offsets_[std::size_t(first)]) + kBpp <=
+                       kReach)
                 ++count;
             Block& block = blocks_.emplace_back();
             const int low = std::min(offsets_[std::size_t(first)], offsets_[std::size_t(first + count - 1)]);
-            const int span = std::max(offsets_[std::size_t(first)], offsets_[std::size_t(first + count - 1)]) + kBpp - low;
+            const int span =
+                std::max(offsets_[std::size_t(first)], offsets_[std::size_t(first + count - 1)]) + kBpp - low;
             block.window = low;
             block.first = first;
             block.count = count;
             block.picks.fill(0);
             for (int b = 0; b < kBpp * count; ++b)
-                block.picks[std::size_t(b)] = std::uint8_t(offsets_[std::size_t(first + b / kBpp)] - low + b % kBpp);
-            const auto bytes = [](int k) { return k >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << k) - 1; };
+                block.picks[std::size_t(b)] =
+                    std::uint8_t(offsets_[std::size_t(first + b / kBpp)] - low + b % kBpp);
+            const auto bytes = [](int k) {
+                return k >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << k) - 1;
+            };
             block.readLow = bytes(std::min(span, 64));
             block.readHigh = bytes(std::max(span - 64, 0));
             first += count;
@@ -186,7 +196,8 @@ ColumnMap::ColumnMap(std::span<const int> sourceColumns, int originX, Method met
 #endif
 }
 
-void ColumnMap::CopyRun(std::uint8_t* dstRow, const std::uint8_t* srcRow, int from, int to) const
+void ColumnMap::CopyRun(std::uint8_t* dstRow, const std::uint8_t* srcRow, int from, int to,
+                        const std::uint8_t* nextRow) const
 {
     if (from >= to)
         return;
@@ -198,13 +209,14 @@ void ColumnMap::CopyRun(std::uint8_t* dstRow, const std::uint8_t* srcRow, int fr
 #ifdef VANTRO_BYTE_PERMUTE
     if (!blocks_.empty()) {
         // The block holding column from.
-        const auto block = std::partition_point(blocks_.begin(), blocks_.end(), [from](const Block& b) {
-            return b.first + b.count <= from;
-        });
-        PermuteRun(dstRow, srcRow, &*block, blocks_.data() + blocks_.size(), from, to);
+        const auto block = std::partition_point(blocks_.begin(), blocks_.end(),
+                                                [from](const Block& b) { return b.first + b.count <= from; });
+        PermuteRun(dstRow, srcRow, &*block, blocks_.data() + blocks_.size(), from, to, nextRow);
         return;
     }
 #endif
+    if (nextRow)
+        Prefetch(nextRow, from, to);
 #ifdef VANTRO_BYTE_SHUFFLE
     if (!chunks_.empty()) {
         ShuffleRun(dstRow, srcRow, offsets_.data(), chunks_.data(), singles_, from, to);

@@ -18,8 +18,7 @@ public:
     // How rows are moved when the columns do not follow one another. Fastest
     // takes the best the processor has; the others are there so that every
     // way can be checked on any machine that has it.
-    enum class Method
-    {
+    enum class Method {
         Fastest,
         Shuffles, // 16-byte shuffles (SSSE3), else pixels
         Pixels,
@@ -33,15 +32,13 @@ public:
     // Writes destination columns [from, to) of one row: dstRow points at
     // destination column 0 of the map, srcRow at source column originX. The
     // source row must be readable for 16 bytes past its last pixel read
-    // (Bitmap's slack).
-    void CopyRun(std::uint8_t* dstRow, const std::uint8_t* srcRow, int from, int to) const;
-
-    // Asks the processor to fetch the source bytes that CopyRun(from, to)
-    // would read from srcRow, without waiting for them.
-    void Prefetch(const std::uint8_t* srcRow, int from, int to) const;
-
-    // Whether rows are moved by whole 64-byte permutes on this processor.
-    static bool HasPermutes();
+    // (Bitmap's slack). When nextRow is given, the bytes that the same run
+    // will read from it are fetched ahead on the way, without waiting for
+    // them: a squeeze reads rows in pieces far apart, which the processor
+    // does not foresee by itself (columns that follow one another are left
+    // to it).
+    void CopyRun(std::uint8_t* dstRow, const std::uint8_t* srcRow, int from, int to,
+                 const std::uint8_t* nextRow = nullptr) const;
 
     // Five pixels are 15 bytes: one 16-byte shuffle.
     static constexpr int kChunkPixels = 5;
@@ -71,6 +68,10 @@ public:
     };
 
 private:
+    // Whether the processor has whole 64-byte permutes.
+    static bool HasPermutes();
+    void Prefetch(const std::uint8_t* srcRow, int from, int to) const;
+
     std::vector<int> offsets_;  // byte offset in the source row, per destination column
     bool plain_ = false;        // consecutive source columns
     std::vector<Block> blocks_; // when the processor has 64-byte permutes

@@ -15,8 +15,6 @@ namespace vantro {
 namespace {
 
 constexpr int kBpp = Bitmap::kBytesPerPixel;
-// How many rows ahead a stretch copy asks for the source rows it will read.
-constexpr int kPrefetchRows = 1;
 
 // One axis of a stretch copy: destination coordinates [first, first + n) and
 // the source coordinate each reads, all inside both bitmaps.
@@ -150,20 +148,15 @@ void Stretch(Bitmap& dst, const Region* clip, const Rect& r, const Bitmap& src, 
                 continue;
             }
             const std::uint8_t* srcRow = base + std::ptrdiff_t(sy - originY) * pitch;
-            // The picture rows of a squeeze are read in pieces far apart,
-            // which the processor does not fetch ahead by itself: ask for the
-            // row read a little further down now, so that it is at hand then.
-            if (!cols.plain && y + kPrefetchRows < band.bottom) {
-                const std::size_t ahead = std::size_t(y + kPrefetchRows - target.top);
-                if (rows.source[ahead] != rows.source[ahead - 1]) {
-                    const std::uint8_t* aheadRow = base + std::ptrdiff_t(rows.source[ahead] - originY) * pitch;
-                    for (const Region::Span& sp : spans)
-                        columns.Prefetch(aheadRow, sp.left - target.left, sp.right - target.left);
-                }
-            }
+            // The source row that the row below reads, unless it is this
+            // one again or the band ends there.
+            const std::uint8_t* nextRow = nullptr;
+            if (!cols.plain && y + 1 < band.bottom && rows.source[std::size_t(y + 1 - target.top)] != sy)
+                nextRow =
+                    base + std::ptrdiff_t(rows.source[std::size_t(y + 1 - target.top)] - originY) * pitch;
             for (const Region::Span& sp : spans)
                 columns.CopyRun(row + kBpp * target.left, srcRow, sp.left - target.left,
-                                sp.right - target.left);
+                                sp.right - target.left, nextRow);
         }
     }
 }

@@ -2,7 +2,6 @@
 #include "raster/RasterOps.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -85,7 +84,7 @@ bool CanBlendWide()
 // each 16-bit lane holds one byte, widened and narrowed within each half of
 // the register, so the bytes come back in their places.
 __attribute__((target("avx2"))) std::size_t BlendWide(std::uint8_t* s, const std::uint8_t* p, std::size_t n,
-                                                       std::uint16_t oldFactor, std::uint16_t newFactor)
+                                                      std::uint16_t oldFactor, std::uint16_t newFactor)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i oldF = _mm256_set1_epi16(short(oldFactor)), newF = _mm256_set1_epi16(short(newFactor));
@@ -218,12 +217,14 @@ void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY,
     }
 
     // Copy tile by tile: a turned row reads across many picture rows, and a
-    // small tile keeps what it reads close together in the caches. Turned by
-    // little, a row reads along a few picture rows, and the row below reads
-    // just under them: whole rows, one after the other, use each cache line
-    // of the picture while it is still at hand.
+    // small tile keeps what it reads close together in the caches. A tile of
+    // few rows also keeps the pages it touches few, which counts on wide
+    // pictures, where each row is pages away from the next. Turned by little,
+    // a row reads along a few picture rows, and the row below reads just
+    // under them: whole rows, one after the other, use each cache line of the
+    // picture while it is still at hand.
     const bool nearlyLevel = std::abs(s) < 0.3;
-    const int tileRows = nearlyLevel ? 1 : 32, tileCols = nearlyLevel ? width : 64;
+    const int tileRows = nearlyLevel ? 1 : 8, tileCols = nearlyLevel ? width : 64;
     std::vector<int> offsets(static_cast<std::size_t>(tileCols));
     const std::uint8_t* bits = picture.Bits();
     const double pitch = picture.Pitch();

@@ -47,7 +47,10 @@ TEST(ColumnMap, EveryMethodWritesTheMappedPixelsAndNothingElse)
                 for (int b = 0; b < 3; ++b)
                     expected.Row(0)[3 * (i + 1) + b] = srcRow[3 * (columns[std::size_t(i)] - originX) + b];
             const ColumnMap map(columns, originX, method);
-            map.CopyRun(dst.Row(0) + 3, srcRow, from, to);
+            // Half the time the row above is named as the next one to read:
+            // asking for it ahead changes nothing that is written.
+            const std::uint8_t* nextRow = round % 2 && src.Height() > 1 ? src.Row(0) : nullptr;
+            map.CopyRun(dst.Row(0) + 3, srcRow, from, to, nextRow);
             ASSERT_TRUE(dst == expected) << "round " << round << " method " << int(method) << " " << dstWidth
                                          << " <- " << srcWidth << " [" << from << ", " << to << ")";
         }
