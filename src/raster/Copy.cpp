@@ -95,6 +95,47 @@ void ShiftInPlace(Bitmap& bitmap, const Region& area, int dx, int dy)
     }
 }
 
+// +1 when every destination row reads a source row at or below itself, -1
+// when at or above itself, else 0. Rows written in that order (top-down for
+// +1, bottom-up for -1) never overwrite a row that is still to be read.
+int SafeRowOrder(const Axis& rows)
+{
+    bool down = true, up = true;
+    for (int i = 0; i < rows.Count(); ++i) {
+        const int y = rows.first + i;
+        down = down && rows.source[std::size_t(i)] >= y;
+        up = up && rows.source[std::size_t(i)] <= y;
+    }
+    return down ? 1 : up ? -1 : 0;
+}
+
+// A copy of a bitmap onto itself whose rows can be written in a safe order:
+// each source row is taken into a line buffer just before its destination
+// row is written, instead of copying the whole read area first.
+void StretchRowsInPlace(Bitmap& bitmap, const Region& area, const Rect& target, const Axis& cols,
+                        const Axis& rows, const Rect& read, int order)
+{
+    const ColumnMap columns(cols.source, read.left);
+    std::vector<std::uint8_t> line(std::size_t(kBpp * read.Width()) + Bitmap::kSlack);
+    const auto writeRow = [&](const Region::Band& band, int y) {
+        const int sy = rows.source[std::size_t(y - target.top)];
+        std::memcpy(line.data(), bitmap.Row(sy) + kBpp * read.left, std::size_t(kBpp * read.Width()));
+        for (const Region::Span& sp : area.Spans(band))
+            columns.CopyRun(bitmap.Row(y) + kBpp * target.left, line.data(), sp.left - target.left,
+                            sp.right - target.left);
+    };
+    const std::span<const Region::Band> bands = area.Bands();
+    if (order > 0) {
+        for (const Region::Band& band : bands)
+            for (int y = band.top; y < band.bottom; ++y)
+                writeRow(band, y);
+    } else {
+        for (auto band = bands.rbegin(); band != bands.rend(); ++band)
+            for (int y = band->bottom - 1; y >= band->top; --y)
+                writeRow(*band, y);
+    }
+}
+
 // The stretch copy of s of src into r of dst, limited to clip when one is
 // given.
 void Stretch(Bitmap& dst, const Region* clip, const Rect& r, const Bitmap& src, const Rect& s, bool mirrorH,
@@ -121,6 +162,10 @@ void Stretch(Bitmap& dst, const Region* clip, const Rect& r, const Bitmap& src, 
     if (&dst == &src && !target.Intersect(read).IsEmpty()) {
         if (cols.plain && rows.plain) {
             ShiftInPlace(dst, area, target.left - read.left, target.top - read.top);
+            return;
+        }
+        if (const int order = SafeRowOrder(rows); order != 0) {
+            StretchRowsInPlace(dst, area, target, cols, rows, read, order);
             return;
         }
         readCopy = Bitmap(read.Width(), read.Height());

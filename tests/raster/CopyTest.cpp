@@ -84,6 +84,28 @@ TEST(StretchCopy, OntoItselfReadsTheWholeSourceFirst)
     }
 }
 
+TEST(StretchCopy, WideSqueezesOntoItselfInEitherDirection)
+{
+    // The push-and-squeeze shapes, wide enough for the vector paths: rows or
+    // columns read from only one side of where they land.
+    std::mt19937 rng(21);
+    const int w = 300, h = 120;
+    for (int d : {1, 37, 150, 299}) {
+        for (const auto& [r, s] : {std::pair{Rect{d, 0, w, h}, Rect{0, 0, w, h}},
+                                   std::pair{Rect{0, 0, w - d, h}, Rect{0, 0, w, h}},
+                                   std::pair{Rect{0, d % h, w, h}, Rect{0, 0, w, h}},
+                                   std::pair{Rect{0, 0, w, h - d % h}, Rect{0, 0, w, h}},
+                                   std::pair{Rect{d / 2, d % h / 2, w, h}, Rect{0, 0, w - d / 3, h - 5}}}) {
+            Bitmap bitmap = test::RandomBitmap(rng, w, h);
+            const Bitmap before = bitmap.Clone();
+            Bitmap expected = bitmap.Clone();
+            ReferenceStretch(expected, r, before, s, false, false);
+            StretchCopy(bitmap, r, bitmap, s);
+            ASSERT_TRUE(bitmap == expected) << "d " << d << " r.left " << r.left << " r.top " << r.top;
+        }
+    }
+}
+
 TEST(StretchCopy, ByHand)
 {
     // Row 0 of a 4-pixel source holds 0, 1, 2, 3 in its blue byte.
