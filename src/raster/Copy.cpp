@@ -148,7 +148,17 @@ void Stretch(Bitmap& dst, const Region* clip, const Rect& r, const Bitmap& src, 
         !MapAxis(r.top, r.bottom, s.top, s.bottom, dst.Height(), src.Height(), mirrorV, rows))
         return;
     const Rect target{cols.first, rows.first, cols.first + cols.Count(), rows.first + rows.Count()};
-    const Region area = clip ? clip->Intersect(Region(target)) : Region(target);
+    // A clip that already lies inside the target (the usual case: a style's
+    // region within its picture) is used as it is, not copied.
+    Region clipped;
+    const Region* areaOf = &clipped;
+    if (!clip)
+        clipped = Region(target);
+    else if (const Rect bounds = clip->Bounds(); bounds.Intersect(target) == bounds)
+        areaOf = clip;
+    else
+        clipped = clip->Intersect(Region(target));
+    const Region& area = *areaOf;
     if (area.IsEmpty())
         return;
 
