@@ -13,6 +13,8 @@
 #include "raster/Random.h"
 #include "raster/RasterCheck.h"
 
+#include "support/SoakInputs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,28 +33,6 @@ public:
     void UpdateNow() override {}
 };
 
-unsigned long EnvNumber(const char* name, unsigned long fallback)
-{
-    const char* text = std::getenv(name);
-    return text && *text ? std::strtoul(text, nullptr, 10) : fallback;
-}
-
-struct Size
-{
-    int w, h;
-};
-
-// One picture in three has one of the sizes that break naive geometry (a
-// single pixel, a single row or column, no middle to speak of); the rest are
-// small random sizes, so that a long run stays quick.
-Size RandomSize(std::mt19937& rng)
-{
-    constexpr Size kEdgeSizes[] = {{1, 1}, {1, 2000}, {2000, 1}, {3, 3}, {2, 1}, {1, 2}};
-    if (Uniform(rng, 0, 2) == 0)
-        return kEdgeSizes[std::size_t(Uniform(rng, 0, int(std::size(kEdgeSizes)) - 1))];
-    return {Uniform(rng, 1, 160), Uniform(rng, 1, 120)};
-}
-
 // The progress values the control gives its frames: from one end by Step to
 // the other, the last one clamped onto the end.
 std::vector<int> ProgressSteps(int step, bool reverse)
@@ -66,8 +46,8 @@ std::vector<int> ProgressSteps(int step, bool reverse)
 
 TEST(ComposeSoakTest, RandomTransitionsComeThroughEveryPicture)
 {
-    const unsigned long transitions = EnvNumber("VANTRO_SOAK_TRANSITIONS", 300);
-    const unsigned long seed = EnvNumber("VANTRO_SOAK_SEED", 20240607);
+    const unsigned long transitions = test::EnvNumber("VANTRO_SOAK_TRANSITIONS", 300);
+    const unsigned long seed = test::EnvNumber("VANTRO_SOAK_SEED", 20240607);
     std::mt19937 rng{unsigned(seed)};
     SetRandomSeed(seed);
     NoOutput output;
@@ -75,7 +55,7 @@ TEST(ComposeSoakTest, RandomTransitionsComeThroughEveryPicture)
         const int style = Uniform(rng, 0, kLastStyle);
         const int step = Uniform(rng, 1, 100);
         const bool reverse = Uniform(rng, 0, 1) == 1;
-        const Size size = RandomSize(rng);
+        const test::PictureSize size = test::RandomPictureSize(rng);
         SCOPED_TRACE(testing::Message() << "transition " << t << ": style " << style << " step " << step
                                         << (reverse ? " reverse " : " ") << size.w << "x" << size.h);
         const Bitmap old = test::RandomBitmap(rng, size.w, size.h);
