@@ -158,13 +158,6 @@ void BM_Rotate(benchmark::State& state)
     SetBytes(state, f);
 }
 
-class DiscardFrameOutput : public FrameOutput
-{
-public:
-    void InvalidatePictureRect(const Rect&) override {}
-    void UpdateNow() override {}
-};
-
 // The median thread CPU time of one call, as vantro-tool bench measures a
 // frame: other work on the machine does not count.
 template <typename Work> double MedianMicroseconds(int calls, Work&& work)

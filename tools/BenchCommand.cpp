@@ -16,13 +16,6 @@ namespace vantro::tool {
 
 namespace {
 
-class DiscardFrameOutput : public FrameOutput
-{
-public:
-    void InvalidatePictureRect(const Rect&) override {}
-    void UpdateNow() override {}
-};
-
 // "1-57,118" -> {1, ..., 57, 118}.
 std::set<int> ParseStyleList(const std::string& text)
 {

@@ -12,14 +12,6 @@ namespace vantro::tool {
 
 namespace {
 
-// A single frame goes to a file, not to a window: nothing to invalidate.
-class FileFrameOutput : public FrameOutput
-{
-public:
-    void InvalidatePictureRect(const Rect&) override {}
-    void UpdateNow() override {}
-};
-
 // The old frame covers exactly the new picture's area, as the control's
 // snapshot of what was shown does.
 Bitmap FittedOldFrame(Bitmap old, int width, int height)
@@ -63,7 +55,7 @@ int RunFrame(const std::vector<std::string>& words)
                      .step = step,
                      .style = style,
                      .pictureRect = picture.Bounds()};
-    FileFrameOutput output;
+    DiscardFrameOutput output;
     ComposeFrame(state, output);
     WritePictureFile(screen, outPath);
     return 0;

@@ -21,13 +21,6 @@ namespace {
 using test::RunTool;
 using test::ToolRun;
 
-class NoOutput : public FrameOutput
-{
-public:
-    void InvalidatePictureRect(const Rect&) override {}
-    void UpdateNow() override {}
-};
-
 Bitmap ComposeInProcess(const Bitmap& old, Bitmap& picture, int style, int progress, int step)
 {
     Bitmap oldFrame(picture.Width(), picture.Height());
@@ -40,7 +33,7 @@ Bitmap ComposeInProcess(const Bitmap& old, Bitmap& picture, int style, int progr
                      .step = step,
                      .style = style,
                      .pictureRect = picture.Bounds()};
-    NoOutput output;
+    DiscardFrameOutput output;
     ComposeFrame(state, output);
     return screen;
 }

@@ -36,6 +36,15 @@ public:
     virtual void UpdateNow() = 0;
 };
 
+// For frames composed off screen (a tool, a benchmark, a test): nothing to
+// repaint.
+class DiscardFrameOutput final : public FrameOutput
+{
+public:
+    void InvalidatePictureRect(const Rect&) override {}
+    void UpdateNow() override {}
+};
+
 // Everything one frame reads and writes. The three bitmaps have the size the
 // screen got at the start of the transition.
 struct FrameState

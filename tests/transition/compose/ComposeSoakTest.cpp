@@ -26,13 +26,6 @@ namespace {
 
 using test::Uniform;
 
-class NoOutput : public FrameOutput
-{
-public:
-    void InvalidatePictureRect(const Rect&) override {}
-    void UpdateNow() override {}
-};
-
 // The progress values the control gives its frames: from one end by Step to
 // the other, the last one clamped onto the end.
 std::vector<int> ProgressSteps(int step, bool reverse)
@@ -50,7 +43,7 @@ TEST(ComposeSoakTest, RandomTransitionsComeThroughEveryPicture)
     const unsigned long seed = test::EnvNumber("VANTRO_SOAK_SEED", 20240607);
     std::mt19937 rng{unsigned(seed)};
     SetRandomSeed(seed);
-    NoOutput output;
+    DiscardFrameOutput output;
     for (unsigned long t = 0; t < transitions; ++t) {
         const int style = Uniform(rng, 0, kLastStyle);
         const int step = Uniform(rng, 1, 100);
