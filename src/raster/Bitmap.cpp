@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <new>
 
 namespace vantro {
 
@@ -30,12 +31,18 @@ Bitmap::Bitmap(int width, int height, Color fill)
     height_ = height;
     pitch_ = PitchFor(width);
     const std::size_t size = std::size_t(pitch_) * std::size_t(height_) + kSlack;
-    bits_ = std::make_unique<std::uint8_t[]>(size); // value-initialised: zero
+    bits_.reset(static_cast<std::uint8_t*>(::operator new[](size, std::align_val_t(kAlignment))));
+    std::memset(bits_.get(), 0, size);
     if (fill != kBlack) {
         FillRow(Row(0), width_, fill);
         for (int y = 1; y < height_; ++y)
             std::memcpy(Row(y), Row(0), std::size_t(pitch_));
     }
+}
+
+void Bitmap::FreeBits::operator()(std::uint8_t* bits) const
+{
+    ::operator delete[](bits, std::align_val_t(kAlignment));
 }
 
 Bitmap::Bitmap(Bitmap&& o) noexcept

@@ -58,11 +58,20 @@ public:
 
     friend bool operator==(const Bitmap& a, const Bitmap& b);
 
+    // Where the first row starts: on a cache line, so that the rows of the
+    // usual frame widths (multiples of 64 bytes) are whole cache lines.
+    static constexpr std::size_t kAlignment = 64;
+
 private:
+    struct FreeBits
+    {
+        void operator()(std::uint8_t* bits) const;
+    };
+
     int width_ = 0;
     int height_ = 0;
     int pitch_ = 0;
-    std::unique_ptr<std::uint8_t[]> bits_;
+    std::unique_ptr<std::uint8_t[], FreeBits> bits_;
 };
 
 } // namespace vantro

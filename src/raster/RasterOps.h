@@ -28,6 +28,13 @@ void Draw(Bitmap& dst, int x, int y, const Bitmap& src);
 // coordinates).
 void DrawThroughRegion(Bitmap& dst, const Region& clip, int x, int y, const Bitmap& src);
 
+// The frame of a reveal: dst takes inside's pixels within clip and
+// outside's everywhere else, as Draw(dst, 0, 0, outside) followed by
+// DrawThroughRegion(dst, clip, 0, 0, inside) leaves it, but writing each
+// pixel once. Made for three distinct bitmaps of one size; anything else
+// takes those two steps.
+void DrawSplitByRegion(Bitmap& dst, const Region& clip, const Bitmap& inside, const Bitmap& outside);
+
 // Stretch copy limited to the pixels of clip (in dst coordinates).
 void StretchCopyThroughRegion(Bitmap& dst, const Region& clip, const Rect& r, const Bitmap& src, const Rect& s);
 

@@ -59,10 +59,11 @@ TEST(RegionStylesTest, RegionsStayInThePictureOnAnySize)
             for (const int progress : {0, 1, 33, 50, 99, 100})
                 for (const int step : {1, 100}) {
                     const Region clip = ClipOf(style, w, h, progress, step);
-                    if (!clip.IsEmpty())
+                    if (!clip.IsEmpty()) {
                         ASSERT_TRUE(w > 0 && h > 0 &&
                                     Rect::FromSize(w, h).Intersect(clip.Bounds()) == clip.Bounds())
                             << "style " << style << " on " << w << "x" << h << " at " << progress;
+                    }
                 }
 }
 

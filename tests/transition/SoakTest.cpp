@@ -73,10 +73,11 @@ TEST(SoakTest, RandomTransitionsThroughTheControlAllEnd)
         // Style 0 without a handler ends on the new picture either way; the
         // rectangle styles still copy at 0, so a reverse run of theirs ends
         // on no fixed frame.
-        if (!reverse || style == 0)
+        if (!reverse || style == 0) {
             ASSERT_TRUE(lastFrame == picture) << "the transition did not end on the new picture";
-        else if (style > 57)
+        } else if (style > 57) {
             ASSERT_TRUE(lastFrame == oldFrame) << "the reverse transition did not end on the old frame";
+        }
     }
 }
 

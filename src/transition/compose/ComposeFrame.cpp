@@ -125,9 +125,13 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output)
 
     // A handler of the frame event is shown the whole old frame.
     const bool beforeHandler = state.events && state.events->beforeNewFrame;
-    if (IsRectangleStyle(style) && !beforeHandler && state.progress > 0 && state.progress < 100)
+    const bool inBetween = state.progress > 0 && state.progress < 100;
+    // Without that handler a reveal draws old frame and picture in one pass
+    // at the end.
+    const bool splitPass = IsRegionStyle(style) && !beforeHandler && inBetween;
+    if (IsRectangleStyle(style) && !beforeHandler && inBetween)
         DrawOldFrameAround(screen, state.oldFrame, picture, copies);
-    else
+    else if (!splitPass)
         Draw(screen, 0, 0, state.oldFrame);
     BeforeNewFrame(state);
     // A style number outside the style type leaves the old frame as it is.
@@ -156,7 +160,7 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output)
     } else if (IsPixelStyle(style)) {
         // At the two ends the frame is the old one or the whole new picture
         // (drawn below), so the pixel pass is only made in between.
-        if (state.progress > 0 && state.progress < 100)
+        if (inBetween)
             DrawPixelStyle(style, screen, picture, state.progress);
     } else {
         clip = RegionStyleClip(style, geometry, state.progress);
@@ -168,7 +172,9 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output)
         if (IsRectangleStyle(style))
             DrawStyleCopy(screen, picture, copies.Final());
         else if (!IsPixelStyle(style)) {
-            if (clip)
+            if (clip && splitPass)
+                DrawSplitByRegion(screen, *clip, picture, state.oldFrame);
+            else if (clip)
                 DrawThroughRegion(screen, *clip, 0, 0, picture);
             else
                 Draw(screen, 0, 0, picture);
