@@ -39,4 +39,22 @@ void DrawTableStyle(int style, Bitmap& screen, const Bitmap& picture, const Rect
     DrawThroughRegion(screen, TableStyleRegion(style, g, progress), 0, 0, picture);
 }
 
+void ComposeTableStyle(int style, Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, const Rect& rect,
+                       int step, int progress)
+{
+    assert(&screen != &oldFrame && &screen != &picture && oldFrame.Bounds() == screen.Bounds() &&
+           picture.Bounds() == screen.Bounds() && rect == screen.Bounds() &&
+           "ComposeTableStyle: three distinct bitmaps of one size, rect their bounds");
+    const FrameGeometry g = EffectGeometry(rect, step, progress);
+    if (IsPushStyle(style)) {
+        // The old frame's part and the picture's part of a push cover the
+        // whole screen between them.
+        const PushCopies copies = PushStyleCopies(style, g);
+        StretchCopy(screen, copies.screenTo, oldFrame, copies.screenFrom);
+        StretchCopy(screen, copies.pictureTo, picture, copies.pictureFrom);
+        return;
+    }
+    DrawSplitByRegion(screen, TableStyleRegion(style, g, progress), picture, oldFrame);
+}
+
 } // namespace vantro

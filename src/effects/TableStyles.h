@@ -18,4 +18,11 @@ Region TableStyleRegion(int style, const FrameGeometry& g, int progress);
 void DrawTableStyle(int style, Bitmap& screen, const Bitmap& picture, const Rect& rect, int step,
                     int progress);
 
+// The frame DrawTableStyle draws on a screen that holds oldFrame, made
+// straight from oldFrame, so that each pixel is written once instead of the
+// old frame being copied first and then mostly drawn over. screen, oldFrame
+// and picture must be distinct and of one size, and rect their bounds.
+void ComposeTableStyle(int style, Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, const Rect& rect,
+                       int step, int progress);
+
 } // namespace vantro

@@ -421,5 +421,22 @@ TEST(TableStylesTest, TheTableDrawsTheSameFrameEveryTime)
         }
 }
 
+TEST(TableStylesTest, FramesComposedStraightFromTheOldFrameAreTheRoutinesFrames)
+{
+    // Whatever the screen held before is overwritten everywhere, so a pixel
+    // left out shows as noise.
+    for (const auto& [w, h] : {std::pair{123, 77}, std::pair{64, 200}, std::pair{1, 9}, std::pair{7, 1}}) {
+        const Bitmap old = Noise(w, h, 21), picture = Noise(w, h, 22), before = Noise(w, h, 23);
+        for (int style = kFirstTableStyle; style <= kLastStyle; ++style)
+            for (const int step : {1, 4, 100})
+                for (const int progress : {1, 13, 50, 71, 99}) {
+                    Bitmap screen = before.Clone();
+                    ComposeTableStyle(style, screen, old, picture, picture.Bounds(), step, progress);
+                    EXPECT_TRUE(SameFrame(screen, FrameOf(style, old, picture, step, progress)))
+                        << "style " << style << " " << w << "x" << h << " step " << step << " P " << progress;
+                }
+    }
+}
+
 } // namespace
 } // namespace vantro

@@ -4,8 +4,9 @@
 #include "effects/Effects.h"
 #include "effects/PixelStyles.h"
 #include "effects/RectangleStyles.h"
-#include "raster/RasterOps.h"
 #include "effects/RegionStyles.h"
+#include "effects/TableStyles.h"
+#include "raster/RasterOps.h"
 
 #include <algorithm>
 #include <array>
@@ -26,14 +27,34 @@ void AfterNewFrame(FrameState& state)
         state.events->afterNewFrame(state.picture, state.screen);
 }
 
+// Whether a table style's frame can skip putting the old frame on the screen
+// first: the table holds the process's own routine for it, which can draw
+// straight from the old frame; no handler is shown the old frame; and the
+// bitmaps are the one size that routine is made for.
+bool ComposesStraightFromTheOldFrame(const FrameState& state, const EffectTable& effects)
+{
+    const Bitmap &screen = state.screen, &oldFrame = state.oldFrame, &picture = state.picture;
+    return effects[state.style].Routine == Effects[state.style].Routine &&
+           !(state.events && state.events->beforeNewFrame) && state.progress > 0 && state.progress < 100 &&
+           &screen != &oldFrame && &screen != &picture && oldFrame.Bounds() == screen.Bounds() &&
+           picture.Bounds() == screen.Bounds() && state.pictureRect == screen.Bounds();
+}
+
 // Styles 128..150: the effect table draws the frame. Its routines are only
 // called strictly inside the transition; the two ends are drawn here. The
 // repaint is left to the owner's event loop.
 void ComposeThroughTable(FrameState& state, FrameOutput& output, const EffectTable& effects)
 {
+    const Rect rect = state.pictureRect;
+    if (ComposesStraightFromTheOldFrame(state, effects)) {
+        ComposeTableStyle(state.style, state.screen, state.oldFrame, state.picture, rect, state.step,
+                          state.progress);
+        output.InvalidatePictureRect(rect);
+        AfterNewFrame(state);
+        return;
+    }
     Draw(state.screen, 0, 0, state.oldFrame);
     BeforeNewFrame(state);
-    const Rect rect = state.pictureRect;
     if (state.progress >= 100) {
         Draw(state.screen, 0, 0, state.picture);
     } else if (state.progress > 0) {

@@ -2,6 +2,7 @@
 
 #include "effects/Effects.h"
 #include "effects/RectangleStyles.h"
+#include "raster/Random.h"
 #include "raster/RasterOps.h"
 #include "support/NoiseBitmap.h"
 
@@ -232,17 +233,22 @@ TEST(ComposeFrameTest, RectangleStylesInvalidateEachCopy)
         }
 }
 
-TEST(ComposeFrameTest, OldFrameSkippedUnderCopiesGivesTheSameFrame)
+TEST(ComposeFrameTest, FramesDrawnAroundOrOverTheOldFrameAreTheSame)
 {
-    // Without a frame event the old frame is only drawn where no copy will
-    // draw; a handler is shown the whole old frame. Both must end alike.
+    // Without a frame event the old frame is only drawn where the frame does
+    // not draw anyway (rectangle styles), or together with the new picture in
+    // one pass (reveals and table styles); a handler is shown the whole old
+    // frame. Both must end alike.
     Frame frame(71, 37);
     FrameEvents watching;
     watching.beforeNewFrame = [&](Bitmap&, Bitmap& screen) { ASSERT_EQ(screen, frame.old); };
-    for (int style = 1; style <= 57; ++style)
-        for (int progress = 1; progress < 100; progress += 3)
-            ASSERT_EQ(frame.Compose(style, progress).screen, frame.Compose(style, progress, &watching).screen)
-                << style << " at " << progress;
+    for (int style = 1; style <= kLastStyle; ++style)
+        for (int progress = 1; progress < 100; progress += 3) {
+            SetRandomSeed(std::uint64_t(progress));
+            const Bitmap straight = frame.Compose(style, progress).screen.Clone();
+            SetRandomSeed(std::uint64_t(progress));
+            ASSERT_EQ(straight, frame.Compose(style, progress, &watching).screen) << style << " at " << progress;
+        }
 }
 
 TEST(ComposeFrameTest, QuarterTurnedStylesAreTransposedFrames)
@@ -265,8 +271,10 @@ TEST(ComposeFrameTest, QuarterTurnedStylesAreTransposedFrames)
 TEST(ComposeFrameTest, TableRoutinesDrawTheControlsOwnFrames)
 {
     Frame frame(53, 41);
-    for (int style = 1; style <= 122; ++style) {
-        if (style > 57 && style < 118)
+    // Region styles have their own frames test; table styles come out of the
+    // composition's straight path here.
+    for (int style = 1; style <= kLastStyle; ++style) {
+        if ((style > 57 && style < 118) || (style > 122 && style < kFirstTableStyle))
             continue;
         for (const int progress : {1, 33, 50, 99}) {
             Bitmap screen = frame.old.Clone();
