@@ -68,20 +68,33 @@ void StripRegionBuilder::Normalise(std::vector<Strip>& strips)
 
 namespace {
 
-// The first index at or after i whose bit is `value`; the end of the words
-// when there is none.
-std::size_t NextBit(const std::vector<std::uint64_t>& words, std::size_t i, bool value)
+// The runs of set bits of `on` (indices [first, last]), cut after every index
+// that `cuts` marks. Each word gives the runs' first and last bits at once:
+// an index starts a run when it is set and the one before it is not or is
+// cut; it ends one when it is set and is cut or the next is not set.
+template <typename Run>
+void ForEachRun(const std::vector<std::uint64_t>& on, const std::vector<std::uint64_t>& cuts, Run run)
 {
-    std::size_t w = i / 64;
-    if (w >= words.size())
-        return words.size() * 64;
-    std::uint64_t word = (value ? words[w] : ~words[w]) & (~std::uint64_t(0) << (i % 64));
-    while (word == 0) {
-        if (++w == words.size())
-            return words.size() * 64;
-        word = value ? words[w] : ~words[w];
+    std::uint64_t carryOn = 0, carryCut = 0; // the last bit of the word before
+    std::size_t first = 0;
+    for (std::size_t w = 0; w < on.size(); ++w) {
+        const std::uint64_t o = on[w], c = cuts[w];
+        const std::uint64_t nextOn = w + 1 < on.size() ? on[w + 1] & 1 : 0;
+        std::uint64_t starts = o & (~((o << 1) | carryOn) | (c << 1) | carryCut);
+        std::uint64_t ends = o & (c | ~((o >> 1) | (nextOn << 63)));
+        carryOn = o >> 63;
+        carryCut = c >> 63;
+        while (starts | ends) {
+            const int s = starts ? std::countr_zero(starts) : 64, e = std::countr_zero(ends);
+            if (s <= e) {
+                first = w * 64 + std::size_t(s);
+                starts &= starts - 1;
+            } else {
+                run(first, w * 64 + std::size_t(e));
+                ends &= ends - 1;
+            }
+        }
     }
-    return w * 64 + std::size_t(std::countr_zero(word));
 }
 
 } // namespace
@@ -192,19 +205,13 @@ Region StripRegionBuilder::Build()
         if (firstSwitch < endSwitch) {
             // Runs of covering columns, cut where a chain breaks.
             columnSpans.clear();
-            for (std::size_t first = NextBit(on, 0, true); first < columnCount;) {
-                const std::size_t end = std::min(NextBit(on, first, false), columnCount);
-                while (first < end) {
-                    const std::size_t last = std::min(NextBit(chainEnds, first, true), end - 1);
-                    Interval run{columns_[first].from, columns_[last].to};
-                    if (!rightsSorted)
-                        for (std::size_t c = first; c < last; ++c)
-                            run.to = std::max(run.to, columns_[c].to);
-                    columnSpans.push_back(run);
-                    first = last + 1;
-                }
-                first = NextBit(on, end, true);
-            }
+            ForEachRun(on, chainEnds, [&](std::size_t first, std::size_t last) {
+                Interval run{columns_[first].from, columns_[last].to};
+                if (!rightsSorted)
+                    for (std::size_t c = first; c < last; ++c)
+                        run.to = std::max(run.to, columns_[c].to);
+                columnSpans.push_back(run);
+            });
         }
 
         for (; nextRow < rows_.size() && rows_[nextRow].from <= y; ++nextRow)

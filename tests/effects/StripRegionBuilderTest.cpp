@@ -17,11 +17,14 @@ TEST(StripRegionBuilderTest, UnionMatchesAPixelMaskOnRandomStrips)
     const auto between = [&](int lo, int hi) {
         return std::uniform_int_distribution<int>(lo, hi)(generator);
     };
-    for (int trial = 0; trial < 300; ++trial) {
-        const int w = between(1, 60), h = between(1, 60);
+    for (int trial = 0; trial < 400; ++trial) {
+        // Every fourth trial has a hundred strips and more: runs of columns
+        // then cross the 64-column words the builder keeps them in.
+        const bool many = trial % 4 == 0;
+        const int w = between(1, many ? 300 : 60), h = between(1, 60);
         StripRegionBuilder strips(w, h);
         RegionMask expected(w, h);
-        const int count = between(0, 12);
+        const int count = many ? between(100, 250) : between(0, 12);
         for (int s = 0; s < count; ++s) {
             const bool rows = between(0, 1) == 0;
             const int from = between(-5, (rows ? h : w) + 2), thickness = between(0, 9);
