@@ -21,27 +21,54 @@ using Span = Region::Span;
 // coordinates up to this size, far beyond any screen.
 constexpr int kMaxPolygonCoordinate = 1 << 29;
 
+// Floor division and its non-negative remainder, for a positive divisor.
+struct Quotient
+{
+    std::int64_t q, r;
+};
+Quotient FloorDivide(std::int64_t num, std::int64_t den)
+{
+    Quotient d{num / den, num % den};
+    if (d.r < 0) {
+        d.r += den;
+        --d.q;
+    }
+    return d;
+}
+
 // An edge of a polygon that is not horizontal, upper end first. It crosses
 // the centre line y + 0.5 of the rows [top, bottom).
 struct Edge
 {
     std::int64_t x0, y0, x1, y1;
     int winding; // +1 downwards, -1 upwards
+
     int Top() const { return int(y0); }
     int Bottom() const { return int(y1); }
 
     // The first pixel whose centre lies at or right of the crossing with row
-    // y's centre line: ceil(x - 0.5), x = x0 + (y + 0.5 - y0)(x1 - x0)/(y1 - y0),
-    // in integers on doubled coordinates so that no rounding enters.
-    int PixelAt(int y) const
+    // y's centre line is ceil(x - 0.5), x = x0 + (y + 0.5 - y0)(x1 - x0)/(y1 - y0):
+    // in doubled coordinates, num / den below. The quotient is stepped from
+    // row to row with its remainder, exact and without a division per row.
+    void StartAt(int y)
     {
-        const std::int64_t den = 2 * (y1 - y0);
-        const std::int64_t num = (2 * x0 - 1) * (y1 - y0) + (2 * std::int64_t(y) + 1 - 2 * y0) * (x1 - x0);
-        std::int64_t q = num / den;
-        if (num % den > 0)
-            ++q;
-        return int(q);
+        den = 2 * (y1 - y0);
+        at = FloorDivide((2 * x0 - 1) * (y1 - y0) + (2 * std::int64_t(y) + 1 - 2 * y0) * (x1 - x0), den);
+        step = FloorDivide(2 * (x1 - x0), den);
     }
+    int Pixel() const { return int(at.q + (at.r > 0 ? 1 : 0)); }
+    void NextRow()
+    {
+        at.q += step.q;
+        at.r += step.r;
+        if (at.r >= den) {
+            at.r -= den;
+            ++at.q;
+        }
+    }
+
+    std::int64_t den = 0;
+    Quotient at{}, step{};
 };
 
 void AddEdges(std::span<const Point> points, std::vector<Edge>& edges)
@@ -72,31 +99,41 @@ Region ScanEdges(std::vector<Edge>& edges)
         return result;
     BandWriter out(result);
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-    std::vector<const Edge*> active;
-    std::vector<std::pair<int, int>> crossings; // (pixel, winding)
+    // The active edges in the order of their crossings. That order changes
+    // little from one row to the next, so an insertion sort keeps it in
+    // nearly linear time.
+    std::vector<Edge*> active;
     std::size_t next = 0;
     int y = edges.front().Top();
     while (next < edges.size() || !active.empty()) {
         if (active.empty())
             y = std::max(y, edges[next].Top());
-        for (; next < edges.size() && edges[next].Top() <= y; ++next)
+        for (; next < edges.size() && edges[next].Top() <= y; ++next) {
+            edges[next].StartAt(y);
             active.push_back(&edges[next]);
-        crossings.clear();
-        for (const Edge* e : active)
-            crossings.emplace_back(e->PixelAt(y), e->winding);
-        std::sort(crossings.begin(), crossings.end());
+        }
+        for (std::size_t k = 1; k < active.size(); ++k) {
+            Edge* const e = active[k];
+            const int x = e->Pixel();
+            std::size_t j = k;
+            for (; j > 0 && active[j - 1]->Pixel() > x; --j)
+                active[j] = active[j - 1];
+            active[j] = e;
+        }
         out.BeginBand();
         int winding = 0, start = 0;
-        for (std::size_t k = 0; k < crossings.size();) {
-            const int x = crossings[k].first;
+        for (std::size_t k = 0; k < active.size();) {
+            const int x = active[k]->Pixel();
             const bool wasInside = winding != 0;
-            for (; k < crossings.size() && crossings[k].first == x; ++k)
-                winding += crossings[k].second;
+            for (; k < active.size() && active[k]->Pixel() == x; ++k)
+                winding += active[k]->winding;
             if (!wasInside && winding != 0)
                 start = x;
             else if (wasInside && winding == 0)
                 out.AddSpan(start, x);
         }
+        for (Edge* e : active)
+            e->NextRow();
         out.EndBand(y, y + 1);
         ++y;
         std::erase_if(active, [y](const Edge* e) { return e->Bottom() <= y; });
