@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 namespace vantro {
 
@@ -40,6 +41,20 @@ struct XorOp
 // out as one span.
 template <class Op> void CombineSpans(std::span<const Span> a, std::span<const Span> b, BandWriter& out)
 {
+    if constexpr (std::is_same_v<Op, IntersectOp>) {
+        // The overlaps of two lists whose spans never touch never touch
+        // either: each pair of spans gives its overlap as it is.
+        for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+            const int left = std::max(a[i].left, b[j].left), right = std::min(a[i].right, b[j].right);
+            if (left < right)
+                out.AddSpan(left, right);
+            if (a[i].right < b[j].right)
+                ++i;
+            else
+                ++j;
+        }
+        return;
+    }
     std::size_t i = 0, j = 0;
     bool inA = false, inB = false, kept = false;
     int start = 0;
