@@ -39,8 +39,8 @@ void DrawTableStyle(int style, Bitmap& screen, const Bitmap& picture, const Rect
     DrawThroughRegion(screen, TableStyleRegion(style, g, progress), 0, 0, picture);
 }
 
-void ComposeTableStyle(int style, Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, const Rect& rect,
-                       int step, int progress)
+void ComposeTableStyle(int style, Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture,
+                       const Rect& rect, int step, int progress)
 {
     assert(&screen != &oldFrame && &screen != &picture && oldFrame.Bounds() == screen.Bounds() &&
            picture.Bounds() == screen.Bounds() && rect == screen.Bounds() &&

@@ -22,7 +22,7 @@ void DrawTableStyle(int style, Bitmap& screen, const Bitmap& picture, const Rect
 // straight from oldFrame, so that each pixel is written once instead of the
 // old frame being copied first and then mostly drawn over. screen, oldFrame
 // and picture must be distinct and of one size, and rect their bounds.
-void ComposeTableStyle(int style, Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, const Rect& rect,
-                       int step, int progress);
+void ComposeTableStyle(int style, Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture,
+                       const Rect& rect, int step, int progress);
 
 } // namespace vantro

@@ -36,7 +36,8 @@ void DrawThroughRegion(Bitmap& dst, const Region& clip, int x, int y, const Bitm
 void DrawSplitByRegion(Bitmap& dst, const Region& clip, const Bitmap& inside, const Bitmap& outside);
 
 // Stretch copy limited to the pixels of clip (in dst coordinates).
-void StretchCopyThroughRegion(Bitmap& dst, const Region& clip, const Rect& r, const Bitmap& src, const Rect& s);
+void StretchCopyThroughRegion(Bitmap& dst, const Region& clip, const Rect& r, const Bitmap& src,
+                              const Rect& s);
 
 // Fills r of dst with copies of pattern laid edge to edge, the pattern's
 // origin at (originX, originY) of dst: a pattern brush.

@@ -130,8 +130,8 @@ void BlendRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict o, cons
 }
 
 // One row: outside's pixels up to each span, inside's over it.
-void WalkRow(std::uint8_t* d, const std::uint8_t* o, const std::uint8_t* p, std::span<const Region::Span> spans,
-             int width)
+void WalkRow(std::uint8_t* d, const std::uint8_t* o, const std::uint8_t* p,
+             std::span<const Region::Span> spans, int width)
 {
     int x = 0;
     for (const Region::Span& s : spans) {
@@ -147,7 +147,8 @@ void WalkRow(std::uint8_t* d, const std::uint8_t* o, const std::uint8_t* p, std:
 void DrawSplitByRegion(Bitmap& dst, const Region& clip, const Bitmap& inside, const Bitmap& outside)
 {
     const Rect bounds = dst.Bounds();
-    if (&dst == &inside || &dst == &outside || !(inside.Bounds() == bounds) || !(outside.Bounds() == bounds)) {
+    if (&dst == &inside || &dst == &outside || !(inside.Bounds() == bounds) ||
+        !(outside.Bounds() == bounds)) {
         Draw(dst, 0, 0, outside);
         DrawThroughRegion(dst, clip, 0, 0, inside);
         return;

@@ -56,7 +56,8 @@ TEST(DrawSplitByRegion, EqualsTheOldFrameThenThePictureThroughTheRegion)
         const Region clip = round % 10 == 0 ? Region() : RandomCutRegion(rng, w, h);
         Bitmap got = before.Clone();
         DrawSplitByRegion(got, clip, inside, outside);
-        ASSERT_TRUE(got == TwoSteps(before, clip, inside, outside)) << "round " << round << " " << w << "x" << h;
+        ASSERT_TRUE(got == TwoSteps(before, clip, inside, outside))
+            << "round " << round << " " << w << "x" << h;
     }
 }
 
@@ -72,7 +73,8 @@ TEST(DrawSplitByRegion, OtherSizesAndSharedBitmapsTakeTheTwoSteps)
         const Bitmap& inside;
         const Bitmap& outside;
     };
-    for (const Case& c : {Case{smaller, same}, Case{same, smaller}, Case{larger, smaller}, Case{same, larger}}) {
+    for (const Case& c :
+         {Case{smaller, same}, Case{same, smaller}, Case{larger, smaller}, Case{same, larger}}) {
         Bitmap got = before.Clone();
         DrawSplitByRegion(got, clip, c.inside, c.outside);
         EXPECT_TRUE(got == TwoSteps(before, clip, c.inside, c.outside))

@@ -54,7 +54,10 @@ struct Frame
     Bitmap old;
     Bitmap picture;
 
-    Frame(int width, int height) : old(test::NoiseBitmap(width, height, 1)), picture(test::NoiseBitmap(width, height, 2)) {}
+    Frame(int width, int height)
+        : old(test::NoiseBitmap(width, height, 1)), picture(test::NoiseBitmap(width, height, 2))
+    {
+    }
     Frame(Bitmap o, Bitmap p) : old(std::move(o)), picture(std::move(p)) {}
 
     Composed Compose(int style, int progress, const FrameEvents* events = nullptr, bool painting = false,
@@ -247,7 +250,8 @@ TEST(ComposeFrameTest, FramesDrawnAroundOrOverTheOldFrameAreTheSame)
             SetRandomSeed(std::uint64_t(progress));
             const Bitmap straight = frame.Compose(style, progress).screen.Clone();
             SetRandomSeed(std::uint64_t(progress));
-            ASSERT_EQ(straight, frame.Compose(style, progress, &watching).screen) << style << " at " << progress;
+            ASSERT_EQ(straight, frame.Compose(style, progress, &watching).screen)
+                << style << " at " << progress;
         }
 }
 
