@@ -1,6 +1,7 @@
 #include "raster/ColumnMap.h"
 
 #include "raster/Bitmap.h"
+#include "raster/RowPieces.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -202,8 +203,8 @@ void ColumnMap::CopyRun(std::uint8_t* dstRow, const std::uint8_t* srcRow, int fr
     if (from >= to)
         return;
     if (plain_) {
-        std::memcpy(dstRow + kBpp * from, srcRow + offsets_[std::size_t(from)],
-                    std::size_t(kBpp * (to - from)));
+        CopyPiece(dstRow + kBpp * from, srcRow + offsets_[std::size_t(from)],
+                  std::size_t(kBpp * (to - from)));
         return;
     }
 #ifdef VANTRO_BYTE_PERMUTE

@@ -3,6 +3,7 @@
 // source row and column each one reads, worked out once per call.
 #include "raster/RasterOps.h"
 
+#include "raster/BandMasks.h"
 #include "raster/ColumnMap.h"
 
 #include <algorithm>
@@ -189,8 +190,22 @@ void Stretch(Bitmap& dst, const Region* clip, const Rect& r, const Bitmap& src, 
     }
 
     const ColumnMap columns(cols.source, originX);
+    BandMasks masks(dst.Width());
     for (const Region::Band& band : area.Bands()) {
         const std::span<const Region::Span> spans = area.Spans(band);
+        if (cols.plain && spans.size() > kMaskedSpans) {
+            // A finely cut band of a plain copy: whole rows through a mask.
+            const std::uint8_t* mask = masks.For(spans);
+            const int left = spans.front().left, right = spans.back().right;
+            const int sourceLeft = cols.source[std::size_t(left - target.left)] - originX;
+            for (int y = band.top; y < band.bottom; ++y) {
+                const std::uint8_t* srcRow =
+                    base + std::ptrdiff_t(rows.source[std::size_t(y - target.top)] - originY) * pitch;
+                BlendRowInto(dst.Row(y) + kBpp * left, srcRow + kBpp * sourceLeft, mask + kBpp * left,
+                             kBpp * (right - left));
+            }
+            continue;
+        }
         for (int y = band.top; y < band.bottom; ++y) {
             const int sy = rows.source[std::size_t(y - target.top)];
             std::uint8_t* row = dst.Row(y);

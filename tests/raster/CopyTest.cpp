@@ -177,6 +177,42 @@ TEST(DrawAndRegionCopies, MatchTheRuleThroughRandomRegions)
     }
 }
 
+// Teeth of one to three pixels with gaps as wide, shifted from band to band:
+// rows cut into many more pieces than a handful of rectangles gives.
+Region RandomComb(std::mt19937& rng, int w, int h)
+{
+    std::vector<Rect> teeth;
+    for (int top = Uniform(rng, -2, 1); top < h + 2;) {
+        const int bottom = top + Uniform(rng, 1, 3), tooth = Uniform(rng, 1, 3), shift = Uniform(rng, -3, 3);
+        for (int x = shift; x < w + 3; x += 2 * tooth)
+            teeth.push_back({x, top, x + tooth, bottom});
+        top = bottom;
+    }
+    return Region::FromRects(teeth);
+}
+
+TEST(DrawAndRegionCopies, ThroughFinelyCutRegions)
+{
+    // Plain copies, moved and not, and copies stretched only vertically, also
+    // onto the bitmap itself.
+    std::mt19937 rng(19);
+    for (int round = 0; round < 400; ++round) {
+        const int w = Uniform(rng, 30, 160), h = Uniform(rng, 1, 12);
+        const Bitmap src = test::RandomBitmap(rng, w + Uniform(rng, -5, 5), h + Uniform(rng, -2, 2));
+        Bitmap dst = test::RandomBitmap(rng, w, h);
+        const Region clip = RandomComb(rng, w, h);
+        const int x = Uniform(rng, -6, 6), y = Uniform(rng, -2, 2);
+        const bool ontoItself = round % 4 == 1;
+        const Bitmap before = dst.Clone();
+        const Rect s = ontoItself ? dst.Bounds() : src.Bounds();
+        const Rect r{x, y, x + s.Width(), y + (round % 3 == 0 ? 2 * s.Height() : s.Height())};
+        Bitmap expected = dst.Clone();
+        ReferenceStretch(expected, r, ontoItself ? before : src, s, false, false, &clip);
+        StretchCopyThroughRegion(dst, clip, r, ontoItself ? dst : src, s);
+        ASSERT_TRUE(dst == expected) << "round " << round;
+    }
+}
+
 TEST(DrawAndRegionCopies, ThroughARegionOntoItself)
 {
     std::mt19937 rng(23);
