@@ -93,9 +93,12 @@ int RunBench(const std::vector<std::string>& words)
     Bitmap screen(width, height);
     SetRandomSeed(1);
 
-    const double copyUs = MedianMicroseconds(frames, [&] { Draw(screen, 0, 0, oldFrame); });
     DiscardFrameOutput output;
     for (const int style : styles) {
+        // The copy is timed again right before each style: on a shared
+        // machine the speed of memory drifts over a run, and a ratio to a
+        // copy timed long before would measure that drift too.
+        const double copyUs = MedianMicroseconds(frames, [&] { Draw(screen, 0, 0, oldFrame); });
         FrameState state{.screen = screen,
                          .oldFrame = oldFrame,
                          .picture = picture,

@@ -10,10 +10,14 @@
 
 namespace vantro {
 
-// Rows cut into more spans than this are drawn through a byte mask made once
-// per band instead of span by span: past it the cost of starting each piece
-// outweighs reading the whole row.
-constexpr std::size_t kMaskedSpans = 12;
+// Whether the rows of a band cut into `spans` spans over a row of `width`
+// pixels are drawn through a mask made once for the band instead of span by
+// span: when its pieces (spans and the gaps between them) average under 32
+// pixels, starting each piece costs more than reading the whole row.
+constexpr bool FinelyCut(std::size_t spans, int width)
+{
+    return spans * 64 > std::size_t(width);
+}
 
 // The byte masks of the last few bands drawn: 0xFF on the bytes of the band's
 // spans, 0 elsewhere, over a row of `width` pixels. Bars and grids cut their

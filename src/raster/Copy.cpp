@@ -193,7 +193,7 @@ void Stretch(Bitmap& dst, const Region* clip, const Rect& r, const Bitmap& src, 
     BandMasks masks(dst.Width());
     for (const Region::Band& band : area.Bands()) {
         const std::span<const Region::Span> spans = area.Spans(band);
-        if (cols.plain && spans.size() > kMaskedSpans) {
+        if (cols.plain && FinelyCut(spans.size(), spans.back().right - spans.front().left)) {
             // A finely cut band of a plain copy: whole rows through a mask.
             const std::uint8_t* mask = masks.For(spans);
             const int left = spans.front().left, right = spans.back().right;

@@ -10,6 +10,13 @@
 
 namespace vantro {
 
+template <int N> inline void Move(std::uint8_t* d, const std::uint8_t* s)
+{
+    std::uint8_t word[N];
+    std::memcpy(word, s, N);
+    std::memcpy(d, word, N);
+}
+
 // Two moves of N bytes from both ends of a piece of n bytes, N <= n <= 2N:
 // both are read before either is written, so they may overlap.
 template <int N> inline void MoveEnds(std::uint8_t* d, const std::uint8_t* s, std::size_t n)
@@ -22,11 +29,16 @@ template <int N> inline void MoveEnds(std::uint8_t* d, const std::uint8_t* s, st
 }
 
 // Copies exactly n bytes, a whole number of pixels, between places that do
-// not overlap; up to 64 bytes in at most four words.
+// not overlap; up to 64 bytes in at most four words, up to 256 in 32-byte
+// words, the last one ending at the piece's end.
 inline void CopyPiece(std::uint8_t* d, const std::uint8_t* s, std::size_t n)
 {
-    if (n > 64) {
+    if (n > 256) {
         std::memcpy(d, s, n);
+    } else if (n > 64) {
+        for (std::size_t i = 0; i + 32 < n; i += 32)
+            Move<32>(d + i, s + i);
+        Move<32>(d + n - 32, s + n - 32);
     } else if (n > 32) {
         MoveEnds<32>(d, s, n);
     } else if (n >= 16) {

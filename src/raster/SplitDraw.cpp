@@ -61,7 +61,7 @@ void DrawSplitByRegion(Bitmap& dst, const Region& clip, const Bitmap& inside, co
     for (const Region::Band& band : area->Bands()) {
         outsideRows(y, band.top);
         const std::span<const Region::Span> spans = area->Spans(band);
-        if (spans.size() > kMaskedSpans) {
+        if (FinelyCut(spans.size(), width)) {
             const std::uint8_t* mask = masks.For(spans);
             for (int row = band.top; row < band.bottom; ++row)
                 BlendRow(dst.Row(row), outside.Row(row), inside.Row(row), mask, kBpp * width);
