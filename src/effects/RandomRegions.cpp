@@ -62,23 +62,33 @@ void AddSpeckles(StripRegionBuilder& strips, Begin begin, int extent, int kind, 
     const int count = zone / size;
     const int near = (3 * zone / size) / 4;
     const bool fromFar = kind == 1; // from the right (bottom) edge
+    // The squares a line shows, noted without a branch on the draw: which
+    // squares show is random, and a branch on it would be mispredicted half
+    // the time.
+    std::vector<int> shown(std::size_t(std::max(count, 0)));
     for (int line = 0; line < across; line += size / 2) {
         begin(line, line + size);
-        if (fromFar)
-            strips.Add(length - extent, length);
-        else
-            strips.Add(0, extent);
         // Squares nearer the edge come with chance min(2/n, 1), farther
         // ones with 1/n.
+        std::size_t showing = 0;
         for (int n = count; n >= 1; --n) {
             const int r = Random(n);
-            if (n <= near ? r > 1 : r != 0)
-                continue;
+            shown[showing] = n;
+            showing += n <= near ? r <= 1 : r == 0;
+        }
+        for (std::size_t k = 0; k < showing; ++k) {
+            const int n = shown[k];
             if (fromFar)
                 strips.Add(length - extent - n * size, length - extent - n * size + size);
             else
                 strips.Add(extent + (n - 1) * size, extent + n * size);
         }
+        // The solid part after the squares, so that the line's pieces come
+        // in order (or in reverse order) of position.
+        if (fromFar)
+            strips.Add(length - extent, length);
+        else
+            strips.Add(0, extent);
     }
 }
 
