@@ -1,6 +1,7 @@
 #include "raster/ColumnMap.h"
 
 #include "raster/Bitmap.h"
+#include "raster/CpuFeatures.h"
 #include "raster/RowPieces.h"
 
 #include <algorithm>
@@ -41,12 +42,6 @@ void Gather(std::uint8_t* dstRow, const std::uint8_t* srcRow, const int* offsets
 }
 
 #ifdef VANTRO_BYTE_SHUFFLE
-bool CanShuffle()
-{
-    static const bool can = __builtin_cpu_supports("ssse3");
-    return can;
-}
-
 // Whole chunks of five pixels by byte shuffles; the pixels before the first
 // chunk and after the last by Gather. A chunk's 16th byte lands on the next
 // pixel, so a chunk is shuffled only when that pixel is part of the run
@@ -124,9 +119,7 @@ PermuteRun(std::uint8_t* dstRow, const std::uint8_t* srcRow, const ColumnMap::Bl
 bool ColumnMap::HasPermutes()
 {
 #ifdef VANTRO_BYTE_PERMUTE
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi");
-    return has;
+    return HasAvx512Vbmi();
 #else
     return false;
 #endif
@@ -176,7 +169,7 @@ ColumnMap::ColumnMap(std::span<const int> sourceColumns, int originX, Method met
     }
 
 #ifdef VANTRO_BYTE_SHUFFLE
-    if (!CanShuffle())
+    if (!HasSsse3())
         return;
     chunks_.resize(offsets_.size() / kChunkPixels);
     for (std::size_t k = 0; k < chunks_.size(); ++k) {

@@ -1,6 +1,8 @@
 // Per-pixel operations of the fading and pivoting styles.
 #include "raster/RasterOps.h"
 
+#include "raster/CpuFeatures.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -73,12 +75,6 @@ void SampleOffsets(const double* colCos, const double* colSin, double rowSin, do
 }
 
 #ifdef VANTRO_WIDE_BLEND
-bool CanBlendWide()
-{
-    static const bool can = __builtin_cpu_supports("avx2");
-    return can;
-}
-
 // The cross-fade of bytes [0, n) of one row, 32 at a time, for as many as
 // fit; returns how many were done. The same sums as the narrow loop below:
 // each 16-bit lane holds one byte, widened and narrowed within each half of
@@ -129,7 +125,7 @@ void BlendBitmaps(Bitmap& screen, const Bitmap& picture, int percent)
         const std::uint8_t* p = picture.Row(y);
         std::size_t i = 0;
 #ifdef VANTRO_WIDE_BLEND
-        if (CanBlendWide())
+        if (HasAvx2())
             i = BlendWide(s, p, bytes, oldFactor, newFactor);
 #endif
 #ifdef __SSE2__
