@@ -79,14 +79,15 @@ void SampleOffsets(const double* colCos, const double* colSin, double rowSin, do
 // fit; returns how many were done. The same sums as the narrow loop below:
 // each 16-bit lane holds one byte, widened and narrowed within each half of
 // the register, so the bytes come back in their places.
-__attribute__((target("avx2"))) std::size_t BlendWide(std::uint8_t* s, const std::uint8_t* p, std::size_t n,
+__attribute__((target("avx2"))) std::size_t BlendWide(std::uint8_t* s, const std::uint8_t* from,
+                                                      const std::uint8_t* p, std::size_t n,
                                                       std::uint16_t oldFactor, std::uint16_t newFactor)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i oldF = _mm256_set1_epi16(short(oldFactor)), newF = _mm256_set1_epi16(short(newFactor));
     std::size_t i = 0;
     for (; i + 32 <= n; i += 32) {
-        const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
         const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
         const __m256i lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(o, zero), oldF),
                                             _mm256_mulhi_epu16(_mm256_unpacklo_epi8(q, zero), newF));
@@ -98,18 +99,20 @@ __attribute__((target("avx2"))) std::size_t BlendWide(std::uint8_t* s, const std
 }
 #endif
 
-} // namespace
-
-void BlendBitmaps(Bitmap& screen, const Bitmap& picture, int percent)
+// The cross-fade of `rows` rows of `bytes` bytes: each byte of screen becomes
+// the blend of the same byte of from (which may be screen itself) and of
+// picture.
+void BlendRows(Bitmap& screen, const Bitmap& from, const Bitmap& picture, int rows, std::size_t bytes,
+               int percent)
 {
-    assert(percent >= 0 && percent <= 100 && "BlendBitmaps: percent must lie in 0..100");
-    const int width = std::min(screen.Width(), picture.Width());
-    const int height = std::min(screen.Height(), picture.Height());
-    const std::size_t bytes = std::size_t(kBpp) * std::size_t(std::max(width, 0));
-    if (percent == 0)
+    if (percent == 0) {
+        if (&from != &screen)
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(screen.Row(y), from.Row(y), bytes);
         return;
+    }
     if (percent == 100) {
-        for (int y = 0; y < height; ++y)
+        for (int y = 0; y < rows; ++y)
             std::memcpy(screen.Row(y), picture.Row(y), bytes);
         return;
     }
@@ -120,19 +123,20 @@ void BlendBitmaps(Bitmap& screen, const Bitmap& picture, int percent)
     // multiply-high on 16-bit lanes gives eight quotients at once.
     const auto multiplier = [](int k) { return std::uint16_t((k * 65536 + 99) / 100); };
     const std::uint16_t oldFactor = multiplier(100 - percent), newFactor = multiplier(percent);
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < rows; ++y) {
         std::uint8_t* s = screen.Row(y);
+        const std::uint8_t* f = from.Row(y);
         const std::uint8_t* p = picture.Row(y);
         std::size_t i = 0;
 #ifdef VANTRO_WIDE_BLEND
         if (HasAvx2())
-            i = BlendWide(s, p, bytes, oldFactor, newFactor);
+            i = BlendWide(s, f, p, bytes, oldFactor, newFactor);
 #endif
 #ifdef __SSE2__
         const __m128i zero = _mm_setzero_si128();
         const __m128i oldF = _mm_set1_epi16(short(oldFactor)), newF = _mm_set1_epi16(short(newFactor));
         for (; i + 16 <= bytes; i += 16) {
-            const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i));
             const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
             const __m128i lo = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(o, zero), oldF),
                                              _mm_mulhi_epu16(_mm_unpacklo_epi8(n, zero), newF));
@@ -142,8 +146,31 @@ void BlendBitmaps(Bitmap& screen, const Bitmap& picture, int percent)
         }
 #endif
         for (; i < bytes; ++i)
-            s[i] = std::uint8_t(((s[i] * oldFactor) >> 16) + ((p[i] * newFactor) >> 16));
+            s[i] = std::uint8_t(((f[i] * oldFactor) >> 16) + ((p[i] * newFactor) >> 16));
     }
+}
+
+} // namespace
+
+void BlendBitmaps(Bitmap& screen, const Bitmap& picture, int percent)
+{
+    assert(percent >= 0 && percent <= 100 && "BlendBitmaps: percent must lie in 0..100");
+    const int width = std::min(screen.Width(), picture.Width());
+    const int height = std::min(screen.Height(), picture.Height());
+    BlendRows(screen, screen, picture, height, std::size_t(kBpp) * std::size_t(std::max(width, 0)), percent);
+}
+
+void BlendFrames(Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, int percent)
+{
+    assert(percent >= 0 && percent <= 100 && "BlendFrames: percent must lie in 0..100");
+    if (&screen == &oldFrame || &screen == &picture || !(oldFrame.Bounds() == screen.Bounds()) ||
+        !(picture.Bounds() == screen.Bounds())) {
+        Draw(screen, 0, 0, oldFrame);
+        BlendBitmaps(screen, picture, percent);
+        return;
+    }
+    BlendRows(screen, oldFrame, picture, screen.Height(), std::size_t(kBpp) * std::size_t(screen.Width()),
+              percent);
 }
 
 void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY, double angle)

@@ -48,6 +48,12 @@ void FillPattern(Bitmap& dst, const Rect& r, const Bitmap& pattern, int originX 
 // on its own. Pixels outside either bitmap are left alone.
 void BlendBitmaps(Bitmap& screen, const Bitmap& picture, int percent);
 
+// The cross-fade written from the old frame in one pass: what
+// Draw(screen, 0, 0, oldFrame) followed by BlendBitmaps(screen, picture,
+// percent) leaves, for three distinct bitmaps of one size; anything else
+// takes those two steps.
+void BlendFrames(Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, int percent);
+
 // Turns picture about (pivotX, pivotY) by angle radians into screen: pixel
 // (x, y) of screen takes picture's pixel at
 //   (pivotX + N(ox cos - oy sin), pivotY + N(ox sin + oy cos)),

@@ -76,6 +76,30 @@ void ReferenceRotate(Bitmap& screen, const Bitmap& picture, int pivotX, int pivo
         }
 }
 
+TEST(BlendFrames, EqualsTheOldFrameThenTheBlend)
+{
+    // One size (rows of 16-, 32-byte blocks and a tail), other sizes, and
+    // the screen as its own old frame.
+    std::mt19937 rng(5);
+    for (const int percent : {0, 1, 37, 50, 99, 100})
+        for (const int width : {1, 5, 11, 21, 40}) {
+            const Bitmap old = test::RandomBitmap(rng, width, 3), picture = test::RandomBitmap(rng, width, 3);
+            const Bitmap other = test::RandomBitmap(rng, width + 2, 2);
+            const Bitmap before = test::RandomBitmap(rng, width, 3);
+            for (const Bitmap* from : {&old, &other}) {
+                Bitmap expected = before.Clone(), got = before.Clone();
+                Draw(expected, 0, 0, *from);
+                BlendBitmaps(expected, picture, percent);
+                BlendFrames(got, *from, picture, percent);
+                EXPECT_TRUE(got == expected) << "width " << width << " at " << percent;
+            }
+            Bitmap screen = before.Clone(), expected = before.Clone();
+            BlendBitmaps(expected, picture, percent);
+            BlendFrames(screen, screen, picture, percent);
+            EXPECT_TRUE(screen == expected) << "onto itself, width " << width << " at " << percent;
+        }
+}
+
 TEST(RotateBitmap, MatchesTheFormulaForThePivotStyles)
 {
     std::mt19937 rng(3);

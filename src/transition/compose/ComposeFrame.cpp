@@ -147,12 +147,13 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output)
     // A handler of the frame event is shown the whole old frame.
     const bool beforeHandler = state.events && state.events->beforeNewFrame;
     const bool inBetween = state.progress > 0 && state.progress < 100;
-    // Without that handler a reveal draws old frame and picture in one pass
-    // at the end.
+    // Without that handler a reveal and the cross-fade draw from the old
+    // frame and the picture in one pass at the end.
     const bool splitPass = IsRegionStyle(style) && !beforeHandler && inBetween;
+    const bool fadePass = style == kFadeStyle && !beforeHandler && inBetween;
     if (IsRectangleStyle(style) && !beforeHandler && inBetween)
         DrawOldFrameAround(screen, state.oldFrame, picture, copies);
-    else if (!splitPass)
+    else if (!splitPass && !fadePass)
         Draw(screen, 0, 0, state.oldFrame);
     BeforeNewFrame(state);
     // A style number outside the style type leaves the old frame as it is.
@@ -181,7 +182,9 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output)
     } else if (IsPixelStyle(style)) {
         // At the two ends the frame is the old one or the whole new picture
         // (drawn below), so the pixel pass is only made in between.
-        if (inBetween)
+        if (fadePass)
+            BlendFrames(screen, state.oldFrame, picture, state.progress);
+        else if (inBetween)
             DrawPixelStyle(style, screen, picture, state.progress);
     } else {
         clip = RegionStyleClip(style, geometry, state.progress);
