@@ -38,4 +38,15 @@ void DrawPixelStyle(int style, Bitmap& screen, const Bitmap& picture, int progre
     RotateBitmap(screen, picture, pivot.x, pivot.y, PivotAngle(progress));
 }
 
+void ComposePixelStyle(int style, Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, int progress)
+{
+    assert(IsPixelStyle(style) && "ComposePixelStyle needs style 118..122");
+    if (style == kFadeStyle) {
+        BlendFrames(screen, oldFrame, picture, progress);
+        return;
+    }
+    const Point pivot = PivotOf(style, picture.Width(), picture.Height());
+    RotateFrames(screen, oldFrame, picture, pivot.x, pivot.y, PivotAngle(progress));
+}
+
 } // namespace vantro

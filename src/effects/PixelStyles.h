@@ -24,4 +24,9 @@ double PivotAngle(int progress);
 // which holds the old frame.
 void DrawPixelStyle(int style, Bitmap& screen, const Bitmap& picture, int progress);
 
+// The same frame made straight from the old frame, which screen need not
+// hold: each pixel is written once.
+void ComposePixelStyle(int style, Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture,
+                       int progress);
+
 } // namespace vantro

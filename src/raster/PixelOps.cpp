@@ -173,7 +173,12 @@ void BlendFrames(Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, 
               percent);
 }
 
-void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY, double angle)
+namespace {
+
+// The turn of RotateBitmap; with oldFrame (of the screen's size) the pixels
+// of each row outside the turned picture are copied from it on the way.
+void Rotate(Bitmap& screen, const Bitmap* oldFrame, const Bitmap& picture, int pivotX, int pivotY,
+            double angle)
 {
     assert(&screen != &picture && "RotateBitmap: the picture cannot be turned onto itself");
     assert(std::int64_t(picture.Pitch()) * picture.Height() < (std::int64_t(1) << 31) &&
@@ -237,6 +242,14 @@ void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY,
         }
         runFirst[std::size_t(y)] = first;
         runEnd[std::size_t(y)] = end;
+        if (oldFrame) {
+            std::uint8_t* row = screen.Row(y);
+            const std::uint8_t* old = oldFrame->Row(y);
+            if (first >= end)
+                first = end = width;
+            std::memcpy(row, old, std::size_t(kBpp * first));
+            std::memcpy(row + kBpp * end, old + kBpp * end, std::size_t(kBpp * (width - end)));
+        }
     }
 
     // Copy tile by tile: a turned row reads across many picture rows, and a
@@ -270,6 +283,25 @@ void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY,
                 if (words < n)
                     std::memcpy(d + kBpp * (n - 1), bits + offsets[std::size_t(n - 1)], kBpp);
             }
+}
+
+} // namespace
+
+void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY, double angle)
+{
+    Rotate(screen, nullptr, picture, pivotX, pivotY, angle);
+}
+
+void RotateFrames(Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, int pivotX, int pivotY,
+                  double angle)
+{
+    if (&screen == &oldFrame || &screen == &picture || !(oldFrame.Bounds() == screen.Bounds()) ||
+        !(picture.Bounds() == screen.Bounds())) {
+        Draw(screen, 0, 0, oldFrame);
+        RotateBitmap(screen, picture, pivotX, pivotY, angle);
+        return;
+    }
+    Rotate(screen, &oldFrame, picture, pivotX, pivotY, angle);
 }
 
 } // namespace vantro

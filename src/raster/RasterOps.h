@@ -62,4 +62,10 @@ void BlendFrames(Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, 
 // inside both bitmaps' sizes are visited.
 void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY, double angle);
 
+// The turn written from the old frame in one pass: what Draw(screen, 0, 0,
+// oldFrame) followed by RotateBitmap leaves, for three distinct bitmaps of
+// one size; anything else takes those two steps.
+void RotateFrames(Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, int pivotX, int pivotY,
+                  double angle);
+
 } // namespace vantro

@@ -134,6 +134,28 @@ TEST(RotateBitmap, MatchesTheFormulaForAnyPivotAndAngle)
     }
 }
 
+TEST(RotateFrames, EqualsTheOldFrameThenTheTurn)
+{
+    // Bitmaps of one size (the one pass) and of other sizes (two steps),
+    // over a screen of noise that must not show anywhere.
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<double> turn(-7.0, 7.0);
+    for (int round = 0; round < 300; ++round) {
+        const int w = Uniform(rng, 1, 90), h = Uniform(rng, 1, 40);
+        const bool oneSize = round % 5 != 0;
+        const Bitmap old = test::RandomBitmap(rng, oneSize ? w : w + 3, h);
+        const Bitmap picture = test::RandomBitmap(rng, w, oneSize ? h : h + 2);
+        const Bitmap before = test::RandomBitmap(rng, w, h);
+        const int pivotX = Uniform(rng, -w, 2 * w), pivotY = Uniform(rng, -h, 2 * h);
+        const double angle = turn(rng);
+        Bitmap expected = before.Clone(), got = before.Clone();
+        Draw(expected, 0, 0, old);
+        RotateBitmap(expected, picture, pivotX, pivotY, angle);
+        RotateFrames(got, old, picture, pivotX, pivotY, angle);
+        ASSERT_TRUE(got == expected) << "round " << round;
+    }
+}
+
 TEST(RotateBitmap, MatchesTheFormulaAcrossManyTiles)
 {
     // Wider and taller than one tile of the steep turns, and long rows for

@@ -147,13 +147,13 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output)
     // A handler of the frame event is shown the whole old frame.
     const bool beforeHandler = state.events && state.events->beforeNewFrame;
     const bool inBetween = state.progress > 0 && state.progress < 100;
-    // Without that handler a reveal and the cross-fade draw from the old
-    // frame and the picture in one pass at the end.
+    // Without that handler reveals, fades and turns draw from the old frame
+    // and the picture in one pass further down.
     const bool splitPass = IsRegionStyle(style) && !beforeHandler && inBetween;
-    const bool fadePass = style == kFadeStyle && !beforeHandler && inBetween;
+    const bool pixelPass = IsPixelStyle(style) && !beforeHandler && inBetween;
     if (IsRectangleStyle(style) && !beforeHandler && inBetween)
         DrawOldFrameAround(screen, state.oldFrame, picture, copies);
-    else if (!splitPass && !fadePass)
+    else if (!splitPass && !pixelPass)
         Draw(screen, 0, 0, state.oldFrame);
     BeforeNewFrame(state);
     // A style number outside the style type leaves the old frame as it is.
@@ -182,8 +182,8 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output)
     } else if (IsPixelStyle(style)) {
         // At the two ends the frame is the old one or the whole new picture
         // (drawn below), so the pixel pass is only made in between.
-        if (fadePass)
-            BlendFrames(screen, state.oldFrame, picture, state.progress);
+        if (pixelPass)
+            ComposePixelStyle(style, screen, state.oldFrame, picture, state.progress);
         else if (inBetween)
             DrawPixelStyle(style, screen, picture, state.progress);
     } else {
