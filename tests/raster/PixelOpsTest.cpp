@@ -134,6 +134,29 @@ TEST(RotateBitmap, MatchesTheFormulaForAnyPivotAndAngle)
     }
 }
 
+TEST(RotateBitmap, MatchesTheFormulaOnAPictureLargerThanTheCaches)
+{
+    // A picture of more than 16 MB is read ahead tile by tile; a small
+    // screen keeps the check quick while its samples come from all over the
+    // picture.
+    const int w = 2900, h = 2000;
+    Bitmap picture(w, h);
+    std::uint32_t state = 7;
+    for (int y = 0; y < h; ++y)
+        for (int i = 0; i < 3 * w; ++i)
+            picture.Row(y)[i] = std::uint8_t((state = state * 1664525u + 1013904223u) >> 24);
+    std::mt19937 rng(15);
+    for (const Point size : {Point{300, 170}, Point{130, 260}})
+        for (const Point pivot : {Point{-1, -1}, Point{150, 900}, Point{w, h}})
+            for (const double angle : {0.1, 0.7, 1.2, 2.5}) {
+                const Bitmap before = test::RandomBitmap(rng, size.x, size.y);
+                Bitmap screen = before.Clone(), expected = before.Clone();
+                ReferenceRotate(expected, picture, pivot.x, pivot.y, angle);
+                RotateBitmap(screen, picture, pivot.x, pivot.y, angle);
+                ASSERT_TRUE(screen == expected) << pivot.x << "," << pivot.y << " at " << angle;
+            }
+}
+
 TEST(RotateFrames, EqualsTheOldFrameThenTheTurn)
 {
     // Bitmaps of one size (the one pass) and of other sizes (two steps),
