@@ -267,76 +267,91 @@ void Rotate(Bitmap& screen, const Bitmap* oldFrame, const Bitmap& picture, int p
     const std::uint8_t* bits = picture.Bits();
     const double pitch = picture.Pitch();
 
-    // When the picture is larger than the caches hold, a tile's sample
-    // offsets are worked out while the tile before it is copied, and what
-    // they read is asked of the memory then: a turned row reads from a
-    // different picture row every pixel or two, and waiting for each of those
-    // in turn is what such a turn costs most. Every second sample is asked
-    // for; its neighbours mostly share its cache lines or the next row's. A
-    // picture the caches hold (a full-HD one is 6 MB) is read fast enough
-    // as it is, and the offsets are worked out just before they are used.
+    // One row of a tile, [first, end) of row y, from its sample offsets.
+    // Pixels move as 4-byte words while the next pixel of the run is still
+    // to be written (the picture keeps slack for the read).
+    const auto copyRow = [&](int y, int first, int end, const int* offsets) {
+        const int n = end - first;
+        std::uint8_t* d = screen.Row(y) + kBpp * first;
+        const int words = end < runEnd[std::size_t(y)] ? n : n - 1;
+        for (int k = 0; k < words; ++k)
+            std::memcpy(d + kBpp * k, bits + offsets[k], 4);
+        if (words < n)
+            std::memcpy(d + kBpp * (n - 1), bits + offsets[n - 1], kBpp);
+    };
+    const auto rowRun = [&](int y, int left) {
+        return std::pair{std::max(runFirst[std::size_t(y)], left),
+                         std::min(runEnd[std::size_t(y)], left + tileCols)};
+    };
+    const auto sampleRow = [&](int y, int first, int end, int* offsets) {
+        SampleOffsets(colCos.data() + first, colSin.data() + first, rowSin[std::size_t(y)],
+                      rowCos[std::size_t(y)], pivotX, pivotY, pitch, end - first, offsets);
+    };
+
+    // A picture the caches hold (a full-HD one is 6 MB) is read fast enough
+    // as it is: each row's offsets are worked out just before they are used.
     constexpr std::int64_t kCachedPicture = 16 << 20;
-    const bool askAhead = std::int64_t(picture.Pitch()) * ph > kCachedPicture;
+    if (std::int64_t(picture.Pitch()) * ph <= kCachedPicture) {
+        std::vector<int> offsets(static_cast<std::size_t>(tileCols));
+        for (int ty = 0; ty < height; ty += tileRows)
+            for (int tx = 0; tx < width; tx += tileCols)
+                for (int y = ty; y < std::min(ty + tileRows, height); ++y) {
+                    const auto [first, end] = rowRun(y, tx);
+                    if (first >= end)
+                        continue;
+                    sampleRow(y, first, end, offsets.data());
+                    copyRow(y, first, end, offsets.data());
+                }
+        return;
+    }
+
+    // A larger picture: a tile's offsets are worked out while the tile
+    // before it is copied, and what they read is asked of the memory then. A
+    // turned row reads from a different picture row every pixel or two, and
+    // waiting for each of those in turn is what such a turn costs most.
+    // Every second sample is asked for; its neighbours mostly share its cache
+    // lines or the next row's.
     struct Plan
     {
         int top = 0, left = 0;
         std::vector<int> offsets; // tileRows x tileCols
-    };
-    const auto rowRun = [&](const Plan& p, int y) {
-        return std::pair{std::max(runFirst[std::size_t(y)], p.left),
-                         std::min(runEnd[std::size_t(y)], p.left + tileCols)};
-    };
-    const auto planRow = [&](Plan& p, int y) {
-        const auto [first, end] = rowRun(p, y);
-        if (first >= end)
-            return;
-        int* offsets = p.offsets.data() + std::size_t(y - p.top) * std::size_t(tileCols);
-        SampleOffsets(colCos.data() + first, colSin.data() + first, rowSin[std::size_t(y)],
-                      rowCos[std::size_t(y)], pivotX, pivotY, pitch, end - first, offsets);
-        if (askAhead)
-            for (int k = 0; k < end - first; k += 2)
-                __builtin_prefetch(bits + offsets[k]);
     };
     const auto startPlan = [&](int tile, Plan& p) {
         p.top = tile / tilesAcross * tileRows;
         p.left = tile % tilesAcross * tileCols;
         p.offsets.resize(std::size_t(tileRows) * std::size_t(tileCols));
     };
+    const auto planRow = [&](Plan& p, int row) {
+        const int y = p.top + row;
+        if (y >= height)
+            return;
+        const auto [first, end] = rowRun(y, p.left);
+        if (first >= end)
+            return;
+        int* offsets = p.offsets.data() + std::size_t(row) * std::size_t(tileCols);
+        sampleRow(y, first, end, offsets);
+        for (int k = 0; k < end - first; k += 2)
+            __builtin_prefetch(bits + offsets[k]);
+    };
     Plan current, next;
     startPlan(0, current);
-    if (askAhead)
-        for (int y = 0; y < std::min(tileRows, height); ++y)
-            planRow(current, y);
+    for (int row = 0; row < tileRows; ++row)
+        planRow(current, row);
     for (int tile = 0; tile < tiles; ++tile) {
-        const bool ahead = askAhead && tile + 1 < tiles;
+        const bool ahead = tile + 1 < tiles;
         if (ahead)
             startPlan(tile + 1, next);
         for (int row = 0; row < tileRows; ++row) {
-            if (ahead && next.top + row < height)
-                planRow(next, next.top + row);
+            if (ahead)
+                planRow(next, row);
             const int y = current.top + row;
             if (y >= height)
                 continue;
-            if (!askAhead)
-                planRow(current, y);
-            const auto [first, end] = rowRun(current, y);
-            if (first >= end)
-                continue;
-            const int n = end - first;
-            const int* offsets = current.offsets.data() + std::size_t(row) * std::size_t(tileCols);
-            // Pixels move as 4-byte words while the next pixel of the run
-            // is still to be written (the picture keeps slack for the read).
-            std::uint8_t* d = screen.Row(y) + kBpp * first;
-            const int words = end < runEnd[std::size_t(y)] ? n : n - 1;
-            for (int k = 0; k < words; ++k)
-                std::memcpy(d + kBpp * k, bits + offsets[k], 4);
-            if (words < n)
-                std::memcpy(d + kBpp * (n - 1), bits + offsets[n - 1], kBpp);
+            const auto [first, end] = rowRun(y, current.left);
+            if (first < end)
+                copyRow(y, first, end, current.offsets.data() + std::size_t(row) * std::size_t(tileCols));
         }
-        if (ahead)
-            std::swap(current, next);
-        else if (tile + 1 < tiles)
-            startPlan(tile + 1, current);
+        std::swap(current, next);
     }
 }
 
