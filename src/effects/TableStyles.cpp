@@ -42,8 +42,7 @@ void DrawTableStyle(int style, Bitmap& screen, const Bitmap& picture, const Rect
 void ComposeTableStyle(int style, Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture,
                        const Rect& rect, int step, int progress)
 {
-    assert(&screen != &oldFrame && &screen != &picture && oldFrame.Bounds() == screen.Bounds() &&
-           picture.Bounds() == screen.Bounds() && rect == screen.Bounds() &&
+    assert(DistinctOfOneSize(screen, oldFrame, picture) && rect == screen.Bounds() &&
            "ComposeTableStyle: three distinct bitmaps of one size, rect their bounds");
     const FrameGeometry g = EffectGeometry(rect, step, progress);
     if (IsPushStyle(style)) {

@@ -164,8 +164,7 @@ void BlendBitmaps(Bitmap& screen, const Bitmap& picture, int percent)
 void BlendFrames(Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, int percent)
 {
     assert(percent >= 0 && percent <= 100 && "BlendFrames: percent must lie in 0..100");
-    if (&screen == &oldFrame || &screen == &picture || !(oldFrame.Bounds() == screen.Bounds()) ||
-        !(picture.Bounds() == screen.Bounds())) {
+    if (!DistinctOfOneSize(screen, oldFrame, picture)) {
         Draw(screen, 0, 0, oldFrame);
         BlendBitmaps(screen, picture, percent);
         return;
@@ -365,8 +364,7 @@ void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY,
 void RotateFrames(Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, int pivotX, int pivotY,
                   double angle)
 {
-    if (&screen == &oldFrame || &screen == &picture || !(oldFrame.Bounds() == screen.Bounds()) ||
-        !(picture.Bounds() == screen.Bounds())) {
+    if (!DistinctOfOneSize(screen, oldFrame, picture)) {
         Draw(screen, 0, 0, oldFrame);
         RotateBitmap(screen, picture, pivotX, pivotY, angle);
         return;

@@ -28,6 +28,13 @@ void Draw(Bitmap& dst, int x, int y, const Bitmap& src);
 // coordinates).
 void DrawThroughRegion(Bitmap& dst, const Region& clip, int x, int y, const Bitmap& src);
 
+// Whether screen and the two bitmaps a frame is drawn from are three
+// distinct bitmaps of one size: what the one-pass frames below are made for.
+inline bool DistinctOfOneSize(const Bitmap& screen, const Bitmap& a, const Bitmap& b)
+{
+    return &screen != &a && &screen != &b && a.Bounds() == screen.Bounds() && b.Bounds() == screen.Bounds();
+}
+
 // The frame of a reveal: dst takes inside's pixels within clip and
 // outside's everywhere else, as Draw(dst, 0, 0, outside) followed by
 // DrawThroughRegion(dst, clip, 0, 0, inside) leaves it, but writing each

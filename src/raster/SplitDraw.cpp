@@ -33,9 +33,7 @@ void WalkRow(std::uint8_t* d, const std::uint8_t* o, const std::uint8_t* p,
 
 void DrawSplitByRegion(Bitmap& dst, const Region& clip, const Bitmap& inside, const Bitmap& outside)
 {
-    const Rect bounds = dst.Bounds();
-    if (&dst == &inside || &dst == &outside || !(inside.Bounds() == bounds) ||
-        !(outside.Bounds() == bounds)) {
+    if (!DistinctOfOneSize(dst, inside, outside)) {
         Draw(dst, 0, 0, outside);
         DrawThroughRegion(dst, clip, 0, 0, inside);
         return;
@@ -44,8 +42,8 @@ void DrawSplitByRegion(Bitmap& dst, const Region& clip, const Bitmap& inside, co
         return;
     Region clipped;
     const Region* area = &clip;
-    if (const Rect b = clip.Bounds(); !(b.Intersect(bounds) == b)) {
-        clipped = clip.Intersect(Region(bounds));
+    if (const Rect b = clip.Bounds(); !(b.Intersect(dst.Bounds()) == b)) {
+        clipped = clip.Intersect(Region(dst.Bounds()));
         area = &clipped;
     }
 

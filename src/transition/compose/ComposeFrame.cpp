@@ -33,11 +33,10 @@ void AfterNewFrame(FrameState& state)
 // bitmaps are the one size that routine is made for.
 bool ComposesStraightFromTheOldFrame(const FrameState& state, const EffectTable& effects)
 {
-    const Bitmap &screen = state.screen, &oldFrame = state.oldFrame, &picture = state.picture;
     return effects[state.style].Routine == Effects[state.style].Routine &&
            !(state.events && state.events->beforeNewFrame) && state.progress > 0 && state.progress < 100 &&
-           &screen != &oldFrame && &screen != &picture && oldFrame.Bounds() == screen.Bounds() &&
-           picture.Bounds() == screen.Bounds() && state.pictureRect == screen.Bounds();
+           DistinctOfOneSize(state.screen, state.oldFrame, state.picture) &&
+           state.pictureRect == state.screen.Bounds();
 }
 
 // Styles 128..150: the effect table draws the frame. Its routines are only
