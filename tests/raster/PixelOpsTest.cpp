@@ -76,6 +76,16 @@ void ReferenceRotate(Bitmap& screen, const Bitmap& picture, int pivotX, int pivo
         }
 }
 
+// The turn of picture over a copy of `before` against the formula over
+// another copy.
+bool TurnsAsTheFormula(const Bitmap& before, const Bitmap& picture, int pivotX, int pivotY, double angle)
+{
+    Bitmap screen = before.Clone(), expected = before.Clone();
+    ReferenceRotate(expected, picture, pivotX, pivotY, angle);
+    RotateBitmap(screen, picture, pivotX, pivotY, angle);
+    return screen == expected;
+}
+
 TEST(BlendFrames, EqualsTheOldFrameThenTheBlend)
 {
     // One size (rows of 16-, 32-byte blocks and a tail), other sizes, and
@@ -110,10 +120,8 @@ TEST(RotateBitmap, MatchesTheFormulaForThePivotStyles)
     for (const Point pivot : pivots)
         for (int progress = 0; progress <= 100; ++progress) {
             const double angle = (100 - progress) * std::numbers::pi / 200;
-            Bitmap screen = old.Clone(), expected = old.Clone();
-            ReferenceRotate(expected, picture, pivot.x, pivot.y, angle);
-            RotateBitmap(screen, picture, pivot.x, pivot.y, angle);
-            ASSERT_TRUE(screen == expected) << pivot.x << "," << pivot.y << " P " << progress;
+            ASSERT_TRUE(TurnsAsTheFormula(old, picture, pivot.x, pivot.y, angle))
+                << pivot.x << "," << pivot.y << " P " << progress;
         }
 }
 
@@ -123,14 +131,11 @@ TEST(RotateBitmap, MatchesTheFormulaForAnyPivotAndAngle)
     std::uniform_real_distribution<double> turn(-7.0, 7.0);
     for (int round = 0; round < 400; ++round) {
         const Bitmap picture = test::RandomBitmap(rng, Uniform(rng, 1, 40), Uniform(rng, 1, 30));
-        Bitmap screen = test::RandomBitmap(rng, Uniform(rng, 1, 40), Uniform(rng, 1, 30));
+        const Bitmap screen = test::RandomBitmap(rng, Uniform(rng, 1, 40), Uniform(rng, 1, 30));
         const int pivotX = Uniform(rng, -30, 60), pivotY = Uniform(rng, -30, 50);
         // Whole quarter turns too, where sin or cos is (nearly) zero.
         const double angle = round % 4 == 0 ? (round / 4 % 9 - 4) * std::numbers::pi / 2 : turn(rng);
-        Bitmap expected = screen.Clone();
-        ReferenceRotate(expected, picture, pivotX, pivotY, angle);
-        RotateBitmap(screen, picture, pivotX, pivotY, angle);
-        ASSERT_TRUE(screen == expected) << "round " << round;
+        ASSERT_TRUE(TurnsAsTheFormula(screen, picture, pivotX, pivotY, angle)) << "round " << round;
     }
 }
 
@@ -150,10 +155,8 @@ TEST(RotateBitmap, MatchesTheFormulaOnAPictureLargerThanTheCaches)
         for (const Point pivot : {Point{-1, -1}, Point{150, 900}, Point{w, h}})
             for (const double angle : {0.1, 0.7, 1.2, 2.5}) {
                 const Bitmap before = test::RandomBitmap(rng, size.x, size.y);
-                Bitmap screen = before.Clone(), expected = before.Clone();
-                ReferenceRotate(expected, picture, pivot.x, pivot.y, angle);
-                RotateBitmap(screen, picture, pivot.x, pivot.y, angle);
-                ASSERT_TRUE(screen == expected) << pivot.x << "," << pivot.y << " at " << angle;
+                ASSERT_TRUE(TurnsAsTheFormula(before, picture, pivot.x, pivot.y, angle))
+                    << pivot.x << "," << pivot.y << " at " << angle;
             }
 }
 
@@ -191,10 +194,8 @@ TEST(RotateBitmap, MatchesTheFormulaAcrossManyTiles)
     for (const Point pivot : pivots)
         for (int progress = 1; progress < 100; progress += 7) {
             const double angle = (100 - progress) * std::numbers::pi / 200;
-            Bitmap screen = old.Clone(), expected = old.Clone();
-            ReferenceRotate(expected, picture, pivot.x, pivot.y, angle);
-            RotateBitmap(screen, picture, pivot.x, pivot.y, angle);
-            ASSERT_TRUE(screen == expected) << pivot.x << "," << pivot.y << " P " << progress;
+            ASSERT_TRUE(TurnsAsTheFormula(old, picture, pivot.x, pivot.y, angle))
+                << pivot.x << "," << pivot.y << " P " << progress;
         }
 }
 
