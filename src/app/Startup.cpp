@@ -9,6 +9,7 @@
 #include "package/StartupPaths.h"
 #include "package/WorkFolder.h"
 #include "package/StartupState.h"
+#include "package/UserPreferences.h"
 #include "presentation/CommercePreviewForm.h"
 #include "presentation/FullscreenForm.h"
 #include "presentation/PreviewForm.h"
@@ -94,14 +95,15 @@ Dispatch ChooseDispatch(bool runAsProgram, std::int32_t runMode, WindowHandle pa
 StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, const Registry& registry)
 {
     StartupSteps steps;
-    // The user preferences and the password change are not built yet: their
-    // steps do nothing, so the engine runs on what the settings file says.
+    // The password change is not built yet: its step does nothing.
     steps.prepareWorkFolder = [&platform] { PrepareWorkFolder(platform); };
     steps.openSaverPackage = [&platform] { OpenSaverPackage(platform); };
     steps.randomize = [] { Randomize(); };
     steps.prepareStartupPaths = [&platform, &registry] { PrepareStartupPaths(platform, registry); };
     steps.readSettings = [] { ReadSettings(); };
-    steps.readUserPreferences = [] {};
+    steps.readUserPreferences = [&platform, &registry] {
+        ReadUserPreferences(registry, platform.ExecutablePath(), SaverKind, SaverSettings);
+    };
     steps.buildMediaCatalogue = [] { BuildMediaCatalogue(); };
     steps.changeScreenSaverPassword = [] {};
     steps.runWindow = [&argc, argv, &platform](Dispatch dispatch) {

@@ -109,51 +109,6 @@ std::string Zip(const std::vector<std::pair<std::string, std::string>>& members)
     return bytes;
 }
 
-bool FakeRegistry::KeyExists(std::string_view keyPath) const
-{
-    return keys.count(std::string(keyPath)) != 0;
-}
-
-RegistryValue<std::string> FakeRegistry::ReadString(std::string_view keyPath, std::string_view name) const
-{
-    const auto key = keys.find(std::string(keyPath));
-    if (key == keys.end() || !key->second.count(std::string(name)))
-        return {RegistryStatus::Missing, {}};
-    const Value& value = key->second.at(std::string(name));
-    if (value.isInteger)
-        return {RegistryStatus::WrongType, {}};
-    return {RegistryStatus::Ok, value.text};
-}
-
-RegistryValue<std::int32_t> FakeRegistry::ReadInteger(std::string_view keyPath, std::string_view name) const
-{
-    const auto key = keys.find(std::string(keyPath));
-    if (key == keys.end() || !key->second.count(std::string(name)))
-        return {RegistryStatus::Missing, 0};
-    const Value& value = key->second.at(std::string(name));
-    if (!value.isInteger)
-        return {RegistryStatus::WrongType, 0};
-    return {RegistryStatus::Ok, value.number};
-}
-
-bool FakeRegistry::CreateKey(std::string_view keyPath)
-{
-    keys[std::string(keyPath)];
-    return true;
-}
-
-bool FakeRegistry::WriteString(std::string_view keyPath, std::string_view name, std::string_view value)
-{
-    keys[std::string(keyPath)][std::string(name)] = {false, std::string(value), 0};
-    return true;
-}
-
-bool FakeRegistry::WriteInteger(std::string_view keyPath, std::string_view name, std::int32_t value)
-{
-    keys[std::string(keyPath)][std::string(name)] = {true, {}, value};
-    return true;
-}
-
 void SaverBytes::AddBlob(const std::string& key, const std::string& content, bool raw)
 {
     const std::size_t start = bytes_.size();

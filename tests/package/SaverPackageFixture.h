@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "platform/Registry.h"
 #include "support/FakePlatform.h"
+#include "support/FakeRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -36,25 +37,7 @@ std::string Zip(const std::vector<std::pair<std::string, std::string>>& members)
 
 using test::FakePlatform;
 
-// Keys by exact path; each value a string or an integer.
-class FakeRegistry : public Registry
-{
-public:
-    struct Value
-    {
-        bool isInteger = false;
-        std::string text;
-        std::int32_t number = 0;
-    };
-    std::map<std::string, std::map<std::string, Value>> keys;
-
-    bool KeyExists(std::string_view keyPath) const override;
-    RegistryValue<std::string> ReadString(std::string_view keyPath, std::string_view name) const override;
-    RegistryValue<std::int32_t> ReadInteger(std::string_view keyPath, std::string_view name) const override;
-    bool CreateKey(std::string_view keyPath) override;
-    bool WriteString(std::string_view keyPath, std::string_view name, std::string_view value) override;
-    bool WriteInteger(std::string_view keyPath, std::string_view name, std::int32_t value) override;
-};
+using test::FakeRegistry;
 
 // A saver put together the way the building tool does it.
 class SaverBytes

@@ -1,0 +1,130 @@
+#include "package/UserPreferences.h"
+
+#include <array>
+#include <variant>
+
+namespace vantro {
+
+namespace {
+
+constexpr std::string_view kPreferencesRoot = "\\Software\\Tessoral\\";
+
+// The saver kinds a value is read for, one bit per kind.
+enum : std::uint8_t {
+    kPicture = 1 << 0,
+    kFlash = 1 << 1,
+    kVideo = 1 << 2,
+    kWeb = 1 << 3,
+    kAnyKind = kPicture | kFlash | kVideo | kWeb,
+};
+
+using PreferenceMember = std::variant<bool TSaverSetting::*, std::uint8_t TSaverSetting::*,
+                                      std::int32_t TSaverSetting::*, Color TSaverSetting::*>;
+
+struct Preference
+{
+    std::string_view name;
+    PreferenceMember member;
+    std::uint8_t kinds;
+    // The settings dialog of this engine stores it.
+    bool written;
+};
+
+// In the order they are read; the written ones also in the order they are
+// written. The flash, video and web values belong to the dialogs of the
+// sister savers, which share the key.
+constexpr std::array kPreferences{
+    Preference{"MouseMoveExit", &TSaverSetting::MouseMove, kAnyKind, true},
+    Preference{"MousePressExit", &TSaverSetting::MousePress, kAnyKind, true},
+    Preference{"KeyboardPressExit", &TSaverSetting::KeyboardPress, kAnyKind, true},
+    Preference{"ShowCursor", &TSaverSetting::ShowCursor, kAnyKind, true},
+    Preference{"OnlyEscKeyExit", &TSaverSetting::OnlyEscKeyExit, kAnyKind, true},
+    Preference{"BackgroundColor", &TSaverSetting::BackgroundColor, kPicture, true},
+    Preference{"ImageInterval", &TSaverSetting::ImageInterval, kPicture, true},
+    Preference{"ImageSize", &TSaverSetting::ImageSize, kPicture, true},
+    Preference{"ImageSequence", &TSaverSetting::ImageSequence, kPicture, true},
+    Preference{"EffectSpeed2", &TSaverSetting::EffectSpeed2, kPicture, true},
+    Preference{"PlayMusic", &TSaverSetting::PlayMusic, kPicture | kWeb, true},
+    Preference{"CaptionForceHide", &TSaverSetting::ForceHide, kPicture, true},
+    Preference{"FlashSequence", &TSaverSetting::FlashSequence, kFlash, false},
+    Preference{"FlashSize", &TSaverSetting::FlashSize, kFlash, false},
+    Preference{"FlashQuality", &TSaverSetting::FlashQuality, kFlash, false},
+    Preference{"FlashColor", &TSaverSetting::FlashColor, kFlash, false},
+    Preference{"FlashDownloadTime", &TSaverSetting::FlashDownloadTime, kFlash, false},
+    Preference{"FlashMute", &TSaverSetting::FlashMute, kFlash, false},
+    Preference{"VideoSequence", &TSaverSetting::VideoSequence, kVideo, false},
+    Preference{"VideoSize", &TSaverSetting::VideoSize, kVideo, false},
+    Preference{"VideoMute", &TSaverSetting::VideoMute, kVideo, false},
+    Preference{"VideoDownloadTime", &TSaverSetting::VideoDownloadTime, kVideo, false},
+    Preference{"VideoShowStatus", &TSaverSetting::VideoShowStatus, kVideo, false},
+    Preference{"WebSequence", &TSaverSetting::WebSequence, kWeb, false},
+    Preference{"WebInterval", &TSaverSetting::WebInterval, kWeb, false},
+    Preference{"WebOffline", &TSaverSetting::WebOffline, kWeb, false},
+    Preference{"WebHideScrollBar", &TSaverSetting::WebHideScrollBar, kWeb, false},
+    Preference{"WebFlatBorder", &TSaverSetting::WebFlatBorder, kWeb, false},
+    Preference{"WebStopPopup", &TSaverSetting::WebStopPopup, kWeb, false},
+    Preference{"WebShowStatus", &TSaverSetting::WebShowStatus, kWeb, false},
+    Preference{"WebLastPage", &TSaverSetting::WebLastPage, kWeb, false},
+};
+
+// Stores a number read from the store; Booleans keep whether it is non-zero,
+// the one-byte fields its low 8 bits.
+void Apply(TSaverSetting& settings, const PreferenceMember& member, std::int32_t number)
+{
+    std::visit(
+        [&](auto field) {
+            using Field = std::remove_reference_t<decltype(settings.*field)>;
+            if constexpr (std::is_same_v<Field, bool>)
+                settings.*field = number != 0;
+            else
+                settings.*field = static_cast<Field>(number);
+        },
+        member);
+}
+
+// The field as the store keeps it: a 32-bit number, Booleans 0 or 1.
+std::int32_t Stored(const TSaverSetting& settings, const PreferenceMember& member)
+{
+    return std::visit([&](auto field) { return static_cast<std::int32_t>(settings.*field); }, member);
+}
+
+} // namespace
+
+std::string UserPreferencesKey(std::string_view saverPath)
+{
+    return std::string(kPreferencesRoot) + std::string(saverPath.substr(saverPath.find_last_of('/') + 1));
+}
+
+void ReadUserPreferences(const Registry& registry, std::string_view saverPath, std::uint8_t saverKind,
+                         TSaverSetting& settings)
+{
+    const std::string key = UserPreferencesKey(saverPath);
+    if (saverKind > 3 || !registry.KeyExists(key))
+        return;
+    const std::uint8_t kind = static_cast<std::uint8_t>(1u << saverKind);
+    for (const Preference& preference : kPreferences) {
+        if (!(preference.kinds & kind))
+            continue;
+        const RegistryValue<std::int32_t> read = registry.ReadInteger(key, preference.name);
+        if (read.status == RegistryStatus::Missing)
+            continue;
+        if (!read.Ok())
+            return;
+        Apply(settings, preference.member, read.value);
+    }
+}
+
+void WriteUserPreferences(Registry& registry, std::string_view saverPath, const TSaverSetting& settings)
+{
+    const std::string key = UserPreferencesKey(saverPath);
+    if (!registry.CreateKey(key))
+        return;
+    for (const Preference& preference : kPreferences) {
+        if (!preference.written)
+            continue;
+        if (!registry.WriteInteger(key, preference.name, Stored(settings, preference.member)))
+            throw PreferenceWriteError("Failed to set data for '" + std::string(preference.name) + "'");
+    }
+}
+
+} // namespace vantro
