@@ -18,6 +18,9 @@ namespace vantro {
 namespace {
 
 constexpr int kFirstTickMs = 100;
+// How often a show that has nothing on screen yet tries its next picture, at
+// the most: a list of broken files must not keep the processor busy.
+constexpr int kRetryMs = 1000;
 
 // Step (percent per frame) and Delay (ms per frame) for each transition speed
 // of the settings; a higher speed number is a slower transition.
@@ -145,6 +148,19 @@ void TRunVantroscreen::Tick()
     FTimer.setInterval(IntervalMs(SaverSettings.ImageInterval));
     NextPicture();
     StartTransition();
+    RetryWhileNothingShown();
+}
+
+void TRunVantroscreen::RetryWhileNothingShown()
+{
+    // A transition re-arms the timer when it ends. Without any picture in the
+    // control none starts, and the show would stay black for good because its
+    // first files are broken or missing: the next tick tries the next one.
+    if (!FControl || SaverSettings.Pictures.empty() || FControl->Animating() ||
+        FControl->Picture().HasGraphic())
+        return;
+    FTimer.setInterval(std::max(IntervalMs(SaverSettings.ImageInterval), kRetryMs));
+    FTimer.start();
 }
 
 void TRunVantroscreen::TransitionComplete()

@@ -57,6 +57,7 @@ private:
     void SetCaption();
     void LoadScrambled();
     void StartTransition();
+    void RetryWhileNothingShown();
     // The style for the picture now loaded: from its own allowed set in the
     // "effects" section, else from the global one.
     std::uint8_t ChooseStyle();

@@ -21,6 +21,14 @@ void PackedSaver::AddPicture(const QString& name, QColor color, int width, int h
     AddPicture(name, picture);
 }
 
+void PackedSaver::AddFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder_.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << path.toStdString();
+    blobs_ << "--blob" << path;
+}
+
 QString PackedSaver::Pack(const QString& settings)
 {
     const QString ini = folder_.filePath("Saver.ini");

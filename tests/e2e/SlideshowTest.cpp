@@ -128,6 +128,19 @@ TEST_F(Slideshow, ExtractsEachPictureOnlyWhenItsTurnComesAndCleansUpOnAKey)
     EXPECT_TRUE(FilesIn(WorkFolder()).isEmpty()) << FilesIn(WorkFolder()).join(' ').toStdString();
 }
 
+TEST_F(Slideshow, BrokenAndMissingFirstPicturesDoNotKeepTheGoodOneFromComing)
+{
+    PackedSaver damaged;
+    damaged.AddFile("a.jpg", "this text is no picture");
+    damaged.AddPicture("good.png", Qt::green, kWidth, kHeight);
+    const QString path = damaged.Pack("[Set]\r\nImageSequence=0\r\nEffectSpeed2=1\r\nImageInterval=1\r\n"
+                                      "[Pictures]\r\na.jpg=1\r\nnot-packed.jpg=1\r\ngood.png=1\r\n");
+    ASSERT_FALSE(path.isEmpty());
+    QProcess& run = x.Start(path, {"/s"});
+    EXPECT_TRUE(WaitForColour(Qt::green, 15s)) << "the good picture never came";
+    EXPECT_EQ(run.state(), QProcess::Running);
+}
+
 // A display whose desktop asks for twice the pixels per point, as HiDPI
 // desktops tell programs through the X resources.
 void SetDotsPerInch(const XvfbSession& x, int dpi)

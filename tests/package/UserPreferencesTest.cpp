@@ -60,8 +60,10 @@ TEST(ReadUserPreferences, ReadsOnlyTheRowsOfTheSaversKind)
         bool pictureRows, flashRows, videoRows, webRows, playMusic;
     };
     const Case cases[] = {
-        {0, true, false, false, false, true},  {1, false, true, false, false, false},
-        {2, false, false, true, false, false}, {3, false, false, false, true, true},
+        {0, true, false, false, false, true},
+        {1, false, true, false, false, false},
+        {2, false, false, true, false, false},
+        {3, false, false, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("SaverKind " + std::to_string(c.kind));
@@ -120,10 +122,10 @@ TEST(WriteUserPreferences, WritesTheDialogsTwelveValuesInOrderAndReadsThemBack)
     chosen.ForceHide = true;
     WriteUserPreferences(registry, "/x/Show.scr", chosen);
     const std::vector<std::string> expected = {
-        kKey + "|MouseMoveExit=1",       kKey + "|MousePressExit=0",   kKey + "|KeyboardPressExit=1",
-        kKey + "|ShowCursor=0",          kKey + "|OnlyEscKeyExit=1",   kKey + "|BackgroundColor=16744448",
-        kKey + "|ImageInterval=17",      kKey + "|ImageSize=2",        kKey + "|ImageSequence=0",
-        kKey + "|EffectSpeed2=1",        kKey + "|PlayMusic=0",        kKey + "|CaptionForceHide=1",
+        kKey + "|MouseMoveExit=1",  kKey + "|MousePressExit=0", kKey + "|KeyboardPressExit=1",
+        kKey + "|ShowCursor=0",     kKey + "|OnlyEscKeyExit=1", kKey + "|BackgroundColor=16744448",
+        kKey + "|ImageInterval=17", kKey + "|ImageSize=2",      kKey + "|ImageSequence=0",
+        kKey + "|EffectSpeed2=1",   kKey + "|PlayMusic=0",      kKey + "|CaptionForceHide=1",
     };
     EXPECT_EQ(registry.writes, expected);
 

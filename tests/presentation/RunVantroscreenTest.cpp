@@ -292,6 +292,63 @@ TEST_F(RunnerTest, AMissingPictureIsSkippedAndTheShownOneComesAgain)
     EXPECT_EQ(Loaded(), kBlue);
 }
 
+// Until the control holds a picture no transition starts and none ends: the
+// runner must arm its timer itself, never faster than once a second.
+TEST_F(RunnerTest, BrokenOrMissingFirstPicturesAreSkippedAtTheNextTick)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> broken; // "" a missing file, else its bytes
+        std::int32_t interval;
+        int retryMs;
+    };
+    const Case cases[] = {
+        {"first picture broken", {"this is no picture"}, 1, 1000},
+        {"first two missing", {"", ""}, 3, 3000},
+        {"interval 0", {"this is no picture"}, 0, 1000},
+        {"all broken", {"", "GIF89a", "\x89PNG"}, 2, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        SaverSettings.ImageSequence = 0;
+        SaverSettings.ImageInterval = c.interval;
+        SaverSettings.Pictures.clear();
+        for (std::size_t i = 0; i < c.broken.size(); ++i) {
+            const std::string path = Path(std::string(c.name) + std::to_string(i) + ".jpg");
+            if (!c.broken[i].empty()) {
+                QFile file(QString::fromStdString(path));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(c.broken[i].data(), qint64(c.broken[i].size()));
+            }
+            SaverSettings.Pictures.push_back(path);
+        }
+        const bool allBroken = std::string(c.name) == "all broken";
+        if (!allBroken)
+            SaverSettings.Pictures.push_back(MakePicture(std::string(c.name) + "good.bmp", kGreen));
+        Start();
+        for (std::size_t i = 0; i < c.broken.size(); ++i) {
+            runner->Tick();
+            EXPECT_FALSE(Control().Animating());
+            EXPECT_FALSE(Control().Picture().HasGraphic());
+            EXPECT_TRUE(runner->Timer().isActive()) << "tick " << i << " arms the next try";
+            EXPECT_EQ(runner->Timer().interval(), c.retryMs);
+        }
+        if (allBroken) {
+            runner->Tick();
+            EXPECT_TRUE(runner->Timer().isActive()) << "keeps trying, once a round";
+            EXPECT_EQ(runner->Index(), 0) << "from the top of the list";
+            continue;
+        }
+        Cycle();
+        EXPECT_EQ(Loaded(), kGreen);
+        EXPECT_EQ(runner->Index(), int(c.broken.size()));
+        EXPECT_EQ(runner->Timer().isActive(), c.interval > 0)
+            << "after a real transition the interval rules as before";
+    }
+}
+
 TEST_F(RunnerTest, TheStyleComesFromThePicturesOwnSetOrTheGlobalOne)
 {
     struct Case
