@@ -1,5 +1,7 @@
 #include "transition/JpegDecoder.h"
 
+#include "raster/Orient.h"
+#include "transition/ExifOrientation.h"
 #include "transition/PictureError.h"
 
 #include <QFile>
@@ -117,6 +119,8 @@ struct JpegDecoder::State
     ErrorManager err;
     jpeg_progress_mgr progress;
     std::vector<std::uint8_t> inkRow;
+    // What the file's Exif block says of the last picture decoded.
+    int orientation = 1;
 
     State()
     {
@@ -131,6 +135,8 @@ struct JpegDecoder::State
         progress = {};
         progress.progress_monitor = CheckScans;
         cinfo.progress = &progress;
+        // Keep the Exif segments, which say how the camera was held.
+        jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     }
     ~State() { jpeg_destroy_decompress(&cinfo); }
 
@@ -158,12 +164,27 @@ bool JpegDecoder::State::Run(std::FILE* file, const FittedSize& fittedSize, Deco
     }
     picture.size = {width, height};
 
+    orientation = 1;
+    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length > 6 &&
+            std::memcmp(marker->data, "Exif\0\0", 6) == 0) {
+            orientation = ExifBlockOrientation(marker->data, marker->data_length);
+            break;
+        }
+    }
+    const bool swapped = SwapsSides(orientation);
+
     const bool inks = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = inks ? JCS_CMYK : JCS_EXT_BGR;
 
     int scale = 8;
     if (fittedSize) {
-        const std::optional<PictureSize> fit = fittedSize(picture.size);
+        // The fit is worked out for the picture standing upright; the
+        // decoder reduces it as the file stores it.
+        std::optional<PictureSize> fit =
+            fittedSize(swapped ? PictureSize{height, width} : PictureSize{width, height});
+        if (fit && swapped)
+            fit = PictureSize{fit->height, fit->width};
         if (fit && width >= 2 * fit->width && height >= 2 * fit->height) {
             scale = 1;
             while (DivideUp(std::int64_t(width) * scale, 8) < fit->width ||
@@ -235,6 +256,17 @@ std::optional<DecodedPicture> JpegDecoder::Decode(const QString& fileName, const
     if (!decoded) {
         jpeg_abort_decompress(&FState->cinfo);
         throw PictureError("cannot decode " + fileName.toStdString() + ": " + FState->err.message);
+    }
+    const int orientation = FState->orientation;
+    if (IsTurningOrientation(orientation)) {
+        if (picture.reduced) {
+            FReduced = Orient(FReduced, picture.area, orientation);
+            picture.area = FReduced.Bounds();
+        } else {
+            picture.bitmap = Orient(picture.bitmap, picture.bitmap.Bounds(), orientation);
+        }
+        if (SwapsSides(orientation))
+            std::swap(picture.size.width, picture.size.height);
     }
     return picture;
 }

@@ -39,7 +39,8 @@ public:
     JpegDecoder(const JpegDecoder&) = delete;
     JpegDecoder& operator=(const JpegDecoder&) = delete;
 
-    // nullopt when the file does not exist. When fittedSize shrinks the
+    // nullopt when the file does not exist. A picture whose Exif block says
+    // the camera was held turned comes out upright, its size as it stands. When fittedSize shrinks the
     // picture by 2x or more, the picture is decoded at the smallest of
     // libjpeg's scales M/8 that still gives at least the fitted size: most of
     // the decoding work, and of the memory, is then never spent.

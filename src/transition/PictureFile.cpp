@@ -1,6 +1,8 @@
 #include "transition/PictureFile.h"
 
+#include "raster/Orient.h"
 #include "transition/BitmapImage.h"
+#include "transition/ExifOrientation.h"
 #include "transition/PictureError.h"
 
 #include <QFile>
@@ -35,8 +37,21 @@ Bitmap ReadImageFile(const QString& fileName, const QString& extension, Color co
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw PictureError("cannot open " + fileName.toStdString() + ": " + file.errorString().toStdString());
+    // Qt's PNG reader ignores the Exif chunk: its orientation is read here.
+    int orientation = 1;
+    if (format == "png") {
+        orientation = PngOrientation(file);
+        if (!file.seek(0))
+            throw PictureError("cannot read " + fileName.toStdString() + ": " +
+                               file.errorString().toStdString());
+    }
     QImageReader reader(&file, format);
     reader.setAutoDetectImageFormat(false);
+    // Readers that know the orientation tag of their format (TIFF) turn the
+    // picture upright themselves.
+    reader.setAutoTransform(true);
+    if (reader.supportsOption(QImageIOHandler::ImageTransformation))
+        orientation = 1;
     // Both guards: readers that tell the size up front are refused here,
     // the others by Qt when they ask for the memory.
     reader.setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)));
@@ -48,14 +63,18 @@ Bitmap ReadImageFile(const QString& fileName, const QString& extension, Color co
         throw PictureError("cannot read " + fileName.toStdString() + ": " +
                            reader.errorString().toStdString());
 
+    Bitmap picture;
     if (FlattensOnLoad(extension) && image.hasAlphaChannel()) {
-        Bitmap flattened(image.width(), image.height(), color);
-        QImage canvas = WrapBitmap(flattened);
+        picture = Bitmap(image.width(), image.height(), color);
+        QImage canvas = WrapBitmap(picture);
         QPainter(&canvas).drawImage(0, 0, image);
-        return flattened;
+    } else {
+        // An opaque format keeps its colour values as they are stored.
+        picture = BitmapFromImage(image.convertToFormat(QImage::Format_RGB32));
     }
-    // An opaque format keeps its colour values as they are stored.
-    return BitmapFromImage(image.convertToFormat(QImage::Format_RGB32));
+    if (IsTurningOrientation(orientation))
+        picture = Orient(picture, picture.Bounds(), orientation);
+    return picture;
 }
 
 } // namespace vantro
