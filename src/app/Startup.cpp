@@ -1,15 +1,16 @@
 #include "app/Startup.h"
 
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/TerminationSignals.h"
 #include "package/MediaCatalogue.h"
 #include "package/PathResolver.h"
 #include "package/SaverPackage.h"
 #include "package/SaverSettings.h"
 #include "package/StartupPaths.h"
-#include "package/WorkFolder.h"
 #include "package/StartupState.h"
 #include "package/UserPreferences.h"
+#include "package/WorkFolder.h"
 #include "presentation/CommercePreviewForm.h"
 #include "presentation/FullscreenForm.h"
 #include "presentation/PreviewForm.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 
 namespace vantro {
@@ -105,6 +107,13 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, cons
         ReadUserPreferences(registry, platform.ExecutablePath(), SaverKind, SaverSettings);
     };
     steps.buildMediaCatalogue = [] { BuildMediaCatalogue(); };
+    steps.prepareDisplay = [&platform] {
+        const std::string problem = PrepareX11Display();
+        if (problem.empty())
+            return problem;
+        const std::string path = platform.ExecutablePath();
+        return path.substr(path.find_last_of('/') + 1) + ": " + problem;
+    };
     steps.changeScreenSaverPassword = [] {};
     steps.runWindow = [&argc, argv, &platform](Dispatch dispatch) {
         RunWindow(dispatch, argc, argv, platform);
@@ -139,6 +148,13 @@ int RunEngine(const std::vector<std::string>& arguments, Platform& platform, con
     steps.buildMediaCatalogue();
 
     const Dispatch dispatch = ChooseDispatch(RunAsProgram, RunMode, ParentWindow);
+    if (dispatch != Dispatch::None) {
+        if (const std::string problem = steps.prepareDisplay(); !problem.empty()) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            steps.cleanWorkFolder();
+            return 1;
+        }
+    }
     if (dispatch == Dispatch::ChangePassword)
         steps.changeScreenSaverPassword();
     else

@@ -37,6 +37,9 @@ struct StartupSteps
     std::function<void()> readSettings;
     std::function<void()> readUserPreferences; // only when a package was found
     std::function<void()> buildMediaCatalogue;
+    // Chooses how the windows reach the screen; why they cannot, as one line
+    // for the user, or empty. Only asked when the run mode shows something.
+    std::function<std::string()> prepareDisplay;
     std::function<void()> changeScreenSaverPassword;
     // Creates the window of that kind and runs the message loop until it
     // closes; returns at once when the kind has no window.
@@ -51,7 +54,8 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, cons
 // The whole life of the process: work folder, single-instance guard, command
 // line (arguments after the program itself), loading, dispatch, giving the
 // foreground back, cleaning the work folder. Writes the start-up state.
-// Returns the process's exit status.
+// Returns the process's exit status: 1 when there is no display to show the
+// run mode's window on (the reason goes to standard error), else 0.
 int RunEngine(const std::vector<std::string>& arguments, Platform& platform, const StartupSteps& steps);
 
 } // namespace vantro

@@ -57,6 +57,10 @@ protected:
         steps.readSettings = record("readSettings");
         steps.readUserPreferences = record("readUserPreferences");
         steps.buildMediaCatalogue = record("buildMediaCatalogue");
+        steps.prepareDisplay = [this] {
+            trace.push_back("prepareDisplay");
+            return displayProblem;
+        };
         steps.changeScreenSaverPassword = [this] {
             trace.push_back("changeScreenSaverPassword " + std::to_string(ParentWindow));
         };
@@ -68,6 +72,7 @@ protected:
     }
 
     std::vector<std::string> trace;
+    std::string displayProblem;
     test::FakePlatform platform{&trace};
 };
 
@@ -75,12 +80,13 @@ TEST_F(Startup, RunsEveryStepInOrderAndGivesTheForegroundBack)
 {
     platform.executablePath = "/home/ann/Video Savers/beach.scr";
     EXPECT_EQ(RunEngine({"/s"}, platform, RecordingSteps(true, false)), 0);
-    const std::vector<std::string> expected = {"prepareWorkFolder",   "AcquireSingleInstance(tessoralscreensaverimage)",
-                                               "openSaverPackage",    "randomize",
-                                               "prepareStartupPaths", "readSettings",
-                                               "readUserPreferences", "buildMediaCatalogue",
-                                               "window fullscreen",   "SetForegroundWindow(77)",
-                                               "cleanWorkFolder"};
+    const std::vector<std::string> expected = {
+        "prepareWorkFolder",       "AcquireSingleInstance(tessoralscreensaverimage)",
+        "openSaverPackage",        "randomize",
+        "prepareStartupPaths",     "readSettings",
+        "readUserPreferences",     "buildMediaCatalogue",
+        "prepareDisplay",          "window fullscreen",
+        "SetForegroundWindow(77)", "cleanWorkFolder"};
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(RunMode, rmFullScreen);
     EXPECT_EQ(PreviousForegroundWindow, 77u);
@@ -90,11 +96,12 @@ TEST_F(Startup, RunsEveryStepInOrderAndGivesTheForegroundBack)
 TEST_F(Startup, UserPreferencesOnlyWithAPackage)
 {
     RunEngine({"/c"}, platform, RecordingSteps(false, false));
-    const std::vector<std::string> expected = {"prepareWorkFolder",   "AcquireSingleInstance(tessoralscreensaverimage)",
-                                               "openSaverPackage",    "randomize",
-                                               "prepareStartupPaths", "readSettings",
-                                               "buildMediaCatalogue", "window configure",
-                                               "cleanWorkFolder"};
+    const std::vector<std::string> expected = {
+        "prepareWorkFolder",   "AcquireSingleInstance(tessoralscreensaverimage)",
+        "openSaverPackage",    "randomize",
+        "prepareStartupPaths", "readSettings",
+        "buildMediaCatalogue", "prepareDisplay",
+        "window configure",    "cleanWorkFolder"};
     EXPECT_EQ(trace, expected);
 }
 
@@ -102,11 +109,27 @@ TEST_F(Startup, ASecondInstanceEndsAtOnceButStillCleansTheWorkFolder)
 {
     platform.instanceFree = false;
     EXPECT_EQ(RunEngine({"/s"}, platform, RecordingSteps(true, false)), 0);
-    const std::vector<std::string> expected = {"prepareWorkFolder", "AcquireSingleInstance(tessoralscreensaverimage)",
-                                               "cleanWorkFolder"};
+    const std::vector<std::string> expected = {
+        "prepareWorkFolder", "AcquireSingleInstance(tessoralscreensaverimage)", "cleanWorkFolder"};
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(platform.foregroundReads, 0) << "the command line is not even read";
     EXPECT_EQ(RunMode, rmConfigure);
+}
+
+TEST_F(Startup, WithoutADisplayItSaysWhyCleansUpAndEndsWithStatus1)
+{
+    displayProblem = "Show.scr: no display";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunEngine({"/s"}, platform, RecordingSteps(true, false)), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Show.scr: no display\n");
+    const std::vector<std::string> tail(trace.end() - 2, trace.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"prepareDisplay", "cleanWorkFolder"}));
+
+    trace.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunEngine({"/a", "abc"}, platform, RecordingSteps(true, false)), 0)
+        << "a run mode that shows nothing needs no display";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 struct DispatchCase
@@ -134,22 +157,31 @@ TEST_P(StartupDispatch, WindowAndForeground)
 INSTANTIATE_TEST_SUITE_P(
     Table, StartupDispatch,
     testing::Values(
-        DispatchCase{{}, false, 77, {"window configure", "cleanWorkFolder"}},
+        DispatchCase{{}, false, 77, {"prepareDisplay", "window configure", "cleanWorkFolder"}},
         // The configure switch keeps the foreground window but never gives it back.
-        DispatchCase{{"/c"}, false, 77, {"window configure", "cleanWorkFolder"}},
-        DispatchCase{{"/s"}, false, 77, {"window fullscreen", "SetForegroundWindow(77)", "cleanWorkFolder"}},
-        DispatchCase{{"/s"}, false, 0, {"window fullscreen", "cleanWorkFolder"}},
-        DispatchCase{{"/p", "1234"}, false, 77, {"window preview", "cleanWorkFolder"}},
-        DispatchCase{{"/p"}, false, 77, {"window configure", "cleanWorkFolder"}},
+        DispatchCase{{"/c"}, false, 77, {"prepareDisplay", "window configure", "cleanWorkFolder"}},
+        DispatchCase{{"/s"},
+                     false,
+                     77,
+                     {"prepareDisplay", "window fullscreen", "SetForegroundWindow(77)", "cleanWorkFolder"}},
+        DispatchCase{{"/s"}, false, 0, {"prepareDisplay", "window fullscreen", "cleanWorkFolder"}},
+        DispatchCase{{"/p", "1234"}, false, 77, {"prepareDisplay", "window preview", "cleanWorkFolder"}},
+        DispatchCase{{"/p"}, false, 77, {"prepareDisplay", "window configure", "cleanWorkFolder"}},
         // The password change shows nothing of its own and runs no loop.
-        DispatchCase{{"/a", "1234"}, false, 77, {"changeScreenSaverPassword 1234", "cleanWorkFolder"}},
+        DispatchCase{{"/a", "1234"},
+                     false,
+                     77,
+                     {"prepareDisplay", "changeScreenSaverPassword 1234", "cleanWorkFolder"}},
         DispatchCase{{"/a", "abc"}, false, 77, {"window none", "cleanWorkFolder"}},
         // Run as a program: full screen whatever the switches say; the
         // foreground goes back only after a full-screen switch.
-        DispatchCase{{}, true, 77, {"window fullscreen", "cleanWorkFolder"}},
-        DispatchCase{{"/a", "1234"}, true, 77, {"window fullscreen", "cleanWorkFolder"}},
-        DispatchCase{{"/p", "1234"}, true, 77, {"window fullscreen", "cleanWorkFolder"}},
-        DispatchCase{{"/s"}, true, 77, {"window fullscreen", "SetForegroundWindow(77)", "cleanWorkFolder"}}));
+        DispatchCase{{}, true, 77, {"prepareDisplay", "window fullscreen", "cleanWorkFolder"}},
+        DispatchCase{{"/a", "1234"}, true, 77, {"prepareDisplay", "window fullscreen", "cleanWorkFolder"}},
+        DispatchCase{{"/p", "1234"}, true, 77, {"prepareDisplay", "window fullscreen", "cleanWorkFolder"}},
+        DispatchCase{{"/s"},
+                     true,
+                     77,
+                     {"prepareDisplay", "window fullscreen", "SetForegroundWindow(77)", "cleanWorkFolder"}}));
 
 } // namespace
 } // namespace vantro
