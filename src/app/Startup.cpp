@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/AbruptExitSteps.h"
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
 #include "app/TerminationSignals.h"
@@ -56,6 +57,10 @@ void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform)
         // the password check: through the window's own close steps.
         TerminationSignals termination([&form] { form.close(); });
         form.Start();
+        AbruptExitSteps abrupt;
+        abrupt.Add(CleanWorkFolder);
+        abrupt.Add([&form] { form.AbandonRun(); });
+        abrupt.Arm();
         QApplication::exec();
     } else if (dispatch == Dispatch::Preview) {
         UseDevicePixels();
@@ -69,6 +74,9 @@ void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform)
         // or by a termination request.
         TerminationSignals termination([] { QCoreApplication::exit(0); });
         form->show();
+        AbruptExitSteps abrupt;
+        abrupt.Add(CleanWorkFolder);
+        abrupt.Arm();
         QApplication::exec();
     }
 }

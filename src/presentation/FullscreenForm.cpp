@@ -2,8 +2,8 @@
 
 #include "package/SaverSettings.h"
 #include "presentation/SaverWindowState.h"
-#include "transition/TVantroscreen.h"
 #include "raster/Random.h"
+#include "transition/TVantroscreen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,6 +74,16 @@ void TFullscreenForm::Start()
 
     StartMusic();
     StartRunner();
+}
+
+void TFullscreenForm::AbandonRun()
+{
+    try {
+        FPlatform.SetScreenSaverRunning(false);
+    } catch (...) {
+        // The music is stopped all the same.
+    }
+    StopMusic();
 }
 
 void TFullscreenForm::MouseTimerTimer()

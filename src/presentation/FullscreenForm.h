@@ -31,6 +31,11 @@ public:
     // starts the show.
     void Start();
 
+    // For when the display has gone, and every window with it: gives back
+    // what the run holds outside its windows (the desktop's screen saver, the
+    // music) without touching a window.
+    void AbandonRun();
+
     // Puts the mouse-move allowance back to 20; MouseTimer runs it every 3 s.
     void MouseTimerTimer();
 

@@ -70,6 +70,15 @@ XvfbSession::~XvfbSession()
     Stop(xvfb_);
 }
 
+void XvfbSession::KillServer()
+{
+    if (connection_)
+        xcb_disconnect(connection_);
+    connection_ = nullptr;
+    xvfb_.kill();
+    xvfb_.waitForFinished(5000);
+}
+
 QProcessEnvironment XvfbSession::Environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -114,8 +123,8 @@ bool XvfbSession::CursorIsBlank() const
     if (!connection_)
         return false;
     xcb_xfixes_query_version_reply_t* version = xcb_xfixes_query_version_reply(
-        connection_, xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
-        nullptr);
+        connection_,
+        xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr);
     std::free(version);
     xcb_xfixes_get_cursor_image_reply_t* reply =
         xcb_xfixes_get_cursor_image_reply(connection_, xcb_xfixes_get_cursor_image(connection_), nullptr);

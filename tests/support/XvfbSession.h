@@ -44,6 +44,10 @@ public:
     // The root window's property as xprop prints it.
     QString RootProperty(const QString& name) const;
 
+    // Ends the X server, as a crash of it would: its clients lose their
+    // connection.
+    void KillServer();
+
     // Polls until the condition holds or the timeout passes.
     static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 

@@ -1,0 +1,51 @@
+#include "app/AbruptExitSteps.h"
+
+#include <cassert>
+#include <cstdlib>
+
+namespace vantro {
+
+namespace {
+
+AbruptExitSteps* gActive = nullptr;
+
+} // namespace
+
+AbruptExitSteps::AbruptExitSteps()
+{
+    assert(!gActive && "one set of exit steps at a time");
+    gActive = this;
+}
+
+AbruptExitSteps::~AbruptExitSteps()
+{
+    gActive = nullptr;
+}
+
+void AbruptExitSteps::Add(std::function<void()> step)
+{
+    FSteps.push_back(std::move(step));
+}
+
+void AbruptExitSteps::Arm()
+{
+    static const bool registered = std::atexit(RunAtExit) == 0;
+    (void)registered;
+}
+
+void AbruptExitSteps::RunAtExit()
+{
+    AbruptExitSteps* active = gActive;
+    if (!active)
+        return;
+    gActive = nullptr;
+    for (auto step = active->FSteps.rbegin(); step != active->FSteps.rend(); ++step) {
+        try {
+            (*step)();
+        } catch (...) {
+            // The process is ending: the steps after this one still run.
+        }
+    }
+}
+
+} // namespace vantro
