@@ -3,6 +3,7 @@
 #include "app/AbruptExitSteps.h"
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
+#include "app/HostWindow.h"
 #include "app/TerminationSignals.h"
 #include "package/MediaCatalogue.h"
 #include "package/PathResolver.h"
@@ -14,6 +15,7 @@
 #include "package/WorkFolder.h"
 #include "presentation/CommercePreviewForm.h"
 #include "presentation/FullscreenForm.h"
+#include "presentation/HostedForm.h"
 #include "presentation/PreviewForm.h"
 #include "raster/Random.h"
 
@@ -48,7 +50,19 @@ void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform)
 {
     // The settings dialog is not built yet: that mode creates no window, and
     // a loop without a window would never end.
-    if (dispatch == Dispatch::FullScreen) {
+    const WindowHandle host = dispatch == Dispatch::FullScreen ? XScreenSaverHostWindow() : 0;
+    if (host != 0) {
+        UseDevicePixels();
+        QApplication application(argc, argv);
+        THostedForm form(platform, host);
+        // The host program ends its saver with a termination request.
+        TerminationSignals termination([&form] { form.close(); });
+        form.Start();
+        AbruptExitSteps abrupt;
+        abrupt.Add(CleanWorkFolder);
+        abrupt.Arm();
+        QApplication::exec();
+    } else if (dispatch == Dispatch::FullScreen) {
         UseDevicePixels();
         QApplication application(argc, argv);
         // The saver window is the main window: closing it ends the loop.

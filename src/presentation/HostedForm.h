@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "presentation/RunVantroscreen.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QWindow;
+
+namespace vantro {
+
+// A full-screen run inside a window that a screen-saver program owns (it
+// names the window in XSCREENSAVER_WINDOW): the slideshow fills that window
+// and follows its size. The host owns input, locking and the end, so this
+// form has no exit rules, leaves the cursor alone and asks for no password;
+// it ends when it is closed (a termination request) or when the host's window
+// goes away. It is the application's main window: closing it ends the loop.
+class THostedForm : public QWidget
+{
+public:
+    // How often the host's window is looked at.
+    static constexpr int kWatchIntervalMs = 250;
+
+    THostedForm(const Platform& platform, WindowHandle host, QWidget* parent = nullptr);
+    ~THostedForm() override;
+
+    // Places the form over the host's window and starts the show.
+    void Start();
+
+    TRunVantroscreen* Runner() const { return FRunner.get(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Follows the host's size; closes the form once the host is gone.
+    void WatchHost();
+
+    const Platform& FPlatform;
+    WindowHandle FHost;
+    // Qt's stand-in for the host's window; Qt never destroys a foreign window.
+    std::unique_ptr<QWindow> FHostWindow;
+    QTimer FWatch;
+    std::unique_ptr<TRunVantroscreen> FRunner;
+};
+
+} // namespace vantro
