@@ -1,5 +1,7 @@
 #include "platform/posix/PosixPlatform.h"
 
+#include "platform/posix/ModuleFolder.h"
+
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -153,10 +155,7 @@ std::string PosixPlatform::TempFolder() const
 
 std::string PosixPlatform::SystemFolder() const
 {
-    std::string folder = VANTRO_MODULE_DIR;
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
+    return ModuleFolderFor(ExecutablePath(), VANTRO_MODULE_DIR);
 }
 
 bool PosixPlatform::AcquireSingleInstance(const std::string& name)
@@ -313,7 +312,8 @@ std::optional<Rect> PosixPlatform::WindowRect(WindowHandle window) const
         xcb_translate_coordinates_reply(connection, originCookie, nullptr), &std::free);
     if (!geometry || !origin)
         return std::nullopt;
-    return Rect{origin->dst_x, origin->dst_y, origin->dst_x + geometry->width, origin->dst_y + geometry->height};
+    return Rect{origin->dst_x, origin->dst_y, origin->dst_x + geometry->width,
+                origin->dst_y + geometry->height};
 }
 
 } // namespace vantro
