@@ -5,6 +5,8 @@
 // process until the screen's centre shows the first picture's colour.
 //
 // Run it from the build folder: bench/bench_startup_bench
+#include "BenchDisplay.h"
+
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
@@ -29,15 +31,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using bench::BuildDir;
+using bench::Display;
+using bench::Run;
+
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kBulkBlobBytes = 512 * 1024;
-
-fs::path BuildDir()
-{
-    // The bench lives in <build>/bench/.
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
 
 // A 24-bit BMP of one colour.
 void WriteSolidBmp(const fs::path& path, std::uint8_t r, std::uint8_t g, std::uint8_t b)
@@ -66,15 +66,6 @@ void WriteSolidBmp(const fs::path& path, std::uint8_t r, std::uint8_t g, std::ui
             p[2] = r;
         }
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-void Run(const std::vector<std::string>& arguments)
-{
-    std::string command;
-    for (const std::string& a : arguments)
-        command += "'" + a + "' ";
-    if (std::system((command + ">/dev/null").c_str()) != 0)
-        throw std::runtime_error("failed: " + command);
 }
 
 // A saver whose first picture (in file order) is red, followed by
@@ -116,74 +107,10 @@ fs::path MakeSaver(const fs::path& folder, int pictureCount)
     return folder / "Show.scr";
 }
 
-class Display
-{
-public:
-    Display()
-    {
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0)
-            throw std::runtime_error("pipe");
-        server_ = ::fork();
-        if (server_ == 0) {
-            ::dup2(pipeFds[1], 1);
-            ::close(pipeFds[0]);
-            const std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
-            ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(pipeFds[1]);
-        char number[16] = {};
-        const ssize_t n = ::read(pipeFds[0], number, sizeof number - 1);
-        ::close(pipeFds[0]);
-        if (n <= 0)
-            throw std::runtime_error("Xvfb did not start");
-        name_.assign(number, std::size_t(n));
-        while (!name_.empty() && name_.back() == '\n')
-            name_.pop_back();
-        name_.insert(name_.begin(), ':');
-        connection_ = xcb_connect(name_.c_str(), nullptr);
-        if (xcb_connection_has_error(connection_))
-            throw std::runtime_error("cannot connect to " + name_);
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    }
-
-    ~Display()
-    {
-        xcb_disconnect(connection_);
-        ::kill(server_, SIGTERM);
-        ::waitpid(server_, nullptr, 0);
-    }
-
-    const std::string& Name() const { return name_; }
-
-    // The pixel at the screen's centre, 0xRRGGBB.
-    std::uint32_t CentrePixel() const
-    {
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            connection_,
-            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, kWidth / 2, kHeight / 2, 1, 1, ~0u),
-            nullptr);
-        if (!reply)
-            return 0;
-        std::uint32_t pixel = 0;
-        std::memcpy(&pixel, xcb_get_image_data(reply), 4);
-        std::free(reply);
-        return pixel & 0xFFFFFF;
-    }
-
-private:
-    pid_t server_ = -1;
-    std::string name_;
-    xcb_connection_t* connection_ = nullptr;
-    xcb_window_t root_ = 0;
-};
-
 struct Fixture
 {
     fs::path folder = fs::temp_directory_path() / ("vantro-startup-bench-" + std::to_string(::getpid()));
-    Display display;
+    Display display{kWidth, kHeight};
     std::map<int, fs::path> savers;
 
     ~Fixture() { fs::remove_all(folder); }
