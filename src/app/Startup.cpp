@@ -11,6 +11,7 @@
 #include "package/StartupState.h"
 #include "package/UserPreferences.h"
 #include "presentation/CommercePreviewForm.h"
+#include "presentation/DistributeConfigForm.h"
 #include "presentation/FullscreenForm.h"
 #include "presentation/PreviewForm.h"
 #include "raster/Random.h"
@@ -41,11 +42,16 @@ bool UseStaticPreview()
     return SaverSettings.Build_UseStaticPreview && ResolveMediaEntry(SaverSettings.Build_StaticImage);
 }
 
-void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform)
+void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform, Registry& registry)
 {
-    // The settings dialog is not built yet: that mode creates no window, and
-    // a loop without a window would never end.
-    if (dispatch == Dispatch::FullScreen) {
+    if (dispatch == Dispatch::ConfigureDialog) {
+        QApplication application(argc, argv);
+        TDistributeConfigForm form(platform, registry);
+        // A termination request ends it as Cancel does: nothing is stored.
+        TerminationSignals termination([&form] { form.reject(); });
+        // Closing the dialog in any way ends its loop, and with it the run.
+        form.exec();
+    } else if (dispatch == Dispatch::FullScreen) {
         UseDevicePixels();
         QApplication application(argc, argv);
         // The saver window is the main window: closing it ends the loop.
@@ -92,7 +98,7 @@ Dispatch ChooseDispatch(bool runAsProgram, std::int32_t runMode, WindowHandle pa
     }
 }
 
-StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, const Registry& registry)
+StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, Registry& registry)
 {
     StartupSteps steps;
     // The password change is not built yet: its step does nothing.
@@ -106,8 +112,8 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, cons
     };
     steps.buildMediaCatalogue = [] { BuildMediaCatalogue(); };
     steps.changeScreenSaverPassword = [] {};
-    steps.runWindow = [&argc, argv, &platform](Dispatch dispatch) {
-        RunWindow(dispatch, argc, argv, platform);
+    steps.runWindow = [&argc, argv, &platform, &registry](Dispatch dispatch) {
+        RunWindow(dispatch, argc, argv, platform, registry);
     };
     steps.cleanWorkFolder = [] { CleanWorkFolder(); };
     return steps;
