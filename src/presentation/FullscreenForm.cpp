@@ -2,8 +2,8 @@
 
 #include "package/SaverSettings.h"
 #include "presentation/SaverWindowState.h"
-#include "raster/Random.h"
 #include "transition/TVantroscreen.h"
+#include "raster/Random.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 // The exit rules of the full-screen window, driven through its real
 // application-wide event filter with events sent to its native window.
-#include "SaverWindowFixture.h"
 #include "support/FakePlatform.h"
+#include "SaverWindowFixture.h"
 
 #include "presentation/FullscreenForm.h"
 

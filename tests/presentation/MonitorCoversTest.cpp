@@ -1,7 +1,7 @@
 // Placement over one or several monitors, and the covers that mirror the
 // saver window onto the monitors after the first.
-#include "SaverWindowFixture.h"
 #include "support/FakePlatform.h"
+#include "SaverWindowFixture.h"
 
 #include "presentation/FullscreenForm.h"
 #include "presentation/MultiScreenForm.h"
