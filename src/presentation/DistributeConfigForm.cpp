@@ -7,10 +7,8 @@
 #include "package/UserPreferences.h"
 #include "presentation/LinkUrl.h"
 #include "presentation/SettingText.h"
-#include "transition/QtColor.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMessageBox>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -25,15 +23,6 @@ namespace {
 using F = TDistributeConfigForm;
 using S = TSaverSetting;
 
-// The building tool's own web site, credited under the title.
-constexpr const char* kBuilderWebsite = "http://www.qorvex.example/";
-
-constexpr Color kShapePen = 8421440;    // teal
-constexpr Color kLinkColor = 16725815;  // blue
-constexpr Color kCreditColor = 8421504; // grey
-
-// Where the right edges of the author and web-site labels line up.
-constexpr int kLinksRight = 476;
 constexpr int kHintPauseMs = 100;
 
 template <class Control, class Field> struct Binding
@@ -97,20 +86,6 @@ void StorePlainControls(const F& form, bool checks)
             std::visit([&](const auto& binding) { Store(form, binding); }, control);
 }
 
-void SetTextColor(QWidget& widget, Color color)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, ToQColor(color));
-    widget.setPalette(palette);
-}
-
-void Underline(QWidget& widget)
-{
-    QFont font = widget.font();
-    font.setUnderline(true);
-    widget.setFont(font);
-}
-
 // A radio button of an exclusive group cannot be unchecked on its own.
 void UncheckAll(std::initializer_list<QRadioButton*> buttons)
 {
@@ -126,20 +101,21 @@ void UncheckAll(std::initializer_list<QRadioButton*> buttons)
 TDistributeConfigForm::TDistributeConfigForm(const Platform& platform, Registry& registry, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      Shape1(this), BannerImage(this), title_label(this), WebsiteLabel(this), AuthorLabel(this),
-      _TextQorvex(this), _TextWebsite(this), PageControl1(this), ImageSizeGroup(&TabSheet1),
-      OptimizationRadio(&ImageSizeGroup), OriginalRadio(&ImageSizeGroup), StretchRadio(&ImageSizeGroup),
-      ImageSequenceGroup(&TabSheet1), NormalizeRadio(&ImageSequenceGroup),
-      RandomizeRadio(&ImageSequenceGroup), IntelliRadio(&ImageSequenceGroup), TransitionGroup(&TabSheet1),
-      BackcolorLabel(&TransitionGroup), BackcolorCb(&TransitionGroup), IntervalLabel(&TransitionGroup),
-      IntervalEdit(&TransitionGroup), SpeedLabel(&TransitionGroup), SpeedEdit(&TransitionGroup),
-      PlayMusicCheck(&TabSheet1), CaptionCheck(&TabSheet1), ExitGroup(&TabSheet4), MouseMoveCheck(&ExitGroup),
+      Header(*this), PageControl1(this), ImageSizeGroup(&TabSheet1), OptimizationRadio(&ImageSizeGroup),
+      OriginalRadio(&ImageSizeGroup), StretchRadio(&ImageSizeGroup), ImageSequenceGroup(&TabSheet1),
+      NormalizeRadio(&ImageSequenceGroup), RandomizeRadio(&ImageSequenceGroup),
+      IntelliRadio(&ImageSequenceGroup), TransitionGroup(&TabSheet1), BackcolorLabel(&TransitionGroup),
+      BackcolorCb(&TransitionGroup), IntervalLabel(&TransitionGroup), IntervalEdit(&TransitionGroup),
+      SpeedLabel(&TransitionGroup), SpeedEdit(&TransitionGroup), PlayMusicCheck(&TabSheet1),
+      CaptionCheck(&TabSheet1), ExitGroup(&TabSheet4), MouseMoveCheck(&ExitGroup),
       MousePressCheck(&ExitGroup), KeyboardCheck(&ExitGroup), ShowCursorCheck(&TabSheet4),
       EscKeyCheck(&TabSheet4), memo1(&TabSheet2), _BtnOK(this), Button1(this), FPlatform(platform),
       FRegistry(registry)
 {
     setWindowTitle(QStringLiteral("Image Saver Setting"));
-    DesignHeader();
+    Header.BannerImage.OnClick = [this](ClickableLabel&) { BannerImageClick(); };
+    Header.WebsiteLabel.OnClick = [this](ClickableLabel& sender) { _TextWebsiteClick(sender); };
+    Header._TextWebsite.OnClick = [this](ClickableLabel& sender) { _TextWebsiteClick(sender); };
     DesignOptionsPage();
     DesignExitPage();
     DesignReadmePage();
@@ -154,53 +130,6 @@ TDistributeConfigForm::TDistributeConfigForm(const Platform& platform, Registry&
     };
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-}
-
-void TDistributeConfigForm::DesignHeader()
-{
-    Shape1.setGeometry(8, 8, 476, 74);
-    Shape1.setFrameStyle(QFrame::Box | QFrame::Plain);
-    SetTextColor(Shape1, kShapePen);
-
-    // Made before the labels, so the title shows in front of it unless the
-    // saver asks for the banner to hide it.
-    BannerImage.setGeometry(Shape1.geometry());
-    BannerImage.setScaledContents(true);
-    BannerImage.hide();
-    BannerImage.OnClick = [this](ClickableLabel&) { BannerImageClick(); };
-
-    QFont titleFont;
-    // The nearest installed face stands in where the saver's own is missing.
-    titleFont.setFamilies({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")});
-    titleFont.setPixelSize(19);
-    title_label.setFont(titleFont);
-    title_label.setGeometry(16, 14, 300, 30);
-
-    for (ClickableLabel* label : {&WebsiteLabel, &AuthorLabel}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    WebsiteLabel.move(kLinksRight, 40);
-    AuthorLabel.move(kLinksRight, 58);
-    WebsiteLabel.setCursor(Qt::PointingHandCursor);
-    Underline(WebsiteLabel);
-    SetTextColor(WebsiteLabel, kLinkColor);
-    WebsiteLabel.OnClick = [this](ClickableLabel& sender) { _TextWebsiteClick(sender); };
-
-    _TextQorvex.setText(QStringLiteral("- Powered by"));
-    _TextQorvex.move(24, 58);
-    _TextQorvex.adjustSize();
-    SetTextColor(_TextQorvex, kCreditColor);
-    _TextWebsite.setText(QString::fromLatin1(kBuilderWebsite));
-    _TextWebsite.SetHint(QString::fromLatin1(kBuilderWebsite));
-    _TextWebsite.move(_TextQorvex.geometry().right() + 5, 58);
-    _TextWebsite.adjustSize();
-    SetTextColor(_TextWebsite, kCreditColor);
-    Underline(_TextWebsite);
-    _TextWebsite.setCursor(Qt::PointingHandCursor);
-    _TextWebsite.OnClick = [this](ClickableLabel& sender) { _TextWebsiteClick(sender); };
-    for (QLabel* label : {&title_label, &_TextQorvex, static_cast<QLabel*>(&_TextWebsite)})
-        label->setTextFormat(Qt::PlainText);
 }
 
 void TDistributeConfigForm::DesignOptionsPage()
@@ -303,27 +232,20 @@ void TDistributeConfigForm::showEvent(QShowEvent* event)
 void TDistributeConfigForm::FormShow()
 {
     PageControl1.setCurrentWidget(&TabSheet1);
-    ShowNames();
+    Header.ShowNames();
     LoadReadme();
     ShowImageChoices();
     ShowEdits();
     EnableMusicAndCaption();
     ShowMusicAndCaption();
     ShowExitConditions();
-    ShowCredits();
+    Header.ShowCredits();
     ApplyNoUserSetting();
     FFlatStyle.SetHintPause(kHintPauseMs);
-    ShowWebsiteLink();
-    ShowEmailLinks();
-    ShowBanner();
-    AlignLinks();
-}
-
-void TDistributeConfigForm::ShowNames()
-{
-    title_label.setText(FromSettingText(SaverSettings.ScrName));
-    AuthorLabel.setText(FromSettingText(SaverSettings.Author));
-    WebsiteLabel.setText(FromSettingText(SaverSettings.Website));
+    Header.ShowWebsiteLink();
+    Header.ShowEmailLinks();
+    Header.ShowBanner();
+    Header.AlignLinks();
 }
 
 void TDistributeConfigForm::LoadReadme()
@@ -389,12 +311,6 @@ void TDistributeConfigForm::ShowExitConditions()
     ShowCursorCheckClick();
 }
 
-void TDistributeConfigForm::ShowCredits()
-{
-    _TextWebsite.setVisible(!SaverSettings.HideQorvexText);
-    _TextQorvex.setVisible(!SaverSettings.HideQorvexText);
-}
-
 void TDistributeConfigForm::ApplyNoUserSetting()
 {
     if (!SaverSettings.NoUserSetting)
@@ -404,61 +320,6 @@ void TDistributeConfigForm::ApplyNoUserSetting()
     if (memo1.document()->isEmpty())
         PageControl1.setTabVisible(PageControl1.indexOf(&TabSheet2), false);
     PageControl1.setCurrentIndex(PageControl1.count() - 1);
-}
-
-void TDistributeConfigForm::ShowWebsiteLink()
-{
-    const QString website = WebsiteLabel.text();
-    WebsiteLabel.SetHint(website);
-    // The label shows the address without its scheme; a click opens it whole.
-    if (website.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
-        WebsiteLabel.setText(website.mid(7, 100));
-}
-
-void TDistributeConfigForm::ShowEmailLinks()
-{
-    const QString email = FromSettingText(SaverSettings.ScrEmail);
-    const bool hasEmail = !SaverSettings.ScrEmail.empty();
-    const bool hasWebsite = !SaverSettings.Website.empty();
-    if (hasEmail && hasWebsite) {
-        // The author's name becomes the mail link, styled like the web link.
-        AuthorLabel.setFont(WebsiteLabel.font());
-        AuthorLabel.setPalette(WebsiteLabel.palette());
-        AuthorLabel.setCursor(WebsiteLabel.cursor());
-        AuthorLabel.OnClick = WebsiteLabel.OnClick;
-        AuthorLabel.SetHint(QStringLiteral("mailto:") + email);
-    } else if (hasEmail) {
-        WebsiteLabel.SetHint(QStringLiteral("mailto:") + email);
-        WebsiteLabel.setText(email);
-    } else if (!hasWebsite) {
-        AuthorLabel.move(AuthorLabel.x(), WebsiteLabel.y());
-    }
-}
-
-void TDistributeConfigForm::ShowBanner()
-{
-    // Resolving a copy: the setting keeps the name the building tool gave.
-    std::string entry = SaverSettings.Build_BannerImage;
-    if (!ResolveMediaEntry(entry) || !SaverSettings.Build_UseBanner)
-        return;
-    const QImage picture = QImageReader(FromSettingText(entry)).read();
-    if (picture.isNull())
-        return;
-    BannerImage.setPixmap(QPixmap::fromImage(picture));
-    if (SaverSettings.Build_HideTitle)
-        BannerImage.raise();
-    BannerImage.SetHint(FromSettingText(SaverSettings.Build_BannerTips));
-    BannerImage.show();
-    if (!SaverSettings.Build_BannerURL.empty())
-        BannerImage.setCursor(Qt::PointingHandCursor);
-}
-
-void TDistributeConfigForm::AlignLinks()
-{
-    for (QLabel* label : {&WebsiteLabel, &AuthorLabel}) {
-        label->adjustSize();
-        label->move(kLinksRight - label->width(), label->y());
-    }
 }
 
 void TDistributeConfigForm::ShowCursorCheckClick()

@@ -3,13 +3,13 @@
 #include "platform/Platform.h"
 #include "platform/Registry.h"
 #include "presentation/ClickableLabel.h"
+#include "presentation/ConfigFormHeader.h"
 #include "presentation/FlatColorComboBox.h"
 #include "presentation/FlatControlStyle.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -57,14 +57,7 @@ private:
     FlatControlStyle FFlatStyle;
 
 public:
-    // Header.
-    QFrame Shape1;
-    ClickableLabel BannerImage;
-    QLabel title_label;
-    ClickableLabel WebsiteLabel;
-    ClickableLabel AuthorLabel;
-    QLabel _TextQorvex;
-    ClickableLabel _TextWebsite;
+    ConfigFormHeader Header;
 
     QTabWidget PageControl1;
 
@@ -105,26 +98,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void DesignHeader();
     void DesignOptionsPage();
     void DesignExitPage();
     void DesignReadmePage();
     void DesignButtons();
 
-    // The steps of FormShow, in their order.
-    void ShowNames();
+    // The steps of FormShow for the pages, in their order (the header has
+    // its own).
     void LoadReadme();
     void ShowImageChoices();
     void ShowEdits();
     void EnableMusicAndCaption();
     void ShowMusicAndCaption();
     void ShowExitConditions();
-    void ShowCredits();
     void ApplyNoUserSetting();
-    void ShowWebsiteLink();
-    void ShowEmailLinks();
-    void ShowBanner();
-    void AlignLinks();
 
     // The steps of OK, in their order.
     void StoreExitConditions();

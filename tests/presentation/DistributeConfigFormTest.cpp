@@ -238,8 +238,8 @@ TEST_F(ConfigFormTest, CreditsHideWithHideQorvexText)
     SaverSettings.HideQorvexText = true;
     TDistributeConfigForm& f = MakeForm();
     f.FormShow();
-    EXPECT_TRUE(f._TextWebsite.isHidden());
-    EXPECT_TRUE(f._TextQorvex.isHidden());
+    EXPECT_TRUE(f.Header._TextWebsite.isHidden());
+    EXPECT_TRUE(f.Header._TextQorvex.isHidden());
 }
 
 // --- names and links -------------------------------------------------------
@@ -268,22 +268,24 @@ TEST_P(Links, ShowTheAddressesOpenThemAndLineUpAtTheRightEdge)
     SaverSettings.ScrEmail = c.email;
     TDistributeConfigForm& f = MakeForm();
     f.show();
-    EXPECT_EQ(f.title_label.text(), "Holiday Pictures");
-    EXPECT_EQ(f.AuthorLabel.text(), "Jane Doe");
-    EXPECT_EQ(f.WebsiteLabel.text(), c.websiteText);
-    EXPECT_EQ(f.WebsiteLabel.Hint(), c.websiteHint);
-    EXPECT_EQ(f.AuthorLabel.Hint(), c.authorHint);
-    EXPECT_EQ(f.AuthorLabel.font().underline(), *c.authorHint != '\0') << "the author link looks like a link";
-    for (QLabel* label : {static_cast<QLabel*>(&f.WebsiteLabel), static_cast<QLabel*>(&f.AuthorLabel)})
+    EXPECT_EQ(f.Header.title_label.text(), "Holiday Pictures");
+    EXPECT_EQ(f.Header.AuthorLabel.text(), "Jane Doe");
+    EXPECT_EQ(f.Header.WebsiteLabel.text(), c.websiteText);
+    EXPECT_EQ(f.Header.WebsiteLabel.Hint(), c.websiteHint);
+    EXPECT_EQ(f.Header.AuthorLabel.Hint(), c.authorHint);
+    EXPECT_EQ(f.Header.AuthorLabel.font().underline(), *c.authorHint != '\0')
+        << "the author link looks like a link";
+    for (QLabel* label :
+         {static_cast<QLabel*>(&f.Header.WebsiteLabel), static_cast<QLabel*>(&f.Header.AuthorLabel)})
         EXPECT_EQ(label->x() + label->width(), 476);
-    EXPECT_EQ(f.AuthorLabel.y() == f.WebsiteLabel.y(), !*c.website && !*c.email)
+    EXPECT_EQ(f.Header.AuthorLabel.y() == f.Header.WebsiteLabel.y(), !*c.website && !*c.email)
         << "the author moves up only when there are no links";
 
-    QTest::mouseClick(&f.WebsiteLabel, Qt::LeftButton);
+    QTest::mouseClick(&f.Header.WebsiteLabel, Qt::LeftButton);
     EXPECT_EQ(opened,
               *c.websiteOpens ? std::vector<std::string>{c.websiteOpens} : std::vector<std::string>{});
     opened.clear();
-    QTest::mouseClick(&f.AuthorLabel, Qt::LeftButton);
+    QTest::mouseClick(&f.Header.AuthorLabel, Qt::LeftButton);
     EXPECT_EQ(opened, *c.authorOpens ? std::vector<std::string>{c.authorOpens} : std::vector<std::string>{});
 }
 
@@ -306,10 +308,11 @@ TEST_F(ConfigFormTest, LinksAreDrawnInTheirColoursAndTheHintPauseIsShort)
 {
     TDistributeConfigForm& f = MakeForm();
     f.FormShow();
-    EXPECT_EQ(f.WebsiteLabel.palette().color(QPalette::WindowText), QColor(0x37, 0x37, 0xFF));
-    const QImage frame = f.Shape1.grab().toImage();
+    EXPECT_EQ(f.Header.WebsiteLabel.palette().color(QPalette::WindowText), QColor(0x37, 0x37, 0xFF));
+    const QImage frame = f.Header.Shape1.grab().toImage();
     EXPECT_EQ(QColor(frame.pixel(0, 0)), QColor(0x40, 0x80, 0x80)) << "teal frame";
-    EXPECT_EQ(f.WebsiteLabel.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, &f.WebsiteLabel),
+    EXPECT_EQ(f.Header.WebsiteLabel.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr,
+                                                       &f.Header.WebsiteLabel),
               100);
 }
 
@@ -362,13 +365,13 @@ TEST_P(Banner, ShowsWhenAskedForAndLoadableAndOpensItsAddress)
     SaverSettings.Build_BannerTips = "Visit us";
     TDistributeConfigForm& f = MakeForm();
     f.show();
-    EXPECT_EQ(f.BannerImage.isVisible(), c.visible);
+    EXPECT_EQ(f.Header.BannerImage.isVisible(), c.visible);
     EXPECT_EQ(SaverSettings.Build_BannerImage, "qorvexbanner.jpg") << "the setting keeps its name";
     if (!c.visible)
         return;
-    EXPECT_EQ(f.BannerImage.Hint(), "Visit us");
-    EXPECT_EQ(f.BannerImage.cursor().shape(), *c.url ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    QTest::mouseClick(&f.BannerImage, Qt::LeftButton);
+    EXPECT_EQ(f.Header.BannerImage.Hint(), "Visit us");
+    EXPECT_EQ(f.Header.BannerImage.cursor().shape(), *c.url ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QTest::mouseClick(&f.Header.BannerImage, Qt::LeftButton);
     EXPECT_EQ(opened, *c.opens ? std::vector<std::string>{c.opens} : std::vector<std::string>{});
 }
 
@@ -396,7 +399,7 @@ TEST_F(ConfigFormTest, ABannerThatHidesTheTitleLiesInFrontOfIt)
         TDistributeConfigForm& f = MakeForm();
         f.FormShow();
         const QObjectList& order = f.children(); // back to front
-        EXPECT_EQ(order.indexOf(&f.BannerImage) > order.indexOf(&f.title_label), hideTitle);
+        EXPECT_EQ(order.indexOf(&f.Header.BannerImage) > order.indexOf(&f.Header.title_label), hideTitle);
     }
 }
 
