@@ -14,6 +14,7 @@
 #include "package/UserPreferences.h"
 #include "package/WorkFolder.h"
 #include "presentation/CommercePreviewForm.h"
+#include "presentation/DistributeConfigForm.h"
 #include "presentation/FullscreenForm.h"
 #include "presentation/HostedForm.h"
 #include "presentation/PreviewForm.h"
@@ -46,12 +47,20 @@ bool UseStaticPreview()
     return SaverSettings.Build_UseStaticPreview && ResolveMediaEntry(SaverSettings.Build_StaticImage);
 }
 
-void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform)
+void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform, Registry& registry)
 {
-    // The settings dialog is not built yet: that mode creates no window, and
-    // a loop without a window would never end.
     const WindowHandle host = dispatch == Dispatch::FullScreen ? XScreenSaverHostWindow() : 0;
-    if (host != 0) {
+    if (dispatch == Dispatch::ConfigureDialog) {
+        QApplication application(argc, argv);
+        TDistributeConfigForm form(platform, registry);
+        // A termination request ends it as Cancel does: nothing is stored.
+        TerminationSignals termination([&form] { form.reject(); });
+        AbruptExitSteps abrupt;
+        abrupt.Add(CleanWorkFolder);
+        abrupt.Arm();
+        // Closing the dialog in any way ends its loop, and with it the run.
+        form.exec();
+    } else if (host != 0) {
         UseDevicePixels();
         QApplication application(argc, argv);
         THostedForm form(platform, host);
@@ -116,7 +125,7 @@ Dispatch ChooseDispatch(bool runAsProgram, std::int32_t runMode, WindowHandle pa
     }
 }
 
-StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, const Registry& registry)
+StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, Registry& registry)
 {
     StartupSteps steps;
     // The password change is not built yet: its step does nothing.
@@ -137,8 +146,8 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, cons
         return path.substr(path.find_last_of('/') + 1) + ": " + problem;
     };
     steps.changeScreenSaverPassword = [] {};
-    steps.runWindow = [&argc, argv, &platform](Dispatch dispatch) {
-        RunWindow(dispatch, argc, argv, platform);
+    steps.runWindow = [&argc, argv, &platform, &registry](Dispatch dispatch) {
+        RunWindow(dispatch, argc, argv, platform, registry);
     };
     steps.cleanWorkFolder = [] { CleanWorkFolder(); };
     return steps;

@@ -48,8 +48,9 @@ struct StartupSteps
 };
 
 // The engine's own steps. argc and argv are handed to the application object
-// and must outlive the steps; so must platform and registry.
-StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, const Registry& registry);
+// and must outlive the steps; so must platform and registry (which the
+// settings dialog writes the user's choices to).
+StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, Registry& registry);
 
 // The whole life of the process: work folder, single-instance guard, command
 // line (arguments after the program itself), loading, dispatch, giving the

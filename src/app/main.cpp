@@ -7,7 +7,7 @@ int main(int argc, char** argv)
 {
     vantro::KeepFrameMemory();
     vantro::PosixPlatform platform;
-    const vantro::QtRegistry registry;
+    vantro::QtRegistry registry;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return vantro::RunEngine(arguments, platform, vantro::EngineStartupSteps(argc, argv, platform, registry));
 }

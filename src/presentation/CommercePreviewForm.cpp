@@ -2,6 +2,7 @@
 
 #include "package/SaverSettings.h"
 #include "package/StartupState.h"
+#include "presentation/SettingText.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
@@ -43,7 +44,7 @@ void TCommercePreviewForm::showEvent(QShowEvent* event)
     if (std::exchange(FShown, true))
         return;
     const std::string& path = SaverSettings.Build_StaticImage;
-    QImageReader reader(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
+    QImageReader reader(FromSettingText(path));
     const QImage picture = reader.read();
     if (!picture.isNull()) {
         Image1.setPixmap(QPixmap::fromImage(picture));
@@ -51,7 +52,7 @@ void TCommercePreviewForm::showEvent(QShowEvent* event)
     }
     // The same name the saver goes by everywhere: its file's name without
     // the extension.
-    Label1.setText(QString::fromLocal8Bit(SaverName.data(), static_cast<qsizetype>(SaverName.size())));
+    Label1.setText(FromSettingText(SaverName));
     Label1.adjustSize();
     Label1.show();
 }

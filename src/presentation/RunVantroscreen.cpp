@@ -5,6 +5,7 @@
 #include "package/StartupPaths.h"
 #include "package/StartupState.h"
 #include "presentation/RestoredPicture.h"
+#include "presentation/SettingText.h"
 #include "transition/TVantroscreen.h"
 
 #include <QBoxLayout>
@@ -30,11 +31,6 @@ struct Speed
     std::uint16_t delay;
 };
 constexpr Speed kSpeeds[] = {{10, 1}, {6, 20}, {4, 30}, {2, 30}, {1, 30}};
-
-QString FromSettingText(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The wait after a transition. A timer without a period never fires, so
 // ImageInterval 0 (or less) ends the show after its first transition.

@@ -2,6 +2,7 @@
 
 #include "raster/RasterOps.h"
 #include "transition/BitmapImage.h"
+#include "transition/QtColor.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -56,7 +57,7 @@ void DrawCaption(Bitmap& canvas, const Caption& caption, int imageHeight)
     const QFontMetrics metrics = painter.fontMetrics();
     const Point at = CaptionOrigin(caption, {canvas.Width(), canvas.Height()},
                                    metrics.horizontalAdvance(caption.text), metrics.height(), imageHeight);
-    painter.setPen(QColor(RedOf(caption.color), GreenOf(caption.color), BlueOf(caption.color)));
+    painter.setPen(ToQColor(caption.color));
     painter.setBrush(Qt::NoBrush);
     painter.setBackgroundMode(Qt::TransparentMode);
     // The origin is the top of the text cell; Qt places text by its baseline.

@@ -3,6 +3,7 @@
 #include "raster/RasterOps.h"
 #include "transition/BitmapImage.h"
 #include "transition/ControlDrawing.h"
+#include "transition/QtColor.h"
 #include "transition/TAnimateThread.h"
 
 #include <QApplication>
@@ -22,11 +23,6 @@
 namespace vantro {
 
 namespace {
-
-vantro::Color ColorFromQColor(const QColor& c)
-{
-    return MakeColor(std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue()));
-}
 
 // Resets a flag when the scope is left, also by an exception.
 class FlagScope
@@ -66,7 +62,7 @@ TVantroscreen::TVantroscreen(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     // The colour of a window's client area on this desktop.
-    FColor = ColorFromQColor(QApplication::palette().color(QPalette::Base));
+    FColor = FromQColor(QApplication::palette().color(QPalette::Base));
     FPicture.OnChange = [this] { PictureChanged(); };
     FBgPicture.OnChange = [this] { BgPictureChanged(); };
     resize(100, 100);

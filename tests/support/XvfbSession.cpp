@@ -91,9 +91,15 @@ QProcessEnvironment XvfbSession::Environment() const
 
 QProcess& XvfbSession::Start(const QString& program, const QStringList& args)
 {
+    return Start(program, args, Environment());
+}
+
+QProcess& XvfbSession::Start(const QString& program, const QStringList& args,
+                             const QProcessEnvironment& environment)
+{
     programs_.push_back(std::make_unique<QProcess>());
     QProcess& p = *programs_.back();
-    p.setProcessEnvironment(Environment());
+    p.setProcessEnvironment(environment);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(program, args);
     p.waitForStarted(5000);

@@ -32,6 +32,8 @@ public:
 
     // Starts a program on this display; the session stops it if it still runs.
     QProcess& Start(const QString& program, const QStringList& args);
+    // The same with an environment of the caller's (made from Environment()).
+    QProcess& Start(const QString& program, const QStringList& args, const QProcessEnvironment& environment);
 
     // The whole screen, as the X server holds it.
     QImage Screenshot() const;
