@@ -6,10 +6,12 @@
 #include "package/PathResolver.h"
 #include "package/SaverPackage.h"
 #include "package/SaverSettings.h"
+#include "package/ScreenSaverPassword.h"
 #include "package/StartupPaths.h"
-#include "package/WorkFolder.h"
 #include "package/StartupState.h"
 #include "package/UserPreferences.h"
+#include "package/WorkFolder.h"
+#include "platform/DlModuleLoader.h"
 #include "presentation/CommercePreviewForm.h"
 #include "presentation/FullscreenForm.h"
 #include "presentation/PreviewForm.h"
@@ -41,7 +43,7 @@ bool UseStaticPreview()
     return SaverSettings.Build_UseStaticPreview && ResolveMediaEntry(SaverSettings.Build_StaticImage);
 }
 
-void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform)
+void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform, const Registry& registry)
 {
     // The settings dialog is not built yet: that mode creates no window, and
     // a loop without a window would never end.
@@ -50,6 +52,14 @@ void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform)
         QApplication application(argc, argv);
         // The saver window is the main window: closing it ends the loop.
         TFullscreenForm form(platform);
+        const DlModuleLoader modules;
+        ScreenSaverPassword password(registry, platform, modules);
+        form.VerifyPassword = [&password](WindowHandle window, bool toggleCursor) {
+            return password.VerifyScreenSaverPassword(window, toggleCursor);
+        };
+        // A run started for a host window never ends through the password:
+        // held input would lock the user out for good.
+        form.HoldInput = password.InForce() && ParentWindow == 0;
         // A termination request ends the run the way a key press does after
         // the password check: through the window's own close steps.
         TerminationSignals termination([&form] { form.close(); });
@@ -95,7 +105,6 @@ Dispatch ChooseDispatch(bool runAsProgram, std::int32_t runMode, WindowHandle pa
 StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, const Registry& registry)
 {
     StartupSteps steps;
-    // The password change is not built yet: its step does nothing.
     steps.prepareWorkFolder = [&platform] { PrepareWorkFolder(platform); };
     steps.openSaverPackage = [&platform] { OpenSaverPackage(platform); };
     steps.randomize = [] { Randomize(); };
@@ -105,9 +114,14 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, cons
         ReadUserPreferences(registry, platform.ExecutablePath(), SaverKind, SaverSettings);
     };
     steps.buildMediaCatalogue = [] { BuildMediaCatalogue(); };
-    steps.changeScreenSaverPassword = [] {};
-    steps.runWindow = [&argc, argv, &platform](Dispatch dispatch) {
-        RunWindow(dispatch, argc, argv, platform);
+    steps.changeScreenSaverPassword = [&argc, argv, &platform, &registry] {
+        // The change module shows a dialog of its own.
+        QApplication application(argc, argv);
+        const DlModuleLoader modules;
+        ScreenSaverPassword(registry, platform, modules).ChangeScreenSaverPassword();
+    };
+    steps.runWindow = [&argc, argv, &platform, &registry](Dispatch dispatch) {
+        RunWindow(dispatch, argc, argv, platform, registry);
     };
     steps.cleanWorkFolder = [] { CleanWorkFolder(); };
     return steps;

@@ -16,6 +16,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace vantro {
@@ -120,6 +121,10 @@ QDBusMessage CallScreenSaver(const QString& method, const QVariantList& argument
 
 } // namespace
 
+PosixPlatform::PosixPlatform() : PosixPlatform(VANTRO_MODULE_DIR) {}
+
+PosixPlatform::PosixPlatform(std::string moduleFolder) : FModuleFolder(std::move(moduleFolder)) {}
+
 PosixPlatform::~PosixPlatform()
 {
     if (FLockFile >= 0)
@@ -153,7 +158,7 @@ std::string PosixPlatform::TempFolder() const
 
 std::string PosixPlatform::SystemFolder() const
 {
-    std::string folder = VANTRO_MODULE_DIR;
+    std::string folder = FModuleFolder;
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     return folder;
@@ -313,7 +318,8 @@ std::optional<Rect> PosixPlatform::WindowRect(WindowHandle window) const
         xcb_translate_coordinates_reply(connection, originCookie, nullptr), &std::free);
     if (!geometry || !origin)
         return std::nullopt;
-    return Rect{origin->dst_x, origin->dst_y, origin->dst_x + geometry->width, origin->dst_y + geometry->height};
+    return Rect{origin->dst_x, origin->dst_y, origin->dst_x + geometry->width,
+                origin->dst_y + geometry->height};
 }
 
 } // namespace vantro
