@@ -42,9 +42,11 @@ bool ChangePasswordDialog::Submit()
     QString problem;
     if (!(replacement == confirmation))
         problem = tr("The new password and its confirmation do not match.");
-    else if (!FAuthenticator.ChangePassword(current, replacement))
-        problem = FAuthenticator.Message().empty() ? tr("The password was not changed.")
-                                                   : QString::fromStdString(FAuthenticator.Message());
+    else if (!FAuthenticator.ChangePassword(current, replacement)) {
+        problem = tr("The password was not changed.");
+        if (!FAuthenticator.Message().empty())
+            problem += '\n' + QString::fromStdString(FAuthenticator.Message());
+    }
     FProblem->setText(problem);
     FProblem->setVisible(!problem.isEmpty());
     return problem.isEmpty();

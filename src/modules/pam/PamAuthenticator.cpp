@@ -66,8 +66,11 @@ int PamAuthenticator::Converse(int count, const pam_message** messages, pam_resp
             }
             break;
         }
-        case PAM_ERROR_MSG:
         case PAM_TEXT_INFO:
+            // Running commentary ("Changing password for ..."): nothing the
+            // user has to act on.
+            break;
+        case PAM_ERROR_MSG:
             if (message.msg != nullptr && answers.message != nullptr) {
                 if (!answers.message->empty())
                     *answers.message += '\n';

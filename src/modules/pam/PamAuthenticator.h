@@ -29,8 +29,9 @@ public:
     // instance when root changes its own), then changes it.
     bool ChangePassword(const SecretText& current, const SecretText& replacement);
 
-    // What the stack last said for the user to read, lines joined; empty when
-    // it said nothing. Never holds a password.
+    // The errors the stack reported during the last call, lines joined
+    // (a new password too short...); empty when it reported none. Never holds
+    // a password.
     const std::string& Message() const { return FMessage; }
 
 private:
