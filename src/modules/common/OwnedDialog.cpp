@@ -5,7 +5,8 @@
 namespace vantro {
 
 OwnedDialog::OwnedDialog(std::uint64_t owner)
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
     if (owner == 0)
         return;
