@@ -131,8 +131,17 @@ TEST_F(LockedSaver, HoldsTheInputAndAsksForThePasswordWhichAWrongOneDoesNotEnd)
     EXPECT_TRUE(XvfbSession::WaitFor([&] { return DialogUp(); }, 5s));
     EXPECT_FALSE(OtherGotKeys()) << "the other window got keys behind the saver";
     EXPECT_TRUE(InputHeld());
-    x.XDoTool({"key", "Escape"});
-    EXPECT_TRUE(XvfbSession::WaitFor([&] { return !DialogUp(); }, 5s)) << "Esc did not cancel the dialog";
+    // The dialog gets the pointer too: a click on its Cancel button (bottom
+    // right) cancels it.
+    const QString dialog = x.XDoTool({"search", "--onlyvisible", "--name", kDialogTitle}).split('\n').first();
+    const QStringList size = x.XDoTool({"getwindowgeometry", "--shell", dialog}).split('\n');
+    const int width = size.filter("WIDTH=").value(0).section('=', 1).toInt();
+    const int height = size.filter("HEIGHT=").value(0).section('=', 1).toInt();
+    ASSERT_GT(width, 60);
+    x.XDoTool({"mousemove", "--window", dialog, QString::number(width - 52), QString::number(height - 28)});
+    x.XDoTool({"click", "1"});
+    EXPECT_TRUE(XvfbSession::WaitFor([&] { return !DialogUp(); }, 5s))
+        << "the click did not cancel the dialog";
     EXPECT_EQ(saver.state(), QProcess::Running);
     EXPECT_FALSE(OtherGotKeys());
 
