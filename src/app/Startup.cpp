@@ -9,10 +9,12 @@
 #include "package/PathResolver.h"
 #include "package/SaverPackage.h"
 #include "package/SaverSettings.h"
+#include "package/ScreenSaverPassword.h"
 #include "package/StartupPaths.h"
 #include "package/StartupState.h"
 #include "package/UserPreferences.h"
 #include "package/WorkFolder.h"
+#include "platform/DlModuleLoader.h"
 #include "presentation/CommercePreviewForm.h"
 #include "presentation/DistributeConfigForm.h"
 #include "presentation/FullscreenForm.h"
@@ -76,6 +78,14 @@ void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform, Re
         QApplication application(argc, argv);
         // The saver window is the main window: closing it ends the loop.
         TFullscreenForm form(platform);
+        const DlModuleLoader modules;
+        ScreenSaverPassword password(registry, platform, modules);
+        form.VerifyPassword = [&password](WindowHandle window, bool toggleCursor) {
+            return password.VerifyScreenSaverPassword(window, toggleCursor);
+        };
+        // A run started for a host window never ends through the password:
+        // held input would lock the user out for good.
+        form.HoldInput = password.InForce() && ParentWindow == 0;
         // A termination request ends the run the way a key press does after
         // the password check: through the window's own close steps.
         TerminationSignals termination([&form] { form.close(); });
@@ -128,7 +138,6 @@ Dispatch ChooseDispatch(bool runAsProgram, std::int32_t runMode, WindowHandle pa
 StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, Registry& registry)
 {
     StartupSteps steps;
-    // The password change is not built yet: its step does nothing.
     steps.prepareWorkFolder = [&platform] { PrepareWorkFolder(platform); };
     steps.openSaverPackage = [&platform] { OpenSaverPackage(platform); };
     steps.randomize = [] { Randomize(); };
@@ -145,7 +154,12 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, Regi
         const std::string path = platform.ExecutablePath();
         return path.substr(path.find_last_of('/') + 1) + ": " + problem;
     };
-    steps.changeScreenSaverPassword = [] {};
+    steps.changeScreenSaverPassword = [&argc, argv, &platform, &registry] {
+        // The change module shows a dialog of its own.
+        QApplication application(argc, argv);
+        const DlModuleLoader modules;
+        ScreenSaverPassword(registry, platform, modules).ChangeScreenSaverPassword();
+    };
     steps.runWindow = [&argc, argv, &platform, &registry](Dispatch dispatch) {
         RunWindow(dispatch, argc, argv, platform, registry);
     };

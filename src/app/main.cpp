@@ -6,7 +6,9 @@
 int main(int argc, char** argv)
 {
     vantro::KeepFrameMemory();
-    vantro::PosixPlatform platform;
+    // The module folder is fixed when the engine is built: nothing at run
+    // time may point it at other password modules.
+    vantro::PosixPlatform platform(VANTRO_MODULE_DIR);
     vantro::QtRegistry registry;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return vantro::RunEngine(arguments, platform, vantro::EngineStartupSteps(argc, argv, platform, registry));

@@ -1,12 +1,40 @@
 #pragma once
 
+#include "platform/ModuleLoader.h"
 #include "platform/Platform.h"
+#include "platform/Registry.h"
+
+#include <cstdint>
 
 namespace vantro {
 
-// Asks the screen-saver password before a full-screen run may end. True when
-// the run may end (no password in force, or the right one was given). With
-// toggleCursor the cursor is shown around the password dialog.
-bool VerifyScreenSaverPassword(WindowHandle window, bool toggleCursor);
+// The screen-saver password, handed to the password modules in the engine's
+// module folder (SystemFolder); the engine keeps no password of its own.
+class ScreenSaverPassword
+{
+public:
+    ScreenSaverPassword(const Registry& registry, Platform& platform, const ModuleLoader& modules);
+
+    // Whether the user asked for the password ("Control Panel\desktop",
+    // value "ScreenSaveUsePassword" not 0).
+    bool InForce() const;
+
+    // Asks the password before a full-screen run may end. True when the run
+    // may end: no password in force, the right one given, or no check to be
+    // had. False whenever ParentWindow is set. With toggleCursor the cursor is
+    // shown while the check runs.
+    bool VerifyScreenSaverPassword(WindowHandle window, bool toggleCursor);
+
+    // Shows the dialog that changes the password, owned by ParentWindow. The
+    // module's answer, or -1 when it was not called.
+    std::int32_t ChangeScreenSaverPassword();
+
+private:
+    bool AskModule(WindowHandle window);
+
+    const Registry& FRegistry;
+    Platform& FPlatform;
+    const ModuleLoader& FModules;
+};
 
 } // namespace vantro

@@ -71,6 +71,8 @@ void TFullscreenForm::Start()
     // a frameless window does not get it by merely appearing (a newly mapped
     // window is already on top of its layer: no raise needed).
     activateWindow();
+    if (HoldInput)
+        FInputGrab.Start();
 
     StartMusic();
     StartRunner();
@@ -150,8 +152,11 @@ void TFullscreenForm::TryCloseSaver()
     FPlatform.ShowCursor(true);
     if (VerifyPassword(static_cast<WindowHandle>(windowHandle()->winId()), true))
         close();
-    else
+    else {
         SetTopmost(*this, true);
+        // The dialog took the grab along when it went: back at once.
+        FInputGrab.Renew();
+    }
     if (!SaverSettings.ShowCursor)
         FPlatform.ShowCursor(false);
     MouseMoveAllowance = 20;
@@ -170,6 +175,7 @@ void TFullscreenForm::FormClose()
 {
     try {
         SetSaverRunning(FPlatform, true, true);
+        FInputGrab.Stop();
         hide();
         StopMusic();
         StopRunner();

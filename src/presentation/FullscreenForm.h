@@ -1,7 +1,7 @@
 #pragma once
 
-#include "package/ScreenSaverPassword.h"
 #include "platform/Platform.h"
+#include "presentation/InputGrab.h"
 #include "presentation/RunVantroscreen.h"
 
 #include <QTimer>
@@ -39,8 +39,17 @@ public:
     // Puts the mouse-move allowance back to 20; MouseTimer runs it every 3 s.
     void MouseTimerTimer();
 
-    // The check an exit request goes through; true lets the run end.
-    std::function<bool(WindowHandle window, bool toggleCursor)> VerifyPassword = VerifyScreenSaverPassword;
+    // The check an exit request goes through; true lets the run end. The
+    // engine puts the screen-saver password here; until then every request
+    // ends the run.
+    std::function<bool(WindowHandle window, bool toggleCursor)> VerifyPassword = [](WindowHandle, bool) {
+        return true;
+    };
+    // Set before Start when the run can only end through a password: the
+    // window then holds keyboard and pointer for as long as it runs, so that
+    // nothing typed or clicked reaches another program behind it.
+    bool HoldInput = false;
+    const InputGrab& Grab() const { return FInputGrab; }
 
 protected:
     // Installed on the application: sees every event of every object.
@@ -67,6 +76,7 @@ private:
     // True while an exit attempt (and the password dialog it may show) runs:
     // the input meant for that dialog is not a new exit request.
     bool FTryingToClose = false;
+    InputGrab FInputGrab{*this};
 };
 
 } // namespace vantro

@@ -89,17 +89,12 @@ QProcessEnvironment XvfbSession::Environment() const
     return env;
 }
 
-QProcess& XvfbSession::Start(const QString& program, const QStringList& args)
-{
-    return Start(program, args, Environment());
-}
-
 QProcess& XvfbSession::Start(const QString& program, const QStringList& args,
                              const QProcessEnvironment& environment)
 {
     programs_.push_back(std::make_unique<QProcess>());
     QProcess& p = *programs_.back();
-    p.setProcessEnvironment(environment);
+    p.setProcessEnvironment(environment.isEmpty() ? Environment() : environment);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(program, args);
     p.waitForStarted(5000);
@@ -143,6 +138,41 @@ bool XvfbSession::CursorIsBlank() const
         blank = (pixels[i] >> 24) == 0; // ARGB: no pixel with any opacity
     std::free(reply);
     return blank;
+}
+
+bool XvfbSession::KeyboardHeldElsewhere() const
+{
+    if (!connection_)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
+        connection_,
+        xcb_grab_keyboard(connection_, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    const bool held = reply != nullptr && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    if (reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS)
+        xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+    std::free(reply);
+    xcb_flush(connection_);
+    return held;
+}
+
+bool XvfbSession::PointerHeldElsewhere() const
+{
+    if (!connection_)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+        connection_,
+        xcb_grab_pointer(connection_, 0, root, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC,
+                         XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+        nullptr);
+    const bool held = reply != nullptr && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    if (reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS)
+        xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+    std::free(reply);
+    xcb_flush(connection_);
+    return held;
 }
 
 QString XvfbSession::XDoTool(const QStringList& args) const

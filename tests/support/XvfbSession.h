@@ -31,14 +31,20 @@ public:
     QProcessEnvironment Environment() const;
 
     // Starts a program on this display; the session stops it if it still runs.
-    QProcess& Start(const QString& program, const QStringList& args);
-    // The same with an environment of the caller's (made from Environment()).
-    QProcess& Start(const QString& program, const QStringList& args, const QProcessEnvironment& environment);
+    // An environment given (made from Environment()) replaces the usual one.
+    QProcess& Start(const QString& program, const QStringList& args,
+                    const QProcessEnvironment& environment = QProcessEnvironment());
 
     // The whole screen, as the X server holds it.
     QImage Screenshot() const;
     // True when the pointer's current cursor image has no visible pixel.
     bool CursorIsBlank() const;
+
+    // Whether another client holds the keyboard (the pointer): a grab of our
+    // own on the root window is refused as already grabbed. A grab that
+    // succeeds is given back at once.
+    bool KeyboardHeldElsewhere() const;
+    bool PointerHeldElsewhere() const;
 
     // Runs xdotool with these arguments on this display; its standard output.
     QString XDoTool(const QStringList& args) const;

@@ -18,6 +18,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace vantro {
@@ -122,6 +123,10 @@ QDBusMessage CallScreenSaver(const QString& method, const QVariantList& argument
 
 } // namespace
 
+PosixPlatform::PosixPlatform() : PosixPlatform(VANTRO_MODULE_DIR) {}
+
+PosixPlatform::PosixPlatform(std::string moduleFolder) : FModuleFolder(std::move(moduleFolder)) {}
+
 PosixPlatform::~PosixPlatform()
 {
     if (FLockFile >= 0)
@@ -155,7 +160,7 @@ std::string PosixPlatform::TempFolder() const
 
 std::string PosixPlatform::SystemFolder() const
 {
-    return ModuleFolderFor(ExecutablePath(), VANTRO_MODULE_DIR);
+    return ModuleFolderFor(ExecutablePath(), FModuleFolder);
 }
 
 bool PosixPlatform::AcquireSingleInstance(const std::string& name)

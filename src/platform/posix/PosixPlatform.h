@@ -14,7 +14,10 @@ namespace vantro {
 class PosixPlatform : public Platform
 {
 public:
-    PosixPlatform() = default;
+    // Loads its modules from the installed module folder.
+    PosixPlatform();
+    // Loads its modules from that folder.
+    explicit PosixPlatform(std::string moduleFolder);
     PosixPlatform(const PosixPlatform&) = delete;
     PosixPlatform& operator=(const PosixPlatform&) = delete;
     // Closing the lock file gives the single-instance lock back.
@@ -40,6 +43,7 @@ public:
     std::optional<Rect> WindowRect(WindowHandle window) const override;
 
 private:
+    std::string FModuleFolder;
     int FLockFile = -1;
     std::optional<std::uint32_t> FInhibitCookie;
     int FCursorCount = 0;

@@ -1,0 +1,36 @@
+#include "modules/common/PasswordField.h"
+
+#include <string.h>
+
+namespace vantro {
+
+PasswordField::PasswordField(QWidget* parent) : QLineEdit(parent)
+{
+    setEchoMode(QLineEdit::Password);
+    // The text never goes to the clipboard or the input method's memory.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+PasswordField::~PasswordField()
+{
+    // What was typed and not taken goes with the field, wiped.
+    TakeSecret();
+}
+
+SecretText PasswordField::TakeSecret()
+{
+    QString text = this->text();
+    // setText (unlike clear) also drops the field's undo history, which holds
+    // the typed characters; afterwards `text` is the last holder of the
+    // field's buffer and can be wiped in place.
+    setText(QString());
+    QByteArray utf8 = text.toUtf8();
+    SecretText secret(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    ::explicit_bzero(utf8.data(), static_cast<std::size_t>(utf8.size()));
+    if (!text.isEmpty())
+        ::explicit_bzero(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    return secret;
+}
+
+} // namespace vantro

@@ -1,0 +1,82 @@
+// The two password dialogs, driven without showing them, against the test
+// stacks of this build tree.
+#include "modules/mpr/ChangePasswordDialog.h"
+#include "modules/password/PasswordDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+namespace vantro {
+namespace {
+
+TEST(PasswordDialog, ChecksWhatWasTypedAndKeepsNothing)
+{
+    struct Case
+    {
+        const char* service;
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"vantroscreen-exact", "correct horse", true},
+        {"vantroscreen-exact", "wrong horse", false},
+        {"vantroscreen-permit", "", true},
+        {"vantroscreen-deny", "correct horse", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.service) + " / " + c.typed);
+        PamAuthenticator authenticator(c.service);
+        PasswordDialog dialog(authenticator, 0);
+        dialog.Field().setText(c.typed);
+        EXPECT_EQ(dialog.Check(), c.accepted);
+        EXPECT_TRUE(dialog.Field().text().isEmpty());
+        EXPECT_EQ(dialog.Field().echoMode(), QLineEdit::Password);
+    }
+}
+
+TEST(PasswordDialog, BelongsToTheSaverWindowItIsGiven)
+{
+    QWidget saver;
+    saver.winId();
+    PamAuthenticator authenticator("vantroscreen-deny");
+    PasswordDialog dialog(authenticator, static_cast<std::uint64_t>(saver.winId()));
+    EXPECT_EQ(dialog.parentWidget(), &saver);
+    EXPECT_TRUE(dialog.isWindow());
+}
+
+TEST(ChangePasswordDialog, ChangesOnlyWithTheNewPasswordTypedTheSameTwice)
+{
+    struct Case
+    {
+        const char* service;
+        const char* current;
+        const char* replacement;
+        const char* confirmation;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"vantroscreen-permit", "old", "new horse", "new horse", true},
+        // The stack would take anything: the mismatch alone refuses it.
+        {"vantroscreen-permit", "old", "new horse", "new horsE", false},
+        {"vantroscreen-exact", "correct horse", "new horse", "new horse", true},
+        {"vantroscreen-exact", "wrong horse", "new horse", "new horse", false},
+        {"vantroscreen-deny", "old", "new horse", "new horse", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.service) + " / " + c.current + " / " + c.replacement + " / " +
+                     c.confirmation);
+        PamAuthenticator authenticator(c.service);
+        ChangePasswordDialog dialog(authenticator, 0);
+        dialog.Current().setText(c.current);
+        dialog.Replacement().setText(c.replacement);
+        dialog.Confirmation().setText(c.confirmation);
+        EXPECT_EQ(dialog.Submit(), c.changed);
+        EXPECT_EQ(dialog.Problem().isEmpty(), c.changed);
+        for (PasswordField* field : {&dialog.Current(), &dialog.Replacement(), &dialog.Confirmation()})
+            EXPECT_TRUE(field->text().isEmpty());
+    }
+}
+
+} // namespace
+} // namespace vantro
