@@ -1,0 +1,26 @@
+# Installing and packaging: the engine and tool in bin/, the password modules
+# in the module folder below the prefix, the PAM service where the system reads
+# it, and the description xscreensaver shows for the engine.
+install(FILES "${PROJECT_SOURCE_DIR}/share/xscreensaver/vantroscreen.xml"
+  DESTINATION share/xscreensaver/config)
+
+# A Debian package: `cpack -G DEB` in a build configured for the prefix /usr
+# (scripts/package). Its dependencies are what the engine loads at run time:
+# the libraries it links (found by dpkg-shlibdeps) and the ones it opens by
+# name or through plug-ins.
+set(CPACK_PACKAGE_NAME "vantroscreen")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_CONTACT "Vantroscreen developers <vantroscreen@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Picture screen-saver engine with 150 transition styles")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libmpg123-0, qt6-image-formats-plugins, libpam-runtime, libpam-modules, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-comic-neue")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
+# The PAM service file is the administrator's to change: dpkg keeps their
+# changes when the package is upgraded.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/conffiles")
+include(CPack)

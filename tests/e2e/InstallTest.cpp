@@ -1,0 +1,97 @@
+// The engine installed under a prefix of its own (staged, as a package build
+// stages it), run from there.
+#include "support/ToolRun.h"
+#include "support/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class Installed : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(stage.isValid());
+        QProcess install;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DESTDIR", stage.path());
+        install.setProcessEnvironment(environment);
+        install.start("cmake", {"--install", vantro::test::BuildDir(), "--prefix", "/opt/vantro"});
+        ASSERT_TRUE(install.waitForFinished(120000));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    }
+
+    QString InStage(const QString& path) const { return stage.path() + path; }
+
+    QTemporaryDir stage;
+};
+
+TEST_F(Installed, PutsEachFileWhereItIsLookedFor)
+{
+    QStringList files;
+    for (QDirIterator it(stage.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next().mid(stage.path().size());
+    files.sort();
+    const QStringList expected = {
+        "/etc/pam.d/vantroscreen",
+        "/opt/vantro/bin/vantro-tool",
+        "/opt/vantro/bin/vantroscreen",
+        "/opt/vantro/lib/vantroscreen/mpr.so",
+        "/opt/vantro/lib/vantroscreen/password.so",
+        "/opt/vantro/share/xscreensaver/config/vantroscreen.xml",
+    };
+    EXPECT_EQ(files, expected);
+
+    QFile pam(InStage("/etc/pam.d/vantroscreen"));
+    ASSERT_TRUE(pam.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pam.readAll().contains("@include common-auth")) << "the system's own authentication stack";
+
+    QProcess tool;
+    tool.start(InStage("/opt/vantro/bin/vantro-tool"), {"styles"});
+    ASSERT_TRUE(tool.waitForFinished(10000));
+    EXPECT_EQ(tool.exitCode(), 0);
+    EXPECT_EQ(tool.readAllStandardOutput().count('\n'), 150);
+}
+
+// With the password in force, a key asks the installed password module, which
+// shows its dialog: the run does not end. Had the engine not found the module
+// there (its built-in folder holds none), the key would end the run at once.
+TEST_F(Installed, TheEngineFindsItsPasswordModuleBesideItsOwnFolder)
+{
+    XvfbSession x;
+    ASSERT_TRUE(x.IsRunning());
+    QTemporaryDir config;
+    ASSERT_TRUE(QDir(config.path()).mkpath("Control Panel"));
+    QFile desktop(config.path() + "/Control Panel/desktop.conf");
+    ASSERT_TRUE(desktop.open(QIODevice::WriteOnly));
+    desktop.write("[General]\nScreenSaveUsePassword=1\n");
+    desktop.close();
+
+    QProcessEnvironment environment = x.Environment();
+    environment.insert("XDG_CONFIG_HOME", config.path());
+    QProcess& saver = x.Start(InStage("/opt/vantro/bin/vantroscreen"), {"/s"}, environment);
+    ASSERT_TRUE(XvfbSession::WaitFor(
+        [&] {
+            return !x.XDoTool({"search", "--onlyvisible", "--class", "vantroscreen"}).isEmpty();
+        },
+        15s));
+    x.XDoTool({"key", "a"});
+    EXPECT_TRUE(XvfbSession::WaitFor(
+        [&] {
+            return !x.XDoTool({"search", "--onlyvisible", "--name", "Screen Saver"}).isEmpty();
+        },
+        10s))
+        << "no password dialog came up";
+    EXPECT_EQ(saver.state(), QProcess::Running);
+}
+
+} // namespace
