@@ -2,8 +2,9 @@
 
 #include "package/SaverSettings.h"
 #include "presentation/SaverWindowState.h"
-#include "transition/TVantroscreen.h"
+#include "presentation/music/MusicStart.h"
 #include "raster/Random.h"
+#include "transition/TVantroscreen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -171,9 +172,15 @@ void TFullscreenForm::FormClose()
     }
 }
 
-// Nothing plays yet.
-void TFullscreenForm::StartMusic() {}
-void TFullscreenForm::StopMusic() {}
+void TFullscreenForm::StartMusic()
+{
+    vantro::StartMusic(SaverMusic());
+}
+
+void TFullscreenForm::StopMusic()
+{
+    SaverMusic().StopMusic(true);
+}
 
 void TFullscreenForm::StartRunner()
 {
