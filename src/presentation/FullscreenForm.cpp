@@ -3,8 +3,8 @@
 #include "package/SaverSettings.h"
 #include "presentation/SaverWindowState.h"
 #include "presentation/music/MusicStart.h"
-#include "raster/Random.h"
 #include "transition/TVantroscreen.h"
+#include "raster/Random.h"
 
 #include <QApplication>
 #include <QCloseEvent>
