@@ -21,6 +21,12 @@ void PackedSaver::AddPicture(const QString& name, QColor color, int width, int h
     AddPicture(name, picture);
 }
 
+void PackedSaver::AddFile(const QString& name)
+{
+    EXPECT_TRUE(QFile::exists(FilePath(name))) << name.toStdString();
+    blobs_ << "--blob" << FilePath(name);
+}
+
 QString PackedSaver::Pack(const QString& settings)
 {
     const QString ini = folder_.filePath("Saver.ini");

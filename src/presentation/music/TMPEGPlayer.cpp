@@ -33,7 +33,6 @@ TMPEGPlayer::TMPEGPlayer(const TMPEGPlayerSettings& settings, std::function<void
 
 TMPEGPlayer::~TMPEGPlayer()
 {
-    Stop();
     Close();
 }
 
@@ -48,7 +47,6 @@ void TMPEGPlayer::Initialize()
 
 void TMPEGPlayer::Open()
 {
-    Stop();
     Close();
     if (!FLibrary)
         throw std::runtime_error("Can't load MPEG library");
@@ -96,6 +94,8 @@ void TMPEGPlayer::Stop()
 
 void TMPEGPlayer::Close()
 {
+    // The decoding thread reads the stream until it has ended.
+    Stop();
     FStream.reset();
 }
 

@@ -38,8 +38,9 @@ private:
 
     const std::function<void()> FOnNotify;
     std::string FFileName;
-    QMediaPlayer FPlayer;
+    // The output outlives the player that plays into it.
     QAudioOutput FOutput;
+    QMediaPlayer FPlayer;
     // Play was asked for and the track has not ended or been stopped since:
     // while the back end still loads the file, the track counts as playing.
     bool FPlayRequested = false;

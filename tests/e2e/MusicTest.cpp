@@ -1,0 +1,170 @@
+// The music of a packed saver, full screen on a virtual display, heard
+// through a private sound server's recorder.
+#include "PackedSaver.h"
+#include "support/HeardTones.h"
+#include "support/PulseSession.h"
+#include "support/ToneFiles.h"
+#include "support/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <set>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+constexpr int kRate = PulseSession::kRecordRate;
+
+// A show in file order, a picture a second, with the tracks in the order given.
+QString Settings(const QStringList& tracks, const QString& more = {})
+{
+    QString music = "[Music]\r\n";
+    for (const QString& track : tracks)
+        music += track + "=1\r\n";
+    return "[Set]\r\nImageSequence=0\r\nEffectSpeed2=1\r\nImageInterval=1\r\nuseeffects=1,\r\n" + more +
+           music + "[Pictures]\r\nred.bmp=1\r\ngreen.bmp=1\r\nblue.bmp=1\r\n";
+}
+
+class SaverMusic : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x.IsRunning()) << "Xvfb did not start";
+        ASSERT_TRUE(pulse.IsRunning()) << "pulseaudio did not start";
+        // The saver finds the sound server through the environment it inherits.
+        qputenv("PULSE_SERVER", pulse.Server().toLocal8Bit());
+        saver.AddPicture("red.bmp", Qt::red, kWidth, kHeight);
+        saver.AddPicture("green.bmp", Qt::green, kWidth, kHeight);
+        saver.AddPicture("blue.bmp", Qt::blue, kWidth, kHeight);
+    }
+
+    void TearDown() override { qunsetenv("PULSE_SERVER"); }
+
+    void AddTone(const QString& name, double frequency, double seconds)
+    {
+        ASSERT_TRUE(MakeTone(saver.FilePath(name), frequency, seconds)) << name.toStdString();
+        saver.AddFile(name);
+    }
+
+    // Watches the screen for that long; the plain colours it showed.
+    std::set<QRgb> WatchPictures(std::chrono::milliseconds time)
+    {
+        std::set<QRgb> colours;
+        XvfbSession::WaitFor(
+            [&] {
+                const QImage screen = x.Screenshot();
+                if (!screen.isNull())
+                    colours.insert(screen.pixel(kWidth / 2, kHeight / 2) & 0xFFFFFF);
+                return false;
+            },
+            time);
+        colours.erase(qRgb(0, 0, 0) & 0xFFFFFF);
+        return colours;
+    }
+
+    // Ends the run with a key; true when it ended normally.
+    bool EndWithAKey(QProcess& run)
+    {
+        x.XDoTool({"key", "a"});
+        return run.waitForFinished(5000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    }
+
+    XvfbSession x{kWidth, kHeight};
+    PulseSession pulse;
+    PackedSaver saver;
+};
+
+TEST_F(SaverMusic, PlaysItsTracksInOrderWhileThePicturesChangeAndFallsSilentAtTheEnd)
+{
+    AddTone("first.mp3", 880, 1.5);
+    AddTone("second.wav", 440, 1.5);
+    const QString path = saver.Pack(Settings({"first.mp3", "second.wav"}, "LoopMusic=0\r\n"));
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(pulse.StartRecording());
+    QProcess& run = x.Start(path, {"/s"});
+    const std::set<QRgb> shown = WatchPictures(8s);
+    EXPECT_GE(shown.size(), 3u) << "the pictures kept changing while the music played";
+    const double endedAt = pulse.RecordedSeconds();
+    ASSERT_TRUE(EndWithAKey(run));
+    XvfbSession::WaitFor([] { return false; }, 1s);
+    const std::vector<std::int16_t> heard = pulse.StopRecording();
+    const std::vector<HeardTone> tones = HeardTones(heard, kRate);
+    RecordProperty("heard", Describe(tones));
+    ASSERT_EQ(tones.size(), 2u) << Describe(tones);
+    EXPECT_NEAR(tones[0].frequency, 880, 18);
+    EXPECT_NEAR(tones[1].frequency, 440, 9);
+    EXPECT_NEAR(tones[0].end - tones[0].start, 1.5, 0.2) << Describe(tones);
+    EXPECT_NEAR(tones[1].end - tones[1].start, 1.5, 0.2) << Describe(tones);
+    EXPECT_LT(tones[1].start - tones[0].end, 2.6) << "the second track follows the end of the first";
+    EXPECT_TRUE(SilentFrom(heard, kRate, tones[1].end + 0.2))
+        << "without loop the music ends: " << Describe(tones);
+    EXPECT_LT(tones[1].end, endedAt);
+}
+
+TEST_F(SaverMusic, EndingTheSaverDuringATrackSilencesIt)
+{
+    AddTone("long.mp3", 660, 6.0);
+    AddTone("long.wav", 550, 6.0);
+    const QString path = saver.Pack(Settings({"long.mp3", "long.wav"}));
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(pulse.StartRecording());
+    QProcess& run = x.Start(path, {"/s"});
+    WatchPictures(3s);
+    ASSERT_TRUE(EndWithAKey(run));
+    const double endedAt = pulse.RecordedSeconds();
+    XvfbSession::WaitFor([] { return false; }, 2s);
+    const std::vector<std::int16_t> heard = pulse.StopRecording();
+    const std::vector<HeardTone> tones = HeardTones(heard, kRate);
+    RecordProperty("heard", Describe(tones));
+    ASSERT_EQ(tones.size(), 1u) << Describe(tones);
+    EXPECT_NEAR(tones[0].frequency, 660, 13);
+    EXPECT_TRUE(SilentFrom(heard, kRate, endedAt + 0.2)) << "ended at " << endedAt << ": " << Describe(tones);
+}
+
+TEST_F(SaverMusic, TheSoundServerGoingAwayMidTrackLeavesTheShowRunning)
+{
+    for (const QString& track : {QString("long.mp3"), QString("long.wav")}) {
+        SCOPED_TRACE(track.toStdString());
+        PulseSession server;
+        ASSERT_TRUE(server.IsRunning());
+        qputenv("PULSE_SERVER", server.Server().toLocal8Bit());
+        PackedSaver packed;
+        packed.AddPicture("red.bmp", Qt::red, kWidth, kHeight);
+        packed.AddPicture("green.bmp", Qt::green, kWidth, kHeight);
+        packed.AddPicture("blue.bmp", Qt::blue, kWidth, kHeight);
+        ASSERT_TRUE(MakeTone(packed.FilePath(track), 440, 6.0));
+        packed.AddFile(track);
+        const QString path = packed.Pack(Settings({track}));
+        ASSERT_FALSE(path.isEmpty());
+        ASSERT_TRUE(server.StartRecording());
+        QProcess& run = x.Start(path, {"/s"});
+        XvfbSession::WaitFor([&] { return server.RecordedSeconds() > 2.0; }, 10s);
+        const std::vector<HeardTone> before = HeardTones(server.StopRecording(), kRate);
+        EXPECT_EQ(before.size(), 1u) << "the track played before the server went: " << Describe(before);
+        server.StopServer();
+        EXPECT_GE(WatchPictures(4s).size(), 2u) << "the show goes on";
+        EXPECT_EQ(run.state(), QProcess::Running);
+        EXPECT_TRUE(EndWithAKey(run));
+    }
+}
+
+TEST_F(SaverMusic, WithoutASoundServerTheShowRunsSilently)
+{
+    qputenv("PULSE_SERVER", "unix:/nonexistent/vantroscreen-test/native");
+    AddTone("tune.mp3", 440, 1.0);
+    AddTone("tune.ogg", 550, 1.0);
+    const QString path = saver.Pack(Settings({"tune.mp3", "tune.ogg"}));
+    ASSERT_FALSE(path.isEmpty());
+    QProcess& run = x.Start(path, {"/s"});
+    EXPECT_GE(WatchPictures(4s).size(), 2u);
+    EXPECT_EQ(run.state(), QProcess::Running);
+    EXPECT_TRUE(EndWithAKey(run));
+}
+
+} // namespace
