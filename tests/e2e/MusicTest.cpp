@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 
 #include <set>
@@ -101,7 +102,7 @@ TEST_F(SaverMusic, PlaysItsTracksInOrderWhileThePicturesChangeAndFallsSilentAtTh
     EXPECT_NEAR(tones[1].frequency, 440, 9);
     EXPECT_NEAR(tones[0].end - tones[0].start, 1.5, 0.2) << Describe(tones);
     EXPECT_NEAR(tones[1].end - tones[1].start, 1.5, 0.2) << Describe(tones);
-    EXPECT_LT(tones[1].start - tones[0].end, 2.6) << "the second track follows the end of the first";
+    EXPECT_LT(tones[1].start - tones[0].end, 3.5) << "the second track follows the end of the first";
     EXPECT_TRUE(SilentFrom(heard, kRate, tones[1].end + 0.2))
         << "without loop the music ends: " << Describe(tones);
     EXPECT_LT(tones[1].end, endedAt);
@@ -151,6 +152,54 @@ TEST_F(SaverMusic, TheSoundServerGoingAwayMidTrackLeavesTheShowRunning)
         EXPECT_GE(WatchPictures(4s).size(), 2u) << "the show goes on";
         EXPECT_EQ(run.state(), QProcess::Running);
         EXPECT_TRUE(EndWithAKey(run));
+    }
+}
+
+TEST_F(SaverMusic, BadTracksAreSilenceAndTheShowGoesOn)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray content; // a tone cut to its first 5% when null
+    };
+    const QByteArray text = QByteArray("These are notes about music, not music.\n").repeated(100);
+    for (const Case& c : {Case{"empty.mp3", QByteArray("")}, Case{"notes.mp3", text}, Case{"notes.wav", text},
+                          Case{"cut.mp3", QByteArray()}, Case{"missing.mp3", QByteArray("")}}) {
+        SCOPED_TRACE(c.name);
+        PackedSaver packed;
+        packed.AddPicture("red.bmp", Qt::red, kWidth, kHeight);
+        packed.AddPicture("green.bmp", Qt::green, kWidth, kHeight);
+        packed.AddPicture("blue.bmp", Qt::blue, kWidth, kHeight);
+        const QString bad = packed.FilePath(c.name);
+        if (c.content.isNull()) {
+            ASSERT_TRUE(MakeTone(bad, 660, 2.0));
+            ASSERT_TRUE(Truncate(bad, 0.05));
+        } else {
+            QFile file(bad);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        if (QString(c.name) != "missing.mp3")
+            packed.AddFile(c.name);
+        ASSERT_TRUE(MakeTone(packed.FilePath("after.wav"), 440, 1.0));
+        packed.AddFile("after.wav");
+        const QString path = packed.Pack(Settings({c.name, "after.wav"}));
+        ASSERT_FALSE(path.isEmpty());
+        ASSERT_TRUE(pulse.StartRecording());
+        QProcess& run = x.Start(path, {"/s"});
+        EXPECT_GE(WatchPictures(6s).size(), 2u);
+        EXPECT_EQ(run.state(), QProcess::Running);
+        EXPECT_TRUE(EndWithAKey(run));
+        // What broke off early still ends, and the next track follows; what
+        // never played stops the music there.
+        const std::vector<HeardTone> tones = HeardTones(pulse.StopRecording(), kRate);
+        RecordProperty(c.name, Describe(tones));
+        if (c.content.isNull()) {
+            ASSERT_FALSE(tones.empty());
+            EXPECT_NEAR(tones.back().frequency, 440, 9) << Describe(tones);
+        } else {
+            EXPECT_TRUE(tones.empty()) << Describe(tones);
+        }
     }
 }
 

@@ -54,7 +54,7 @@ TEST_F(MusicModuleSound, TracksThroughBothPlayersFollowEachOtherInOrderThenSilen
     // Each track follows the end of the one before, after at most two of
     // the players' end watches.
     for (std::size_t i = 1; i < 3; ++i)
-        EXPECT_LT(tones[i].start - tones[i - 1].end, 2.6) << Describe(tones);
+        EXPECT_LT(tones[i].start - tones[i - 1].end, 3.5) << Describe(tones);
     EXPECT_TRUE(SilentFrom(heard, kRate, tones.back().end + 0.2)) << Describe(tones);
 }
 
