@@ -1,36 +1,16 @@
 #include "presentation/music/TMusicModule.h"
 
+#include "package/FileNameChecks.h"
 #include "package/MusicPlayerChoice.h"
 #include "raster/Random.h"
 
 #include <QCoreApplication>
 
 #include <exception>
-#include <sys/stat.h>
 
 namespace vantro {
 
 namespace {
-
-bool FileExists(const std::string& path)
-{
-    struct stat status
-    {
-    };
-    return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-bool IsMp3(const std::string& fileName)
-{
-    const std::size_t dot = fileName.find_last_of("./");
-    if (dot == std::string::npos || fileName[dot] != '.')
-        return false;
-    std::string extension = fileName.substr(dot);
-    for (char& c : extension)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return extension == ".MP3";
-}
 
 TMusicModule* saverMusic = nullptr;
 
@@ -81,9 +61,9 @@ void TMusicModule::PlayNext()
 void TMusicModule::PlayCurrentFile()
 {
     const std::string& file = FMusicSet.CurrentFile;
-    if (!FileExists(file))
+    if (file.empty() || !RegularFileExists(file))
         return;
-    if (IsMp3(file) && !UseMciForMp3)
+    if (UpperExtension(file) == ".MP3" && !UseMciForMp3)
         PlayMpeg(file);
     else
         PlayMci(file);
