@@ -1,6 +1,7 @@
 #include "presentation/music/TMPEGPlayer.h"
 
 #include "package/SaverPackage.h"
+#include "presentation/music/MpegDecoderLibrary.h"
 #include "presentation/music/MpegStream.h"
 #include "presentation/music/PcmQueue.h"
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "presentation/music/MpegDecoderLibrary.h"
 #include "presentation/music/MpegPlayback.h"
-#include "presentation/music/MusicPlayerMakers.h"
+#include "presentation/music/TMPEGPlayerSettings.h"
 
 #include <QObject>
 #include <QTimer>
@@ -16,6 +15,7 @@ class QAudioSink;
 
 namespace vantro {
 
+class MpegDecoderLibrary;
 class MpegStream;
 class PcmQueue;
 
