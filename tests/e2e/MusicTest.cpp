@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLibrary>
 #include <QProcess>
 
 #include <set>
@@ -29,6 +30,23 @@ QString Settings(const QStringList& tracks, const QString& more = {})
         music += track + "=1\r\n";
     return "[Set]\r\nImageSequence=0\r\nEffectSpeed2=1\r\nImageInterval=1\r\nuseeffects=1,\r\n" + more +
            music + "[Pictures]\r\nred.bmp=1\r\ngreen.bmp=1\r\nblue.bmp=1\r\n";
+}
+
+// Where the system's MPEG decoder library lies, as the loader finds it.
+QString SystemMpegDecoder()
+{
+    QLibrary decoder("libmpg123.so.0");
+    if (!decoder.load())
+        return {};
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0 && line.contains("libmpg123.so"))
+            return QString::fromLocal8Bit(line.mid(path));
+    }
+    return {};
 }
 
 class SaverMusic : public testing::Test
@@ -106,6 +124,48 @@ TEST_F(SaverMusic, PlaysItsTracksInOrderWhileThePicturesChangeAndFallsSilentAtTh
     EXPECT_TRUE(SilentFrom(heard, kRate, tones[1].end + 0.2))
         << "without loop the music ends: " << Describe(tones);
     EXPECT_LT(tones[1].end, endedAt);
+}
+
+TEST_F(SaverMusic, ASaverThatCarriesItsOwnDecoderPlaysThroughIt)
+{
+    const QString decoder = SystemMpegDecoder();
+    ASSERT_FALSE(decoder.isEmpty());
+    // A carried copy that is no library shows that the carried one is what
+    // plays, not the system's.
+    for (const bool working : {true, false}) {
+        SCOPED_TRACE(working ? "a working copy" : "a broken copy");
+        PackedSaver packed;
+        packed.AddPicture("red.bmp", Qt::red, kWidth, kHeight);
+        const QString copy = packed.FilePath("libmpg123.so.0");
+        if (working) {
+            ASSERT_TRUE(QFile::copy(decoder, copy));
+        } else {
+            QFile junk(copy);
+            ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+            junk.write("not a library");
+        }
+        packed.AddFile("libmpg123.so.0");
+        ASSERT_TRUE(MakeTone(packed.FilePath("tune.mp3"), 660, 1.0));
+        packed.AddFile("tune.mp3");
+        const QString path =
+            packed.Pack("[Set]\r\nLoopMusic=0\r\n[Music]\r\ntune.mp3=1\r\n[Pictures]\r\nred.bmp=1\r\n");
+        ASSERT_FALSE(path.isEmpty());
+        ASSERT_TRUE(pulse.StartRecording());
+        QProcess& run = x.Start(path, {"/s"});
+        const QString workFolder = x.Environment().value("XDG_RUNTIME_DIR") + "/Qorvex";
+        EXPECT_TRUE(XvfbSession::WaitFor([&] { return FilesIn(workFolder).contains("libmpg123.so.0"); }, 10s))
+            << FilesIn(workFolder).join(' ').toStdString();
+        XvfbSession::WaitFor([&] { return pulse.RecordedSeconds() > 3; }, 10s);
+        ASSERT_TRUE(EndWithAKey(run));
+        const std::vector<HeardTone> tones = HeardTones(pulse.StopRecording(), kRate);
+        RecordProperty(working ? "heard" : "heard_broken", Describe(tones));
+        if (working) {
+            ASSERT_EQ(tones.size(), 1u) << Describe(tones);
+            EXPECT_NEAR(tones[0].frequency, 660, 13);
+        } else {
+            EXPECT_TRUE(tones.empty()) << Describe(tones);
+        }
+    }
 }
 
 TEST_F(SaverMusic, EndingTheSaverDuringATrackSilencesIt)
