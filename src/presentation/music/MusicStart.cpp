@@ -6,7 +6,6 @@
 #include "package/StartupState.h"
 #include "raster/Random.h"
 
-#include <exception>
 
 namespace vantro {
 
@@ -64,7 +63,7 @@ void StartMusic(TMusicModule& music)
             StartPackagedTrack(music);
         else
             StartListedTracks(music);
-    } catch (const std::exception&) {
+    } catch (...) {
         // The show goes on without music.
     }
 }

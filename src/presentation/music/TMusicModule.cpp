@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 
-#include <exception>
 
 namespace vantro {
 
@@ -61,7 +60,7 @@ void TMusicModule::PlayNext()
 void TMusicModule::PlayCurrentFile()
 {
     const std::string& file = FMusicSet.CurrentFile;
-    if (file.empty() || !RegularFileExists(file))
+    if (!RegularFileExists(file))
         return;
     if (UpperExtension(file) == ".MP3" && !UseMciForMp3)
         PlayMpeg(file);
@@ -84,7 +83,7 @@ void TMusicModule::PlayMpeg(const std::string& fileName)
         FMpegPlayer->SetStreamName(fileName);
         FMpegPlayer->Open();
         FMpegPlayer->Play();
-    } catch (const std::exception&) {
+    } catch (...) {
         // Silence: no end event follows, so the music stops here.
     }
 }
@@ -105,7 +104,7 @@ void TMusicModule::PlayMci(const std::string& fileName)
         FMciPlayer->Open();
         FMciPlayer->Play();
         FMciPollTimer->start();
-    } catch (const std::exception&) {
+    } catch (...) {
         // Silence; the poll stays off (it switched itself off at the end of
         // the track before), so the music stops here.
     }
@@ -126,7 +125,7 @@ void TMusicModule::PollMciEnd()
             FMciPollTimer->stop();
             PlayNext();
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         // The next tick looks again.
     }
 }
@@ -138,7 +137,7 @@ void TMusicModule::StopMusic(bool freePlayers)
             FMpegPlayer->Stop();
             FMpegPlayer->Close();
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         // The media player is stopped all the same.
     }
     if (freePlayers)
@@ -148,7 +147,7 @@ void TMusicModule::StopMusic(bool freePlayers)
             FMciPlayer->Stop();
             FMciPlayer->Close();
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         // Nothing more to stop.
     }
     if (freePlayers)
