@@ -76,6 +76,9 @@ void TMPEGPlayer::Play()
     FQueue->open(QIODevice::ReadOnly);
     FDecoder = std::thread(&TMPEGPlayer::Decode, this);
     FSink = std::make_unique<QAudioSink>(output, format);
+    // Half a second in the sound system rides out a busy user-interface
+    // thread, which feeds it; a stop still drops it at once.
+    FSink->setBufferSize(format.bytesForDuration(500000));
     FSink->start(FQueue.get());
     if (FSink->error() != QAudio::NoError) {
         Halt();
