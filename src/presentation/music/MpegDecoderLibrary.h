@@ -19,8 +19,9 @@ public:
     static constexpr int kOk = 0;
     static constexpr int kDone = -12;
     static constexpr int kNewFormat = -11;
-    static constexpr int kAddFlags = 2;  // MPG123_ADD_FLAGS
-    static constexpr long kQuiet = 0x20; // MPG123_QUIET: nothing on standard error
+    static constexpr int kAddFlags = 2;     // MPG123_ADD_FLAGS
+    static constexpr long kQuiet = 0x20;    // MPG123_QUIET: nothing on standard error
+    static constexpr int kResyncLimit = 14; // MPG123_RESYNC_LIMIT
     static constexpr int kSigned16 = 0xD0;
 
     using NewFunction = Handle* (*)(const char* decoder, int* error);

@@ -25,6 +25,11 @@ MpegStream::MpegStream(const MpegDecoderLibrary& library, const std::string& fil
     // stream: the sound output is made for this one format.
     FLibrary.FormatNone(FHandle);
     FLibrary.Format(FHandle, rate, channels, MpegDecoderLibrary::kSigned16);
+    // Past the first frame, damage in the middle of a file is skipped to the
+    // next good frame however far off it is: the decoding thread, not the
+    // user-interface thread, does that search. (Opening keeps the library's
+    // short search, so that a file of no sound is turned away at once.)
+    FLibrary.Param(FHandle, MpegDecoderLibrary::kResyncLimit, -1, 0.0);
     FRate = int(rate);
     FChannels = channels;
 }

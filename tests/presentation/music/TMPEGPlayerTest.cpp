@@ -140,7 +140,13 @@ TEST_F(MpegPlayerTest, DamagedFilesPlayWhatTheyHoldAndEnd)
     ASSERT_GE(tones.size(), 2u) << Describe(tones);
     EXPECT_NEAR(tones.front().frequency, 440, 9);
     EXPECT_NEAR(tones.front().end - tones.front().start, 1.0, 0.2) << Describe(tones);
-    EXPECT_NEAR(tones.back().frequency, 660, 13) << Describe(tones);
+    // The garbled stretch is skipped; the rest of the track plays.
+    double garbledHeard = 0;
+    for (std::size_t i = 1; i < tones.size(); ++i) {
+        EXPECT_NEAR(tones[i].frequency, 660, 13) << Describe(tones);
+        garbledHeard += tones[i].end - tones[i].start;
+    }
+    EXPECT_GT(garbledHeard, 1.4) << Describe(tones);
 }
 
 TEST_F(MpegPlayerTest, FreeingThePlayerMidTrackSilencesItAtOnceWithoutAnEnd)
