@@ -2,7 +2,9 @@
 
 namespace vantro {
 
-// The music module keeps the choice; until it exists there is nobody to tell.
-void HandMusicPlayerChoice(bool /*mediaPlayerMp3*/) {}
+void HandMusicPlayerChoice(bool mediaPlayerMp3)
+{
+    UseMciForMp3 = mediaPlayerMp3;
+}
 
 } // namespace vantro

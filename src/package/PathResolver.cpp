@@ -1,5 +1,6 @@
 #include "package/PathResolver.h"
 
+#include "package/FileNameChecks.h"
 #include "package/SaverPackage.h"
 #include "package/StartupState.h"
 #include "package/WorkFolder.h"
@@ -27,14 +28,6 @@ bool EqualNoCase(std::string_view a, std::string_view b)
         if (lower(a[i]) != lower(b[i]))
             return false;
     return true;
-}
-
-bool IsRegularFile(const std::string& path)
-{
-    struct stat status
-    {
-    };
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // A folder entry: true when the folder exists; entry then becomes its local path.
@@ -150,7 +143,7 @@ std::optional<std::string> LocalPath(std::string_view path)
 
 std::optional<std::string> FindFile(const std::string& path)
 {
-    if (IsRegularFile(path))
+    if (RegularFileExists(path))
         return path;
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -164,7 +157,7 @@ std::optional<std::string> FindFile(const std::string& path)
     while (const dirent* item = ::readdir(listing)) {
         const std::string_view candidate = item->d_name;
         if (EqualNoCase(candidate, name) && (!best || candidate < *best) &&
-            IsRegularFile(folder + item->d_name))
+            RegularFileExists(folder + item->d_name))
             best = std::string(candidate);
     }
     ::closedir(listing);

@@ -1,5 +1,6 @@
 #include "package/SaverPackage.h"
 
+#include "package/FileNameChecks.h"
 #include "package/PendingFile.h"
 #include "package/SaverSettings.h"
 #include "package/StartupState.h"
@@ -8,7 +9,6 @@
 
 #include <exception>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantro {
@@ -29,27 +29,6 @@ std::string_view PackageMarker()
 }
 
 namespace {
-
-// The extension as the building tool's platform sees it: from the last "." of
-// the file name, upper-cased.
-std::string UpperExtension(const std::string& path)
-{
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    const std::size_t dot = name.find_last_of('.');
-    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-    for (char& c : extension)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return extension;
-}
-
-bool RegularFileExists(const std::string& path)
-{
-    struct stat status
-    {
-    };
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
 
 void StoreInWorkFolder(std::string_view bytes, const std::string& name)
 {

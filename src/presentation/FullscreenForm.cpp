@@ -2,6 +2,7 @@
 
 #include "package/SaverSettings.h"
 #include "presentation/SaverWindowState.h"
+#include "presentation/music/MusicStart.h"
 #include "raster/Random.h"
 #include "transition/TVantroscreen.h"
 
@@ -187,9 +188,15 @@ void TFullscreenForm::FormClose()
     }
 }
 
-// Nothing plays yet.
-void TFullscreenForm::StartMusic() {}
-void TFullscreenForm::StopMusic() {}
+void TFullscreenForm::StartMusic()
+{
+    vantro::StartMusic(SaverMusic());
+}
+
+void TFullscreenForm::StopMusic()
+{
+    SaverMusic().StopMusic(true);
+}
 
 void TFullscreenForm::StartRunner()
 {

@@ -1,5 +1,7 @@
 #include "presentation/HostedForm.h"
 
+#include "presentation/music/MusicStart.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QWindow>
@@ -37,6 +39,7 @@ void THostedForm::Start()
     if (const std::optional<Rect> area = FPlatform.WindowRect(FHost))
         setGeometry(0, 0, area->Width(), area->Height());
     show();
+    StartMusic(SaverMusic());
     FRunner = std::make_unique<TRunVantroscreen>(*this, false);
     if (TVantroscreen* control = FRunner->Control())
         control->repaint();
@@ -61,6 +64,7 @@ void THostedForm::closeEvent(QCloseEvent* event)
 {
     try {
         FWatch.stop();
+        SaverMusic().StopMusic(true);
         if (FRunner) {
             FRunner->Timer().stop();
             if (TVantroscreen* control = FRunner->Control())

@@ -13,8 +13,8 @@ class QWindow;
 namespace vantro {
 
 // A full-screen run inside a window that a screen-saver program owns (it
-// names the window in XSCREENSAVER_WINDOW): the slideshow fills that window
-// and follows its size. The host owns input, locking and the end, so this
+// names the window in XSCREENSAVER_WINDOW): the slideshow and its music fill
+// that window and follow its size. The host owns input, locking and the end, so this
 // form has no exit rules, leaves the cursor alone and asks for no password;
 // it ends when it is closed (a termination request) or when the host's window
 // goes away. It is the application's main window: closing it ends the loop.
@@ -27,7 +27,7 @@ public:
     THostedForm(const Platform& platform, WindowHandle host, QWidget* parent = nullptr);
     ~THostedForm() override;
 
-    // Places the form over the host's window and starts the show.
+    // Places the form over the host's window and starts the music and the show.
     void Start();
 
     TRunVantroscreen* Runner() const { return FRunner.get(); }

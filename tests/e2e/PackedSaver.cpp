@@ -23,10 +23,16 @@ void PackedSaver::AddPicture(const QString& name, QColor color, int width, int h
 
 void PackedSaver::AddFile(const QString& name, const QByteArray& bytes)
 {
-    const QString path = folder_.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << path.toStdString();
-    blobs_ << "--blob" << path;
+    QFile file(FilePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << name.toStdString();
+    file.close();
+    AddFile(name);
+}
+
+void PackedSaver::AddFile(const QString& name)
+{
+    EXPECT_TRUE(QFile::exists(FilePath(name))) << name.toStdString();
+    blobs_ << "--blob" << FilePath(name);
 }
 
 QString PackedSaver::Pack(const QString& settings)

@@ -16,6 +16,9 @@ public:
     void AddPicture(const QString& name, QColor color, int width, int height);
     // Writes any file into the saver's folder, to be packed as a blob.
     void AddFile(const QString& name, const QByteArray& bytes);
+    // Packs a file that the test made at FilePath(name) as a blob.
+    void AddFile(const QString& name);
+    QString FilePath(const QString& name) const { return folder_.filePath(name); }
 
     // Packs the pictures with the settings file's text (CR LF lines); the
     // path of the saver, or empty when packing failed.

@@ -1,5 +1,6 @@
 #include "package/TestFiles.h"
 
+#include "package/MusicPlayerChoice.h"
 #include "package/SaverSettings.h"
 #include "package/SettingFields.h"
 #include "package/StartupState.h"
@@ -303,8 +304,23 @@ protected:
         SettingsFile = TSettingsFile{};
         SaverSettings = TSaverSetting{};
         BuilderFolder.clear();
+        UseMciForMp3 = false;
     }
 };
+
+TEST_F(GlobalSettingsTest, HandsTheMp3PlayerChoiceToTheMusic)
+{
+    for (const bool mediaPlayerMp3 : {true, false}) {
+        ScratchFolder folder;
+        WriteBytes(folder / "saver.002",
+                   std::string("[Set]\nMediaPlayerMp3=") + (mediaPlayerMp3 ? "1" : "0") + "\n");
+        SettingsFile = TSettingsFile{};
+        OpenSettingsFile(folder / "saver.002");
+        UseMciForMp3 = !mediaPlayerMp3;
+        ReadSettings();
+        EXPECT_EQ(UseMciForMp3, mediaPlayerMp3);
+    }
+}
 
 TEST_F(GlobalSettingsTest, OpensTheFileOnlyOnce)
 {

@@ -1,0 +1,297 @@
+// The saver's start of the music and the module's play rules, with players
+// that play nothing: which tracks start, in which order, through which player.
+#include "FakeMusicPlayers.h"
+
+#include "package/MusicPlayerChoice.h"
+#include "package/SaverSettings.h"
+#include "package/StartupState.h"
+#include "presentation/music/MusicStart.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace vantro::test {
+namespace {
+
+using Tracks = std::vector<std::string>;
+
+class MusicStart : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SaverSettings = TSaverSetting{};
+        MusicIndex = -1;
+        UseMciForMp3 = false;
+        PackageFound = false;
+        WorkFolder = folder.path().toStdString() + "/work/";
+        ExeFolder = folder.path().toStdString() + "/saver/";
+        BuilderFolder.clear();
+        SystemFolder.clear();
+        QDir().mkpath(QString::fromStdString(WorkFolder));
+        QDir().mkpath(QString::fromStdString(ExeFolder + "sample"));
+    }
+
+    void TearDown() override
+    {
+        SaverSettings = TSaverSetting{};
+        MusicIndex = -1;
+        UseMciForMp3 = false;
+        PackageFound = false;
+        WorkFolder.clear();
+        ExeFolder.clear();
+    }
+
+    // A track the package has already put into the work folder.
+    void Packaged(const std::string& name)
+    {
+        PackageFound = true;
+        Touch(WorkFolder + name);
+        SaverSettings.Music.push_back(name);
+    }
+
+    // A track beside the saver, as its settings file lists it.
+    void Beside(const std::string& name)
+    {
+        Touch(ExeFolder + "sample/" + name);
+        SaverSettings.Music.push_back(name);
+    }
+
+    static void Touch(const std::string& path)
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    // The tracks as played, without their folders.
+    Tracks Played() const
+    {
+        Tracks names;
+        for (const std::string& entry : players.played) {
+            const std::size_t space = entry.find(' ');
+            names.push_back(entry.substr(0, space + 1) + entry.substr(entry.find_last_of('/') + 1));
+        }
+        return names;
+    }
+
+    QTemporaryDir folder;
+    FakeMusicPlayers players;
+    TMusicModule music{players.Makers()};
+};
+
+TEST(NextMusicIndex, InListOrder)
+{
+    struct Case
+    {
+        std::int32_t current, count;
+        bool loop;
+        std::int32_t next;
+    };
+    for (const Case& c :
+         {Case{-1, 3, false, 0}, Case{0, 3, false, 1}, Case{2, 3, false, -1}, Case{2, 3, true, 0},
+          Case{-1, 1, false, 0}, Case{0, 1, false, -1}, Case{0, 1, true, 0}})
+        EXPECT_EQ(NextMusicIndex(c.current, c.count, false, c.loop), c.next)
+            << c.current << " of " << c.count << (c.loop ? " with loop" : "");
+}
+
+TEST(NextMusicIndex, AtRandomDrawsForEverWithRepeatsWhateverTheLoop)
+{
+    for (const bool loop : {false, true}) {
+        std::vector<int> drawn(3);
+        std::int32_t index = -1;
+        for (int i = 0; i < 300; ++i) {
+            index = NextMusicIndex(index, 3, true, loop);
+            ASSERT_GE(index, 0);
+            ASSERT_LT(index, 3);
+            ++drawn[std::size_t(index)];
+        }
+        for (const int count : drawn)
+            EXPECT_GT(count, 50);
+    }
+}
+
+TEST_F(MusicStart, WithAPackageEachTrackOnceInOrderThenSilence)
+{
+    SaverSettings.LoopMusic = false;
+    Packaged("one.mp3");
+    Packaged("two.wav");
+    Packaged("three.MP3");
+    StartMusic(music);
+    for (int end = 0; end < 3; ++end)
+        players.EndTrack();
+    EXPECT_EQ(Played(), (Tracks{"mpeg one.mp3", "mci two.wav", "mpeg three.MP3"}));
+    EXPECT_EQ(MusicIndex, -1);
+    EXPECT_FALSE(music.HasMpegPlayer());
+    EXPECT_EQ(players.livePlayers, 0) << "every end frees the player that played";
+}
+
+TEST_F(MusicStart, WithAPackageAndLoopStartsAgainAtTheFirstTrack)
+{
+    Packaged("one.mp3");
+    Packaged("two.ogg");
+    StartMusic(music);
+    for (int end = 0; end < 4; ++end)
+        players.EndTrack();
+    EXPECT_EQ(Played(),
+              (Tracks{"mpeg one.mp3", "mci two.ogg", "mpeg one.mp3", "mci two.ogg", "mpeg one.mp3"}));
+}
+
+TEST_F(MusicStart, WithAPackageAtRandomTheMusicNeverEnds)
+{
+    SaverSettings.RandomMusic = true;
+    SaverSettings.LoopMusic = false;
+    Packaged("one.mp3");
+    Packaged("two.mp3");
+    StartMusic(music);
+    for (int end = 0; end < 40; ++end)
+        players.EndTrack();
+    const Tracks played = Played();
+    ASSERT_EQ(played.size(), 41u);
+    EXPECT_GT(std::count(played.begin(), played.end(), "mpeg one.mp3"), 5);
+    EXPECT_GT(std::count(played.begin(), played.end(), "mpeg two.mp3"), 5);
+}
+
+TEST_F(MusicStart, WithAPackageATrackThatCannotBeFoundEndsTheMusic)
+{
+    SaverSettings.LoopMusic = true;
+    Packaged("one.mp3");
+    SaverSettings.Music.push_back("gone.mp3");
+    Packaged("three.mp3");
+    StartMusic(music);
+    players.EndTrack();
+    EXPECT_EQ(Played(), (Tracks{"mpeg one.mp3"}));
+    EXPECT_EQ(MusicIndex, 1);
+    EXPECT_EQ(players.livePlayers, 0);
+}
+
+TEST_F(MusicStart, WithoutAPackageTheModuleChoosesAndMissingTracksAreDropped)
+{
+    SaverSettings.LoopMusic = false;
+    Beside("one.mp3");
+    SaverSettings.Music.push_back("gone.wav");
+    Beside("two.wav");
+    Beside("three.mp3");
+    StartMusic(music);
+    ASSERT_EQ(SaverSettings.Music.size(), 3u);
+    EXPECT_EQ(SaverSettings.Music[1], ExeFolder + "sample/two.wav") << "resolved in place";
+
+    players.EndTrack(); // the MPEG player's end: PlayNext
+    players.mciMode = TMPModes::mpStopped;
+    music.PollMciEnd(); // the media player's end, as the poll sees it
+    players.EndTrack();
+    EXPECT_EQ(Played(), (Tracks{"mpeg one.mp3", "mci two.wav", "mpeg three.mp3"}));
+    EXPECT_EQ(players.mpegPlayersMade, 1) << "the module keeps its players between tracks";
+    EXPECT_EQ(music.MusicSet().CurrentFile, "");
+    EXPECT_FALSE(music.MciPollTimer()->isActive());
+}
+
+TEST_F(MusicStart, WithoutAPackageAtRandomWithoutLoopAsManyTracksAsTheList)
+{
+    SaverSettings.RandomMusic = true;
+    SaverSettings.LoopMusic = false;
+    Beside("one.mp3");
+    Beside("two.mp3");
+    Beside("three.mp3");
+    StartMusic(music);
+    for (int end = 0; end < 5; ++end)
+        players.EndTrack();
+    EXPECT_EQ(players.played.size(), 3u);
+}
+
+TEST_F(MusicStart, TheMediaPlayerNotificationDoesNothingWithoutAPackage)
+{
+    Beside("one.wav");
+    Beside("two.wav");
+    StartMusic(music);
+    players.EndTrack();
+    EXPECT_EQ(Played(), (Tracks{"mci one.wav"}));
+    EXPECT_TRUE(music.MciPollTimer()->isActive());
+}
+
+TEST_F(MusicStart, AFailedMediaPlayerTrackEndsTheMusic)
+{
+    Beside("one.wav");
+    Beside("two.wav");
+    StartMusic(music);
+    players.mciFailed = true;
+    players.mciMode = TMPModes::mpStopped;
+    music.PollMciEnd();
+    EXPECT_EQ(Played(), (Tracks{"mci one.wav"}));
+    EXPECT_FALSE(music.MciPollTimer()->isActive());
+}
+
+TEST_F(MusicStart, TheMp3ChoiceAndTheExtensionPickThePlayer)
+{
+    struct Case
+    {
+        const char* file;
+        bool useMci;
+        const char* player;
+    };
+    for (const Case& c :
+         {Case{"a.mp3", false, "mpeg"}, Case{"b.MP3", false, "mpeg"}, Case{"c.Mp3", false, "mpeg"},
+          Case{"d.mp3", true, "mci"}, Case{"e.wav", false, "mci"}, Case{"f.mp3.wav", false, "mci"},
+          Case{"mp3", false, "mci"}, Case{"g.flac", true, "mci"}}) {
+        FakeMusicPlayers fresh;
+        TMusicModule module(fresh.Makers());
+        UseMciForMp3 = c.useMci;
+        const std::string path = ExeFolder + c.file;
+        Touch(path);
+        module.PlayFile(path);
+        ASSERT_EQ(fresh.played.size(), 1u) << c.file;
+        EXPECT_EQ(fresh.played[0], std::string(c.player) + " " + path);
+        if (c.useMci) {
+            EXPECT_EQ(fresh.mpegPlayersMade, 0) << "the decoder library is never loaded";
+        }
+    }
+}
+
+TEST_F(MusicStart, NoMusicWantedOrNoneListedMakesNoPlayer)
+{
+    struct Case
+    {
+        bool playMusic;
+        bool listed;
+        bool package;
+    };
+    for (const Case& c : {Case{false, true, false}, Case{false, true, true}, Case{true, false, false},
+                          Case{true, false, true}}) {
+        SetUp();
+        SaverSettings.PlayMusic = c.playMusic;
+        if (c.listed)
+            c.package ? Packaged("one.mp3") : Beside("one.mp3");
+        PackageFound = c.package;
+        StartMusic(music);
+        EXPECT_EQ(players.mpegPlayersMade + players.mciPlayersMade, 0)
+            << c.playMusic << c.listed << c.package;
+    }
+}
+
+TEST_F(MusicStart, ADecoderThatDoesNotLoadLeavesTheTrackSilentAndTheMusicStopped)
+{
+    players.failLibraryLoad = true;
+    Packaged("one.mp3");
+    Packaged("two.mp3");
+    StartMusic(music);
+    EXPECT_TRUE(players.played.empty());
+    EXPECT_EQ(players.mpegPlayersMade, 1);
+    EXPECT_NO_THROW(music.StopMusic(true));
+}
+
+TEST_F(MusicStart, StopMusicFreesBothPlayers)
+{
+    Beside("one.mp3");
+    Beside("two.wav");
+    StartMusic(music);
+    players.EndTrack();
+    ASSERT_EQ(players.livePlayers, 2);
+    music.StopMusic(true);
+    EXPECT_EQ(players.livePlayers, 0);
+    EXPECT_EQ(music.MusicSet().CurrentFile, "");
+}
+
+} // namespace
+} // namespace vantro::test
