@@ -35,6 +35,20 @@ inline void Run(const std::vector<std::string>& arguments)
         throw std::runtime_error("failed: " + command);
 }
 
+// The command that packs folder/Saver.ini with the built engine into
+// folder/Show.scr; the caller adds the blobs.
+inline std::vector<std::string> PackCommand(const fs::path& folder)
+{
+    return {(BuildDir() / "vantro-tool").string(),
+            "pack",
+            "--engine",
+            (BuildDir() / "vantroscreen").string(),
+            "--settings",
+            (folder / "Saver.ini").string(),
+            "--out",
+            (folder / "Show.scr").string()};
+}
+
 // A private Xvfb of the given size, stopped with this object.
 class Display
 {

@@ -79,14 +79,7 @@ fs::path MakeSaver(const fs::path& folder, const std::vector<Picture>& pictures)
 {
     std::string settings = "[Set]\r\nImageSequence=0\r\nEffectSpeed2=1\r\nImageInterval=1\r\n"
                            "useeffects=1,5,84,118,120,\r\n[Pictures]\r\n";
-    std::vector<std::string> pack{(BuildDir() / "vantro-tool").string(),
-                                  "pack",
-                                  "--engine",
-                                  (BuildDir() / "vantroscreen").string(),
-                                  "--settings",
-                                  (folder / "Saver.ini").string(),
-                                  "--out",
-                                  (folder / "Show.scr").string()};
+    std::vector<std::string> pack = bench::PackCommand(folder);
     for (const Picture& p : pictures) {
         settings += p.name + "=1\r\n";
         pack.push_back("--blob");

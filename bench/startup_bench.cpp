@@ -76,16 +76,8 @@ fs::path MakeSaver(const fs::path& folder, int pictureCount)
     WriteSolidBmp(folder / "first.bmp", 255, 0, 0);
     std::string settings =
         "[Set]\r\nImageSequence=0\r\nEffectSpeed2=1\r\nuseeffects=1,\r\n[Pictures]\r\nfirst.bmp=1\r\n";
-    std::vector<std::string> pack{(BuildDir() / "vantro-tool").string(),
-                                  "pack",
-                                  "--engine",
-                                  (BuildDir() / "vantroscreen").string(),
-                                  "--settings",
-                                  (folder / "Saver.ini").string(),
-                                  "--out",
-                                  (folder / "Show.scr").string(),
-                                  "--blob",
-                                  (folder / "first.bmp").string()};
+    std::vector<std::string> pack = bench::PackCommand(folder);
+    pack.insert(pack.end(), {"--blob", (folder / "first.bmp").string()});
     if (pictureCount > 1) {
         // Incompressible bytes, stored as they are; the names are links to one file.
         std::vector<char> bulk(kBulkBlobBytes);
