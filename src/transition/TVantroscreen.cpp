@@ -1,5 +1,7 @@
 #include "transition/TVantroscreen.h"
 
+#include "transition/PresentBuffer.h"
+
 #include "raster/RasterOps.h"
 #include "transition/BitmapImage.h"
 #include "transition/ControlDrawing.h"
@@ -37,15 +39,16 @@ private:
     bool& FFlag;
 };
 
-// The buffer with every pixel of one colour made fully transparent.
-QImage WithTransparentColor(const Bitmap& buffer, vantro::Color key)
+// The part r of the buffer, with every pixel of one colour made fully
+// transparent.
+QImage WithTransparentColor(const Bitmap& buffer, vantro::Color key, const QRect& r)
 {
-    QImage image(buffer.Width(), buffer.Height(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(r.size(), QImage::Format_ARGB32_Premultiplied);
     const std::uint8_t kb = BlueOf(key), kg = GreenOf(key), kr = RedOf(key);
-    for (int y = 0; y < buffer.Height(); ++y) {
-        const std::uint8_t* src = buffer.Row(y);
+    for (int y = 0; y < r.height(); ++y) {
+        const std::uint8_t* src = buffer.Row(r.top() + y) + std::ptrdiff_t(r.left()) * 3;
         auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < buffer.Width(); ++x, src += 3) {
+        for (int x = 0; x < r.width(); ++x, src += 3) {
             const bool transparent = src[0] == kb && src[1] == kg && src[2] == kr;
             dst[x] = transparent ? 0 : qRgb(src[2], src[1], src[0]);
         }
@@ -344,7 +347,7 @@ void TVantroscreen::paintEvent(QPaintEvent* event)
         return;
     FlagScope painting(FPainting);
     FPendingUpdate -= event->region();
-    Paint();
+    Paint(event->region());
 }
 
 void TVantroscreen::resizeEvent(QResizeEvent* event)
@@ -370,47 +373,80 @@ void TVantroscreen::leaveEvent(QEvent* event)
         OnMouseLeave(this);
 }
 
-void TVantroscreen::Paint()
+void TVantroscreen::Paint(const QRegion& area)
 {
     const Rect client = ClientRect();
-    if (FBuffer.Width() != client.Width() || FBuffer.Height() != client.Height())
+    const QRect clientArea(0, 0, client.Width(), client.Height());
+    QRegion compose = area & clientArea;
+    if (FBuffer.Width() != client.Width() || FBuffer.Height() != client.Height()) {
         FBuffer = Bitmap(client.Width(), client.Height());
+        // The next transition starts from the whole buffer.
+        compose = clientArea;
+    }
     if (FBuffer.IsEmpty())
         return;
+    // Outside the area the buffer still holds what the last paints made of
+    // state that has not changed since: whatever changes it invalidates.
+    for (const QRect& r : compose)
+        ComposeBuffer(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
 
-    FillRect(FBuffer, client, FColor);
-    if (FBgPicture.HasGraphic()) {
+    const QRegion shown = area & clientArea;
+    QPainter painter(this);
+    if (FTransparentMode) {
+        const QRect bounds = shown.boundingRect();
+        painter.setClipRegion(shown);
+        painter.drawImage(bounds.topLeft(), WithTransparentColor(FBuffer, FTransparentColor, bounds));
+    } else {
+        PresentBuffer(painter, FBuffer, shown);
+    }
+}
+
+void TVantroscreen::ComposeBuffer(const Rect& r)
+{
+    const Region clip(r);
+    // Where the shown picture lands: the parts of r outside it show the
+    // colour (or the backdrop), the rest is the picture's alone.
+    Rect picture{};
+    if (!FScreen.IsEmpty())
+        picture = !FStretch      ? FPictureRect
+                  : FStretchFine ? FitRect(FPictureRect, ClientRect())
+                                 : ClientRect();
+    const bool backdrop = FBgPicture.HasGraphic() && FBgMode != TBackgroundMode::bmNone;
+    if (backdrop) {
+        FillRect(FBuffer, r, FColor);
         const Bitmap& bg = FBgPicture.AsBitmap();
         switch (FBgMode) {
         case TBackgroundMode::bmTiled:
-            TileDraw(FBuffer, client, bg);
+            // Copies edge to edge from the client's corner.
+            FillPattern(FBuffer, r, bg);
             break;
         case TBackgroundMode::bmStretched:
-            StretchCopy(FBuffer, client, bg, bg.Bounds());
+            StretchCopyThroughRegion(FBuffer, clip, ClientRect(), bg, bg.Bounds());
             break;
         case TBackgroundMode::bmCentered:
-            Draw(FBuffer, (client.Width() - bg.Width()) / 2, (client.Height() - bg.Height()) / 2, bg);
+            DrawThroughRegion(FBuffer, clip, (FBuffer.Width() - bg.Width()) / 2,
+                              (FBuffer.Height() - bg.Height()) / 2, bg);
             break;
         case TBackgroundMode::bmNone:
             break;
         }
-    }
-    if (!FScreen.IsEmpty()) {
-        if (!FStretch)
-            Draw(FBuffer, FPictureRect.left, FPictureRect.top, FScreen);
-        else if (FStretchFine)
-            StretchCopy(FBuffer, FitRect(FPictureRect, client), FScreen, FScreen.Bounds());
-        else
-            StretchCopy(FBuffer, client, FScreen, FScreen.Bounds());
-    }
-
-    QPainter painter(this);
-    if (FTransparentMode) {
-        painter.drawImage(0, 0, WithTransparentColor(FBuffer, FTransparentColor));
     } else {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, WrapBitmap(std::as_const(FBuffer)));
+        const Rect inside = r.Intersect(picture);
+        if (inside.IsEmpty()) {
+            FillRect(FBuffer, r, FColor);
+        } else {
+            FillRect(FBuffer, Rect{r.left, r.top, r.right, inside.top}, FColor);
+            FillRect(FBuffer, Rect{r.left, inside.bottom, r.right, r.bottom}, FColor);
+            FillRect(FBuffer, Rect{r.left, inside.top, inside.left, inside.bottom}, FColor);
+            FillRect(FBuffer, Rect{inside.right, inside.top, r.right, inside.bottom}, FColor);
+        }
     }
+    if (FScreen.IsEmpty())
+        return;
+    if (!FStretch)
+        DrawThroughRegion(FBuffer, clip, FPictureRect.left, FPictureRect.top, FScreen);
+    else
+        StretchCopyThroughRegion(FBuffer, clip, picture, FScreen, FScreen.Bounds());
 }
 
 void TVantroscreen::PrepareTransition()

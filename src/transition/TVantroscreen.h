@@ -168,7 +168,11 @@ protected:
 private:
     friend class TAnimateThread;
 
-    void Paint();
+    // Brings the buffer up to date within area (all of it after a resize)
+    // and puts area on screen.
+    void Paint(const QRegion& area);
+    // Composes rectangle r of the buffer: colour, backdrop, shown picture.
+    void ComposeBuffer(const Rect& r);
     void PrepareTransition();
     void Animate();
     void RunLoopEngine();

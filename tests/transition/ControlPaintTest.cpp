@@ -8,7 +8,9 @@
 #include "transition/TVantroscreen.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +268,89 @@ TEST(ControlDrawingTest, PictureToClientTable)
     for (const auto& k : cases)
         EXPECT_EQ(PictureToClient(k.r, k.pictureRect, client, k.stretch, k.fine, k.center), k.mapped)
             << k.r.left << "," << k.r.top << " stretch " << k.stretch << " fine " << k.fine;
+}
+
+} // namespace
+} // namespace vantro
+
+namespace vantro {
+namespace {
+
+// The part of the window's backing store that the control covers.
+QImage OnScreen(QWidget& control)
+{
+    QBackingStore* store = control.window()->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return {};
+    const auto* image = static_cast<const QImage*>(device);
+    if (image == nullptr)
+        return {};
+    return image->copy(QRect(control.mapTo(control.window(), QPoint(0, 0)), control.size()));
+}
+
+// Frame after frame only the changed area is painted; the window must show
+// what a whole paint shows, with the control away from the window's corner
+// and part of it beyond the window's edge.
+TEST(ControlPaintTest, ThePixelsOnScreenAreThoseOfAWholePaintFrameAfterFrame)
+{
+    for (const int style : {5, 84, 118}) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        QWidget window;
+        window.resize(50, 30);
+        auto* c = new TVantroscreen(&window);
+        c->SetAutoSize(false);
+        c->setGeometry(7, 3, 40, 30);
+        c->SetColor(kFill);
+        c->SetCenter(true);
+        c->SetThreaded(false);
+        c->SetManual(true);
+        c->SetStyle(0);
+        c->Picture().Assign(PatternBitmap(30, 20, 1));
+        window.show();
+        ASSERT_TRUE(test::WaitUntil([&] { return window.isVisible(); }));
+        test::PumpFor(20);
+        c->Execute();
+        c->repaint();
+        c->SetStyle(TShowStyle(style));
+        c->Picture().Assign(PatternBitmap(26, 24, 90));
+        c->Execute();
+        for (int progress = 10; progress <= 100; progress += 15) {
+            c->SetProgress(std::uint8_t(progress));
+            QImage shown = OnScreen(*c);
+            ASSERT_FALSE(shown.isNull()) << "no backing store image";
+            // Only the window's part of the control is on screen.
+            const QRect visible = QRect(QPoint(0, 0), c->size()) & QRect(QPoint(0, 0), QSize(43, 27));
+            const QImage whole = Render(*c);
+            for (int y = visible.top(); y <= visible.bottom(); ++y)
+                for (int x = visible.left(); x <= visible.right(); ++x)
+                    ASSERT_EQ(PixelOf(shown, x, y), PixelOf(whole, x, y))
+                        << "at " << x << "," << y << " progress " << progress;
+        }
+        c->Stop();
+    }
+}
+
+TEST(ControlPaintTest, ScaledAndOtherTargetsGetTheSamePixels)
+{
+    const Bitmap picture = PatternBitmap(6, 5);
+    auto c = ShowingControl(8, 6, picture.Clone());
+    const QImage direct = Render(*c);
+    QImage packed(c->size(), QImage::Format_RGB888);
+    packed.fill(Qt::magenta);
+    c->render(&packed);
+    QImage doubled(c->size() * 2, QImage::Format_RGB32);
+    doubled.fill(Qt::magenta);
+    {
+        QPainter painter(&doubled);
+        painter.scale(2, 2);
+        c->render(&painter);
+    }
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            ASSERT_EQ(PixelOf(packed, x, y), PixelOf(direct, x, y)) << x << "," << y;
+            ASSERT_EQ(PixelOf(doubled, 2 * x + 1, 2 * y + 1), PixelOf(direct, x, y)) << x << "," << y;
+        }
 }
 
 } // namespace
