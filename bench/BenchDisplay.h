@@ -68,14 +68,14 @@ public:
             ::_exit(127);
         }
         ::close(pipeFds[1]);
-        char number[16] = {};
-        const ssize_t n = ::read(pipeFds[0], number, sizeof number - 1);
-        ::close(pipeFds[0]);
-        if (n <= 0)
+        // The number may come in more than one write; the pipe stays open
+        // while the server runs, so that no later write of its fails.
+        output_ = pipeFds[0];
+        char c = 0;
+        while (::read(output_, &c, 1) == 1 && c != '\n')
+            name_ += c;
+        if (name_.empty())
             throw std::runtime_error("Xvfb did not start");
-        name_.assign(number, std::size_t(n));
-        while (!name_.empty() && name_.back() == '\n')
-            name_.pop_back();
         name_.insert(name_.begin(), ':');
         connection_ = xcb_connect(name_.c_str(), nullptr);
         if (xcb_connection_has_error(connection_))
@@ -88,6 +88,7 @@ public:
         xcb_disconnect(connection_);
         ::kill(server_, SIGTERM);
         ::waitpid(server_, nullptr, 0);
+        ::close(output_);
     }
 
     const std::string& Name() const { return name_; }
@@ -114,6 +115,7 @@ private:
     int width_;
     int height_;
     pid_t server_ = -1;
+    int output_ = -1;
     std::string name_;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;

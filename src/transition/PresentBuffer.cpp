@@ -4,6 +4,7 @@
 #include "transition/BitmapImage.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -12,11 +13,14 @@ namespace vantro {
 
 namespace {
 
-// The image the painter draws into and where the buffer's origin lies in it,
-// when the buffer's pixels can be written there as they are.
-QImage* DirectTarget(const QPainter& painter, QPoint& origin)
+// The image the painter's engine draws into and where the widget's corner
+// lies in it, when pixels can be written there as they are.
+QImage* DirectImage(const QPainter& painter, QPoint& origin)
 {
-    QPaintDevice* device = painter.device();
+    // A widget's painter reports the widget as its device, while its engine
+    // draws into the window's backing store.
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
     if (device == nullptr || device->devType() != QInternal::Image)
         return nullptr;
     auto* image = static_cast<QImage*>(device);
@@ -36,32 +40,36 @@ QImage* DirectTarget(const QPainter& painter, QPoint& origin)
 
 } // namespace
 
-void PresentBuffer(QPainter& painter, const Bitmap& buffer, const QRegion& area)
+PaintTarget::PaintTarget(QPainter& painter) : FPainter(painter)
 {
-    QPoint origin;
-    QImage* target = DirectTarget(painter, origin);
-    if (target == nullptr) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        const QImage pixels = WrapBitmap(buffer);
+    FImage = DirectImage(painter, FOrigin);
+    if (FImage != nullptr)
+        FPainter.end();
+    else
+        FPainter.setCompositionMode(QPainter::CompositionMode_Source);
+}
+
+void PaintTarget::Put(const Bitmap& pixels, QPoint at, const QRegion& area)
+{
+    if (FImage == nullptr) {
+        const QImage image = WrapBitmap(pixels);
         for (const QRect& r : area)
-            painter.drawImage(r.topLeft(), pixels, r);
-        painter.end();
+            FPainter.drawImage(r.topLeft(), image, r.translated(-at));
         return;
     }
-    painter.end();
-    // Only what lies inside the target: a widget may reach past the window.
-    const QRegion visible = area.translated(origin) & QRect(QPoint(0, 0), target->size());
-    const int pitch = int(target->bytesPerLine());
-    // The image's own memory: the backing store is not shared, so no copy is
-    // made by asking for writable bits.
-    uchar* bits = target->bits();
+    // Only what lies inside the image: a widget may reach past its window.
+    const QRegion visible = area.translated(FOrigin) & QRect(QPoint(0, 0), FImage->size());
+    const int pitch = int(FImage->bytesPerLine());
+    // The image's own memory: a backing store is not shared, so asking for
+    // writable bits makes no copy.
+    uchar* bits = FImage->bits();
+    const QPoint shift = FOrigin + at;
     for (const QRect& r : visible) {
-        const int width = r.width();
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const std::uint8_t* from =
-                buffer.Row(y - origin.y()) + std::ptrdiff_t(r.left() - origin.x()) * Bitmap::kBytesPerPixel;
+                pixels.Row(y - shift.y()) + std::ptrdiff_t(r.left() - shift.x()) * Bitmap::kBytesPerPixel;
             auto* to = reinterpret_cast<std::uint32_t*>(bits + std::ptrdiff_t(y) * pitch) + r.left();
-            WidenPixels(from, to, width);
+            WidenPixels(from, to, r.width());
         }
     }
 }

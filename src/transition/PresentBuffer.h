@@ -2,18 +2,36 @@
 
 #include "raster/Bitmap.h"
 
+#include <QPoint>
 #include <QRegion>
 
+class QImage;
 class QPainter;
 
 namespace vantro {
 
-// Puts the pixels of area (in the buffer's coordinates, within its bounds) on
-// the painter's device at the painter's origin. When the device is a 32-bit
-// image seen at one-to-one scale (a window's backing store, or a picture the
-// widget is rendered into), each changed pixel is widened straight into it,
-// once; anything else (a scaled or unusual target) gets the pixels through
-// Qt's own drawing. Ends the painter.
-void PresentBuffer(QPainter& painter, const Bitmap& buffer, const QRegion& area);
+// Where a widget's paint puts its pixels. When the painter's engine draws into
+// a 32-bit image at one-to-one scale (a window's backing store, or a picture
+// the widget is rendered into), each pixel is widened straight into that
+// image, once; anything else (a scaled or unusual target) gets the pixels
+// through Qt's own drawing.
+class PaintTarget
+{
+public:
+    // Takes over the painter: with a direct target it is ended at once.
+    explicit PaintTarget(QPainter& painter);
+
+    bool Direct() const { return FImage != nullptr; }
+
+    // Puts the pixels of area (widget coordinates) on the target, taking each
+    // from pixels, whose top-left corner lies at `at`. area must lie inside
+    // both the widget and pixels.
+    void Put(const Bitmap& pixels, QPoint at, const QRegion& area);
+
+private:
+    QPainter& FPainter;
+    QImage* FImage = nullptr;
+    QPoint FOrigin; // the widget's corner in FImage
+};
 
 } // namespace vantro

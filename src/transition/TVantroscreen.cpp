@@ -257,6 +257,7 @@ void TVantroscreen::ClearImage()
     // While painting, the screen bitmap is in use by the paint.
     if (FAnimating || FScreen.IsEmpty() || FPainting)
         return;
+    ComposeBufferBehind();
     FScreen = Bitmap();
     InvalidateControl();
 }
@@ -377,28 +378,53 @@ void TVantroscreen::Paint(const QRegion& area)
 {
     const Rect client = ClientRect();
     const QRect clientArea(0, 0, client.Width(), client.Height());
-    QRegion compose = area & clientArea;
     if (FBuffer.Width() != client.Width() || FBuffer.Height() != client.Height()) {
         FBuffer = Bitmap(client.Width(), client.Height());
         // The next transition starts from the whole buffer.
-        compose = clientArea;
+        FBufferBehind = clientArea;
+        ComposeBufferBehind();
     }
     if (FBuffer.IsEmpty())
         return;
-    // Outside the area the buffer still holds what the last paints made of
-    // state that has not changed since: whatever changes it invalidates.
-    for (const QRect& r : compose)
-        ComposeBuffer(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
 
     const QRegion shown = area & clientArea;
     QPainter painter(this);
     if (FTransparentMode) {
+        ComposeBufferWithin(shown);
         const QRect bounds = shown.boundingRect();
         painter.setClipRegion(shown);
         painter.drawImage(bounds.topLeft(), WithTransparentColor(FBuffer, FTransparentColor, bounds));
-    } else {
-        PresentBuffer(painter, FBuffer, shown);
+        return;
     }
+    PaintTarget target(painter);
+    // Where the shown picture lies one to one, its pixels go to the target
+    // as they are: the buffer there is brought up to date only when a
+    // transition needs it.
+    QRegion fromScreen;
+    if (target.Direct() && !FStretch && !FScreen.IsEmpty())
+        fromScreen =
+            shown & QRect(FPictureRect.left, FPictureRect.top, FPictureRect.Width(), FPictureRect.Height());
+    const QRegion fromBuffer = shown - fromScreen;
+    ComposeBufferWithin(fromBuffer);
+    FBufferBehind += fromScreen;
+    target.Put(FScreen, QPoint(FPictureRect.left, FPictureRect.top), fromScreen);
+    target.Put(FBuffer, QPoint(0, 0), fromBuffer);
+}
+
+void TVantroscreen::ComposeBufferWithin(const QRegion& area)
+{
+    // Outside the areas painted the buffer still holds what the last paints
+    // made of state that has not changed since: whatever changes it
+    // invalidates.
+    for (const QRect& r : area)
+        ComposeBuffer(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    FBufferBehind -= area;
+}
+
+void TVantroscreen::ComposeBufferBehind()
+{
+    if (!FBufferBehind.isEmpty())
+        ComposeBufferWithin(FBufferBehind);
 }
 
 void TVantroscreen::ComposeBuffer(const Rect& r)
@@ -451,6 +477,9 @@ void TVantroscreen::ComposeBuffer(const Rect& r)
 
 void TVantroscreen::PrepareTransition()
 {
+    // The old frame is taken from the buffer: first the buffer must hold
+    // all that was painted, while the shown picture is still the one painted.
+    ComposeBufferBehind();
     FJumpedToEnd = false;
     FScreen.Resize(FPicture.Width(), FPicture.Height(), FColor);
     UpdatePictureRect();

@@ -173,6 +173,10 @@ private:
     void Paint(const QRegion& area);
     // Composes rectangle r of the buffer: colour, backdrop, shown picture.
     void ComposeBuffer(const Rect& r);
+    void ComposeBufferWithin(const QRegion& area);
+    // Brings the parts of the buffer up to date that paints took straight
+    // from the shown picture.
+    void ComposeBufferBehind();
     void PrepareTransition();
     void Animate();
     void RunLoopEngine();
@@ -214,6 +218,8 @@ private:
 
     Bitmap FScreen;
     Bitmap FBuffer;
+    // Where the buffer lags behind what was painted.
+    QRegion FBufferBehind;
     std::unique_ptr<Bitmap> FOldFrame;
     std::unique_ptr<Bitmap> FPictureBitmap;
     Rect FPictureRect;

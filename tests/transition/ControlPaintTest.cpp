@@ -331,6 +331,48 @@ TEST(ControlPaintTest, ThePixelsOnScreenAreThoseOfAWholePaintFrameAfterFrame)
     }
 }
 
+// Paints take the shown picture straight to the window; the buffer the next
+// transition starts from must still hold it.
+TEST(ControlPaintTest, TheNextTransitionStartsFromThePicturePaintedBefore)
+{
+    QWidget window;
+    window.resize(12, 10);
+    auto* c = new TVantroscreen(&window);
+    c->SetAutoSize(false);
+    c->setGeometry(0, 0, 12, 10);
+    c->SetColor(kFill);
+    c->SetThreaded(false);
+    c->SetManual(true);
+    c->SetStyle(1);
+    window.show();
+    ASSERT_TRUE(test::WaitUntil([&] { return window.isVisible(); }));
+    test::PumpFor(20);
+    const Bitmap first = PatternBitmap(12, 10, 3);
+    c->Picture().Assign(first.Clone());
+    c->Execute();
+    for (int p = 10; p <= 100; p += 10)
+        c->SetProgress(p); // each frame painted at once, straight from the picture
+    c->Stop();
+
+    // Half way through a cross-fade every pixel mixes the first picture
+    // with the second.
+    const Bitmap second = PatternBitmap(12, 10, 77);
+    c->SetStyle(118);
+    c->Picture().Assign(second.Clone());
+    c->Execute();
+    c->SetProgress(50);
+    const QImage shown = OnScreen(*c);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const Color a = first.Pixel(x, y), b = second.Pixel(x, y);
+            const auto mix = [](int u, int v) { return std::uint8_t(u * 50 / 100 + v * 50 / 100); };
+            ASSERT_EQ(PixelOf(shown, x, y), MakeColor(mix(RedOf(a), RedOf(b)), mix(GreenOf(a), GreenOf(b)),
+                                                      mix(BlueOf(a), BlueOf(b))))
+                << x << "," << y;
+        }
+    c->Stop();
+}
+
 TEST(ControlPaintTest, ScaledAndOtherTargetsGetTheSamePixels)
 {
     const Bitmap picture = PatternBitmap(6, 5);

@@ -1,0 +1,178 @@
+// The way from a composed frame to the screen: the real transition control in
+// a real full-screen window on a private Xvfb. For each size and style, the
+// process's CPU time per presented frame (composition, the paint and the
+// hand-over to the X server), divided by one full-frame copy of the same
+// size measured in the same run. The frames are stepped one by one in manual
+// mode around a progress, each presented before the next is composed.
+//
+// Run it from the build folder on a quiet machine:
+//   bench/bench_present_bench [WxH ...]   (default 1920x1080 3840x2160)
+#include "BenchDisplay.h"
+
+#include "raster/RasterOps.h"
+#include "transition/TVantroscreen.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <time.h>
+
+namespace {
+
+using vantro::Bitmap;
+using vantro::TVantroscreen;
+
+double ProcessMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// Pixels no two neighbours of which are alike (a quick xorshift: making 4K
+// pictures must not cost more than measuring them).
+Bitmap Noise(int width, int height, std::uint64_t seed)
+{
+    std::uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = bitmap.Row(y);
+        for (int i = 0; i < width * Bitmap::kBytesPerPixel; ++i) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            row[i] = std::uint8_t(state);
+        }
+    }
+    return bitmap;
+}
+
+// The median of several timings of one full-frame copy.
+double CopyMicroseconds(int width, int height)
+{
+    Bitmap from = Noise(width, height, 1), to(width, height);
+    std::vector<double> times;
+    for (int i = 0; i < 15; ++i) {
+        const double start = ProcessMicroseconds();
+        vantro::Draw(to, 0, 0, from);
+        times.push_back(ProcessMicroseconds() - start);
+    }
+    std::nth_element(times.begin(), times.begin() + 7, times.end());
+    return times[7];
+}
+
+// The control, with the CPU time of its paints counted.
+class TimedControl : public TVantroscreen
+{
+public:
+    double paintMicroseconds = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const double start = ProcessMicroseconds();
+        TVantroscreen::paintEvent(event);
+        paintMicroseconds += ProcessMicroseconds() - start;
+    }
+};
+
+struct StyleCase
+{
+    int style;
+    int progress; // the frames are stepped from here
+    const char* what;
+};
+
+constexpr StyleCase kCases[] = {
+    {118, 50, "cross-fade: every pixel"},
+    {5, 10, "wipe at P = 10: a tenth"},
+    {84, 50, "region style"},
+};
+
+struct FrameTimes
+{
+    double frame = 0; // composition, paint and hand-over
+    double paint = 0; // the paint alone
+};
+
+// Median CPU times of one presented frame of the style around its progress.
+FrameTimes FrameMicroseconds(TimedControl& control, const StyleCase& c, int width, int height)
+{
+    control.Stop();
+    control.SetStyle(0);
+    control.Picture().Assign(Noise(width, height, 2));
+    control.Execute();
+    control.repaint();
+    control.SetStyle(vantro::TShowStyle(c.style));
+    control.Picture().Assign(Noise(width, height, 3));
+    control.Execute();
+    std::vector<double> frames, paints;
+    for (int step = 0; step < 9; ++step) {
+        // Forward by one: each frame changes what the style changes there.
+        const int progress = c.progress + step;
+        control.paintMicroseconds = 0;
+        const double start = ProcessMicroseconds();
+        control.SetProgress(progress);
+        QCoreApplication::processEvents();
+        frames.push_back(ProcessMicroseconds() - start);
+        paints.push_back(control.paintMicroseconds);
+    }
+    std::nth_element(frames.begin(), frames.begin() + 4, frames.end());
+    std::nth_element(paints.begin(), paints.begin() + 4, paints.end());
+    return {frames[4], paints[4]};
+}
+
+void MeasureSize(int width, int height, char* program)
+{
+    bench::Display display(width, height);
+    qputenv("DISPLAY", display.Name().c_str());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    int qtArgc = 1;
+    QApplication application(qtArgc, &program);
+    TimedControl control;
+    control.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    control.SetAutoSize(false);
+    control.SetThreaded(false);
+    control.SetManual(true);
+    control.setGeometry(0, 0, width, height);
+    control.show();
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    const double copy = CopyMicroseconds(width, height);
+    for (const StyleCase& c : kCases) {
+        const FrameTimes t = FrameMicroseconds(control, c, width, height);
+        std::printf("%dx%d\t%d\t%.0f\t%.0f\t%.0f\t%.2f\t(%s)\n", width, height, c.style, t.frame, t.paint,
+                    copy, t.frame / copy, c.what);
+    }
+    control.Stop();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::pair<int, int>> sizes;
+    for (int i = 1; i < argc; ++i) {
+        int w = 0, h = 0;
+        if (std::sscanf(argv[i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+            sizes.emplace_back(w, h);
+    }
+    if (sizes.empty())
+        sizes = {{1920, 1080}, {3840, 2160}};
+
+    std::printf("size\tstyle\tframe_us\tpaint_us\tcopy_us\tratio\n");
+    std::fflush(stdout);
+    // One process per size: each has its own display and application.
+    for (const auto& [width, height] : sizes) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            MeasureSize(width, height, argv[0]);
+            std::fflush(stdout);
+            ::_exit(0);
+        }
+        ::waitpid(child, nullptr, 0);
+    }
+    return 0;
+}
