@@ -3,7 +3,9 @@
 #include "package/SaverSettings.h"
 #include "presentation/SaverWindowState.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 namespace vantro {
 
@@ -14,6 +16,18 @@ TMultiScreenForm::TMultiScreenForm() : QWidget(nullptr, Qt::Window | Qt::Framele
     Timer1.setInterval(25);
     connect(&Timer1, &QTimer::timeout, this, &TMultiScreenForm::Timer1Timer);
     Timer1.start();
+    qApp->installEventFilter(this);
+}
+
+bool TMultiScreenForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && !FMirroring && watched->isWidgetType()) {
+        const QWidget* source = CoverSource;
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (source && (widget == source || source->isAncestorOf(widget)))
+            FSourceChanged = true;
+    }
+    return false;
 }
 
 void TMultiScreenForm::Timer1Timer()
@@ -27,7 +41,12 @@ void TMultiScreenForm::Timer1Timer()
         if (FMirror.size() != size()) {
             FMirror = QImage(size(), QImage::Format_RGB32);
             FMirror.fill(Qt::black);
+            FSourceChanged = true;
         }
+        if (!FSourceChanged)
+            return;
+        FSourceChanged = false;
+        const QScopedValueRollback mirroring(FMirroring, true);
         // The source paints itself straight into the copy at the cover's
         // scale: no full-size grab of the source and no second scaling pass.
         QPainter painter(&FMirror);

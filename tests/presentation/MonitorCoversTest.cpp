@@ -1,7 +1,7 @@
 // Placement over one or several monitors, and the covers that mirror the
 // saver window onto the monitors after the first.
-#include "support/FakePlatform.h"
 #include "SaverWindowFixture.h"
+#include "support/FakePlatform.h"
 
 #include "presentation/FullscreenForm.h"
 #include "presentation/MultiScreenForm.h"
@@ -116,6 +116,53 @@ TEST_F(MonitorCoversTest, ACoverMirrorsTheSaverWindowScaledToItsOwnSize)
         EXPECT_EQ(after.pixelColor(0, 0), QColor(Qt::red));
         EXPECT_EQ(after.pixelColor(w - 1, h - 1), QColor(Qt::white));
     }
+}
+
+// A stand-in picture that counts how often it is painted and can change colour.
+class CountedPicture : public QWidget
+{
+public:
+    QColor colour = Qt::red;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), colour);
+    }
+};
+
+TEST_F(MonitorCoversTest, ACoverCopiesAgainOnlyAfterTheSaverWindowPainted)
+{
+    FakePlatform platform(kThreeMonitors);
+    TFullscreenForm form(platform);
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* picture = new CountedPicture;
+    layout->addWidget(picture);
+    form.Start();
+    form.findChild<TVantroscreen*>()->hide();
+    layout->activate();
+    // No events are processed from here on: the covers' own timers stay
+    // quiet and only the calls below copy.
+    QCoreApplication::processEvents();
+    TMultiScreenForm* cover = MonitorCovers.at(0);
+
+    cover->Timer1Timer();
+    ASSERT_EQ(cover->grab().toImage().pixelColor(10, 10), QColor(Qt::red));
+    const int paints = picture->paints;
+    for (int tick = 0; tick < 5; ++tick)
+        cover->Timer1Timer();
+    EXPECT_EQ(picture->paints, paints) << "a picture that stands still is not copied again";
+
+    picture->colour = Qt::green;
+    picture->repaint();
+    cover->Timer1Timer();
+    EXPECT_EQ(cover->grab().toImage().pixelColor(10, 10), QColor(Qt::green));
+    const int afterChange = picture->paints;
+    cover->Timer1Timer();
+    EXPECT_EQ(picture->paints, afterChange) << "the copy's own paint of the source is no change";
 }
 
 TEST_F(MonitorCoversTest, ASaverWindowThatGoesAwayTakesItsCoversAlong)
