@@ -18,4 +18,11 @@ void KeepFrameMemory()
 #endif
 }
 
+void ReleaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace vantro

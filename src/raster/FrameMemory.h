@@ -9,4 +9,9 @@ namespace vantro {
 // by the programs that compose frames, it keeps such memory in the process.
 void KeepFrameMemory();
 
+// Gives the memory freed so far back to the system. Loading a picture frees
+// several picture-sized blocks at once (each step of fitting makes a new
+// bitmap); kept, they would stay in the process for as long as it runs.
+void ReleaseFreedMemory();
+
 } // namespace vantro

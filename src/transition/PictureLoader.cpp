@@ -1,5 +1,6 @@
 #include "transition/PictureLoader.h"
 
+#include "raster/FrameMemory.h"
 #include "transition/PictureFile.h"
 #include "transition/TPicture.h"
 #include "transition/TVantroscreen.h"
@@ -54,6 +55,7 @@ void PictureLoader::LoadPicture(TPicture& picture, const QString& fileName,
         // A picture that cannot be loaded is skipped: the show goes on with
         // what the control holds.
     }
+    ReleaseFreedMemory();
 }
 
 void PictureLoader::RunLoadSteps(TPicture& picture, const QString& fileName, const LoadPictureInput& input)

@@ -20,12 +20,22 @@ void TPicture::Assign(const QImage& image)
     Changed();
 }
 
+const QImage& TPicture::Graphic() const
+{
+    // The image gets its own pixels: a wrapper over the bitmap would dangle
+    // in any copy of it that outlives the next change.
+    if (FImage.isNull() && FBitmap)
+        FImage = WrapBitmap(*FBitmap).copy();
+    return FImage;
+}
+
 void TPicture::Assign(Bitmap bitmap)
 {
-    // The image gets its own pixels: a wrapper over the cached bitmap would
-    // dangle in any copy of it that outlives the next change.
-    FImage = WrapBitmap(std::as_const(bitmap)).copy();
-    FBitmap = std::move(bitmap);
+    FImage = QImage();
+    if (bitmap.IsEmpty())
+        FBitmap.reset();
+    else
+        FBitmap = std::move(bitmap);
     Changed();
 }
 

@@ -10,9 +10,10 @@
 namespace vantro {
 
 // A picture held by the transition control: one graphic (any QImage format,
-// null = no graphic) with a change notification. The control draws through
-// raster operations, so a 24-bit copy is made on demand and kept until the
-// graphic changes.
+// or a 24-bit bitmap; none at all = no graphic) with a change notification.
+// The control draws through raster operations, so a 24-bit copy of an image
+// is made on demand and kept until the graphic changes; a bitmap is held as
+// it is, and an image of it made only when one is asked for.
 class TPicture
 {
 public:
@@ -24,10 +25,10 @@ public:
     // Called after every change of the graphic.
     std::function<void()> OnChange;
 
-    bool HasGraphic() const { return !FImage.isNull(); }
-    int Width() const { return FImage.width(); }
-    int Height() const { return FImage.height(); }
-    const QImage& Graphic() const { return FImage; }
+    bool HasGraphic() const { return !FImage.isNull() || HoldsBitmap(); }
+    int Width() const { return HoldsBitmap() ? FBitmap->Width() : FImage.width(); }
+    int Height() const { return HoldsBitmap() ? FBitmap->Height() : FImage.height(); }
+    const QImage& Graphic() const;
 
     // The graphic as a 24-bit bitmap (transparent parts over black); empty
     // without a graphic.
@@ -41,8 +42,9 @@ public:
 
 private:
     void Changed();
+    bool HoldsBitmap() const { return FBitmap && !FBitmap->IsEmpty(); }
 
-    QImage FImage;
+    mutable QImage FImage;
     mutable std::optional<Bitmap> FBitmap;
 };
 
