@@ -62,6 +62,48 @@ TEST_F(Installed, PutsEachFileWhereItIsLookedFor)
     EXPECT_EQ(tool.readAllStandardOutput().count('\n'), 150);
 }
 
+// The Debian package holds the same files, below /usr, and depends on what
+// the engine loads at run time, not on anything of the build.
+TEST_F(Installed, TheDebianPackageHoldsTheSameFilesAndRunTimeDependencies)
+{
+    QTemporaryDir packages;
+    QProcess cpack;
+    cpack.setWorkingDirectory(vantro::test::BuildDir());
+    cpack.start("cpack", {"-G", "DEB", "-B", packages.path()});
+    ASSERT_TRUE(cpack.waitForFinished(300000));
+    ASSERT_EQ(cpack.exitCode(), 0) << cpack.readAllStandardError().toStdString();
+    const QStringList debs = QDir(packages.path()).entryList({"vantroscreen_*.deb"});
+    ASSERT_EQ(debs.size(), 1) << QDir(packages.path()).entryList().join(' ').toStdString();
+    const QString deb = packages.filePath(debs.front());
+
+    QProcess list;
+    list.start("dpkg-deb", {"-c", deb});
+    ASSERT_TRUE(list.waitForFinished(30000));
+    QStringList files;
+    for (const QString& line : QString::fromLocal8Bit(list.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("-"))
+            files << line.section(' ', -1).mid(1); // "./usr/bin/x" -> "/usr/bin/x"
+    files.sort();
+    const QStringList expected = {
+        "/etc/pam.d/vantroscreen",
+        "/usr/bin/vantro-tool",
+        "/usr/bin/vantroscreen",
+        "/usr/lib/vantroscreen/mpr.so",
+        "/usr/lib/vantroscreen/password.so",
+        "/usr/share/xscreensaver/config/vantroscreen.xml",
+    };
+    EXPECT_EQ(files, expected);
+
+    QProcess fields;
+    fields.start("dpkg-deb", {"-f", deb, "Depends"});
+    ASSERT_TRUE(fields.waitForFinished(30000));
+    const QString depends = QString::fromLocal8Bit(fields.readAllStandardOutput());
+    for (const char* needed : {"libmpg123-0", "libqt6widgets6", "libqt6multimedia6", "libpam0g",
+                               "libjpeg62-turbo", "libexif12", "libzip4", "gstreamer1.0-plugins-good"})
+        EXPECT_TRUE(depends.contains(needed)) << needed << " missing from: " << depends.toStdString();
+    EXPECT_FALSE(depends.contains("-dev")) << depends.toStdString();
+}
+
 // With the password in force, a key asks the installed password module, which
 // shows its dialog: the run does not end. Had the engine not found the module
 // there (its built-in folder holds none), the key would end the run at once.
