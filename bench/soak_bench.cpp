@@ -207,10 +207,16 @@ int main(int argc, char** argv)
     // Every picture has been extracted once the first pass is over.
     const auto afterFirstPass =
         std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.shown >= 60; });
+    // Open files and threads come and go with each transition (its
+    // animation thread): what the first pass reached is the bound.
+    int files = 0, threads = 0;
+    for (auto s = samples.begin(); s != afterFirstPass; ++s) {
+        files = std::max(files, s->files);
+        threads = std::max(threads, s->threads);
+    }
     bool grew = peak > base.rssKb * 11 / 10;
     for (auto s = afterFirstPass; s != samples.end(); ++s)
-        grew = grew || s->files > base.files || s->threads > base.threads ||
-               s->workFiles > afterFirstPass->workFiles;
+        grew = grew || s->files > files || s->threads > threads || s->workFiles > afterFirstPass->workFiles;
     std::printf("memory after 10 pictures %ld kB, peak after it %ld kB (%+.1f%%), last %ld kB\n", base.rssKb,
                 peak, 100.0 * double(peak - base.rssKb) / double(base.rssKb), samples.back().rssKb);
     std::printf("exit status %d, files left in the work folder: %d\n",
