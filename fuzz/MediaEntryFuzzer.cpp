@@ -16,7 +16,6 @@
 #include "package/ZipArchive.h"
 
 #include <filesystem>
-#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -28,11 +27,12 @@ constexpr std::size_t kMaxEntries = 16;
 
 struct Fixture
 {
+    Fixture();
+
     fuzz::PackageTree tree;
+    // What the start put into the work folder.
     std::vector<std::string> workFiles;
 };
-
-std::unique_ptr<Fixture> fixture;
 
 // The fixture's saver: a few bytes of engine, then its blobs and package.
 std::string FixtureSaver()
@@ -64,12 +64,8 @@ void MakeFile(const std::string& path)
     test::WriteBytes(path, "file");
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+Fixture::Fixture()
 {
-    fixture = std::make_unique<Fixture>();
-    fuzz::PackageTree& tree = fixture->tree;
     for (const std::string& file :
          {tree.Folder("app") + "sample/s.jpg", tree.Folder("app") + "sample/Mixed.JPG",
           tree.Folder("app") + "sample/sub/deep.png", tree.Folder("app") + "beside.png",
@@ -84,16 +80,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     ReadSettings();
     fuzz::Require(PackageFound && SaverSettings.ScrName == "Media", "the fixture's saver starts");
     for (const auto& entry : std::filesystem::directory_iterator(WorkFolder))
-        fixture->workFiles.push_back(entry.path().filename().string());
-    return 0;
+        workFiles.push_back(entry.path().filename().string());
 }
+
+// Made at the first input, not at initialisation: it changes the current
+// folder, and libFuzzer's parent process writes its job logs there.
+Fixture& TheFixture()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
+    Fixture& fixture = TheFixture();
     std::string_view entries = fuzz::AsText(data + 1, size - 1);
-    const auto before = fixture->tree.OutsideWorkFolder();
+    const auto before = fixture.tree.OutsideWorkFolder();
     PackageFound = (data[0] & 1) != 0;
     for (std::size_t count = 0; count < kMaxEntries && !entries.empty(); ++count) {
         const std::size_t end = entries.find('\n');
@@ -112,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       "an entry said to exist names something that exists");
     }
     PackageFound = true;
-    fuzz::Require(fixture->tree.OutsideWorkFolder() == before, "nothing outside the work folder changes");
-    fixture->tree.CheckAndEmptyWorkFolder(fixture->workFiles);
+    fuzz::Require(fixture.tree.OutsideWorkFolder() == before, "nothing outside the work folder changes");
+    fixture.tree.CheckAndEmptyWorkFolder(fixture.workFiles);
     return 0;
 }

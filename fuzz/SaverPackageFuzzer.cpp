@@ -13,7 +13,6 @@
 #include "package/WorkFolder.h"
 
 #include <exception>
-#include <memory>
 
 namespace {
 
@@ -22,7 +21,13 @@ using namespace vantro;
 // Enough for every blob of a real saver; a crafted index may list thousands.
 constexpr std::size_t kMaxBlobs = 64;
 
-std::unique_ptr<fuzz::PackageTree> tree;
+// Made at the first input, not at initialisation: it changes the current
+// folder, and libFuzzer's parent process writes its job logs there.
+fuzz::PackageTree& Tree()
+{
+    static fuzz::PackageTree tree;
+    return tree;
+}
 
 void ExtractListedBlobs()
 {
@@ -41,29 +46,24 @@ void ExtractListedBlobs()
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    tree = std::make_unique<fuzz::PackageTree>();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzz::PackageTree& tree = Tree();
     test::ResetStartupState();
-    tree->InstallSaver(fuzz::AsText(data, size));
-    PrepareWorkFolder(tree->platform);
+    tree.InstallSaver(fuzz::AsText(data, size));
+    PrepareWorkFolder(tree.platform);
     fuzz::Require(!WorkFolder.empty(), "the tree has a work folder");
-    const auto before = tree->OutsideWorkFolder();
+    const auto before = tree.OutsideWorkFolder();
 
-    OpenSaverPackage(tree->platform);
-    PrepareStartupPaths(tree->platform, tree->registry);
+    OpenSaverPackage(tree.platform);
+    PrepareStartupPaths(tree.platform, tree.registry);
     ReadSettings();
     BuildMediaCatalogue();
     ExtractListedBlobs();
     ProvideMpegDecoder();
 
-    fuzz::Require(tree->OutsideWorkFolder() == before, "nothing outside the work folder changes");
-    tree->CheckAndEmptyWorkFolder();
+    fuzz::Require(tree.OutsideWorkFolder() == before, "nothing outside the work folder changes");
+    tree.CheckAndEmptyWorkFolder();
     test::ResetStartupState();
     return 0;
 }
