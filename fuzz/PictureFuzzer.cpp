@@ -64,6 +64,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     app = new QGuiApplication(*argc, *argv);
+    // Qt's readers complain about every broken file; at thousands of files a
+    // second that is all the fuzzer would do.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     fixture = std::make_unique<Fixture>();
     return 0;
 }
