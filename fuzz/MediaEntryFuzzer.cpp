@@ -103,10 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PackageFound = (data[0] & 1) != 0;
     for (std::size_t count = 0; count < kMaxEntries && !entries.empty(); ++count) {
         const std::size_t end = entries.find('\n');
-        const std::string written(entries.substr(0, end));
+        std::string entry(entries.substr(0, end));
         entries.remove_prefix(end == std::string_view::npos ? entries.size() : end + 1);
-
-        std::string entry = written;
         const bool exists = ResolveMediaEntry(entry);
         // Addresses and delivered files keep what they were given.
         const bool keepsEntry = entry.find("://") != std::string::npos || entry.starts_with("(Resource) ") ||
