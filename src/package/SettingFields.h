@@ -25,6 +25,9 @@ template <class... Ts> struct Overloaded : Ts...
 {
     using Ts::operator()...;
 };
+// Spelled out for compilers without class template argument deduction for
+// aggregates (clang before 17).
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Every scalar field in declaration order (the lists are not scalar).
 std::span<const SettingField> SaverSettingFields();

@@ -264,6 +264,7 @@ std::optional<DecodedPicture> JpegDecoder::Decode(const QString& fileName, const
             picture.area = FReduced.Bounds();
         } else {
             picture.bitmap = Orient(picture.bitmap, picture.bitmap.Bounds(), orientation);
+            picture.area = picture.bitmap.Bounds();
         }
         if (SwapsSides(orientation))
             std::swap(picture.size.width, picture.size.height);

@@ -1,5 +1,6 @@
 #include "SaverPackageFixture.h"
 
+#include "StartupStateReset.h"
 #include "package/MediaCatalogue.h"
 #include "package/SaverPackage.h"
 #include "package/SaverSettings.h"
@@ -18,26 +19,6 @@ namespace fs = std::filesystem;
 
 namespace vantro::packagetest {
 
-namespace {
-
-void ResetStartupState()
-{
-    WorkFolder.clear();
-    SystemFolder.clear();
-    ExeFolder.clear();
-    SaverName.clear();
-    BuilderFolder.clear();
-    SettingsPath.clear();
-    PackageFound = false;
-    RunAsProgram = false;
-    SettingsName.clear();
-    SaverFileStream.Close();
-    SettingsFile = TSettingsFile();
-    SaverSettings = TSaverSetting();
-}
-
-} // namespace
-
 std::string Made(const std::string& path)
 {
     fs::create_directories(fs::path(path).parent_path());
@@ -48,30 +29,6 @@ bool Exists(const std::string& path)
 {
     std::error_code ignored;
     return fs::exists(fs::symlink_status(path, ignored));
-}
-
-std::map<std::string, std::string> Snapshot(const std::string& root, const std::vector<std::string>& skip)
-{
-    std::map<std::string, std::string> found;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string path = it->path().string();
-        bool skipped = false;
-        for (const std::string& s : skip)
-            skipped = skipped || path.rfind(s, 0) == 0;
-        if (skipped) {
-            if (it->is_directory() && !it->is_symlink())
-                it.disable_recursion_pending();
-            continue;
-        }
-        const std::string relative = fs::relative(it->path(), root).string();
-        if (it->is_symlink())
-            found[relative] = "-> " + fs::read_symlink(it->path()).string();
-        else if (it->is_regular_file())
-            found[relative] = ReadBytes(path);
-        else
-            found[relative] = "<folder>";
-    }
-    return found;
 }
 
 std::vector<std::string> FolderNames(const std::string& folder)
@@ -135,7 +92,7 @@ std::string SaverBytes::Finish(const std::string& settingsName, const std::strin
 
 StartupTest::StartupTest()
 {
-    ResetStartupState();
+    test::ResetStartupState();
     appFolder = tree.Path().string() + "/app/";
     tempFolder = tree.Path().string() + "/temp/";
     builderFolder = tree.Path().string() + "/builder/";
@@ -151,7 +108,7 @@ StartupTest::StartupTest()
 
 StartupTest::~StartupTest()
 {
-    ResetStartupState();
+    test::ResetStartupState();
 }
 
 std::string StartupTest::InstallSaver(const std::string& bytes, const std::string& name)

@@ -19,15 +19,12 @@ namespace vantro::packagetest {
 
 using test::ReadBytes;
 using test::ScratchFolder;
+using test::Snapshot;
 using test::WriteBytes;
 
 // path, after making the folders it lies in.
 std::string Made(const std::string& path);
 bool Exists(const std::string& path);
-// Every file, folder and symlink below root (relative paths, sorted), with a
-// file's bytes or a symlink's target; paths below any of skip are left out.
-std::map<std::string, std::string> Snapshot(const std::string& root,
-                                            const std::vector<std::string>& skip = {});
 // The names directly in a folder, sorted.
 std::vector<std::string> FolderNames(const std::string& folder);
 

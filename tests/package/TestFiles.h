@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <system_error>
+#include <vector>
 
 namespace vantro::test {
 
@@ -50,6 +52,34 @@ inline std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file, folder and symlink below root (relative paths, sorted), with a
+// file's bytes or a symlink's target; paths below any of skip are left out.
+inline std::map<std::string, std::string> Snapshot(const std::string& root,
+                                                   const std::vector<std::string>& skip = {})
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> found;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string path = it->path().string();
+        bool skipped = false;
+        for (const std::string& s : skip)
+            skipped = skipped || path.rfind(s, 0) == 0;
+        if (skipped) {
+            if (it->is_directory() && !it->is_symlink())
+                it.disable_recursion_pending();
+            continue;
+        }
+        const std::string relative = fs::relative(it->path(), root).string();
+        if (it->is_symlink())
+            found[relative] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_regular_file())
+            found[relative] = ReadBytes(path);
+        else
+            found[relative] = "<folder>";
+    }
+    return found;
 }
 
 // A disk that fills up while a file is written: the file-size limit makes
