@@ -49,6 +49,22 @@ inline std::vector<std::string> PackCommand(const fs::path& folder)
             (folder / "Show.scr").string()};
 }
 
+// Starts the saver full screen on that display with that private runtime
+// folder (its work folder lies there); returns its process id.
+inline pid_t StartSaver(const fs::path& saver, const std::string& display, const fs::path& runtime)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("DISPLAY", display.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        ::execl(saver.c_str(), saver.c_str(), "/s", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return child;
+}
+
 // A private Xvfb of the given size, stopped with this object.
 class Display
 {

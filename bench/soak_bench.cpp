@@ -157,15 +157,7 @@ int main(int argc, char** argv)
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
 
     Display display(kWidth, kHeight);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setenv("DISPLAY", display.Name().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        ::execl(saver.c_str(), saver.c_str(), "/s", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    const pid_t child = bench::StartSaver(saver, display.Name(), runtime);
 
     const auto start = std::chrono::steady_clock::now();
     std::vector<Sample> samples;

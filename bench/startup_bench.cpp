@@ -130,15 +130,7 @@ double TimeToFirstPicture(const fs::path& saver, Display& display)
     char runtimeTemplate[] = "/tmp/vantro-startup-run-XXXXXX";
     const std::string runtime = ::mkdtemp(runtimeTemplate);
     const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setenv("DISPLAY", display.Name().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        ::execl(saver.c_str(), saver.c_str(), "/s", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    const pid_t child = bench::StartSaver(saver, display.Name(), runtime);
     double seconds = -1;
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
         if (display.CentrePixel() == 0xFF0000) {
