@@ -32,8 +32,9 @@ int ExifBlockOrientation(const std::uint8_t* block, std::size_t size)
     const std::unique_ptr<ExifData, ExifDataUnref> data(exif_data_new());
     if (!data)
         return 1;
-    // Read the block as it is: "following the specification" would add or
-    // fix entries, and only what the camera wrote counts.
+    // Read the block as it is: libexif would otherwise add missing entries
+    // with default values and mend others, and only what the camera wrote
+    // counts.
     exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     exif_data_load_data(data.get(), block, static_cast<unsigned int>(size));
     ExifEntry* entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
