@@ -1,5 +1,6 @@
 #include "SoundServer.h"
 
+#include "support/HeardTones.h"
 #include "support/XvfbSession.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,18 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
 void Pump(std::chrono::milliseconds time)
 {
     WaitFor([] { return false; }, time);
+}
+
+void ExpectOneSecondTonesInOrder(const std::vector<std::pair<std::string, double>>& played)
+{
+    const std::vector<HeardTone> tones = HeardTones(SoundServer().StopRecording(), PulseSession::kRecordRate);
+    testing::Test::RecordProperty("heard", Describe(tones));
+    ASSERT_EQ(tones.size(), played.size()) << Describe(tones);
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        const auto& [name, frequency] = played[i];
+        EXPECT_NEAR(tones[i].frequency, frequency, frequency * 0.02) << name;
+        EXPECT_NEAR(tones[i].end - tones[i].start, 1.0, 0.15) << name << ": " << Describe(tones);
+    }
 }
 
 } // namespace vantro::test

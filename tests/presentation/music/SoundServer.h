@@ -9,6 +9,9 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vantro::test {
 
@@ -25,6 +28,10 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
 
 // Runs the event loop for that long.
 void Pump(std::chrono::milliseconds time);
+
+// Stops the recording and expects in it one tone of about a second for each
+// file played, in order, each at its file's frequency (within 2%).
+void ExpectOneSecondTonesInOrder(const std::vector<std::pair<std::string, double>>& played);
 
 // A test that plays sound: the server is up and a folder for tone files.
 class SoundTest : public testing::Test

@@ -69,13 +69,10 @@ TEST_F(MpegPlayerTest, RealFilesPlayAtTheirOwnPitchAndEnd)
         }
         EXPECT_TRUE(PlayToEnd(File(c.name))) << c.name << " never ended";
     }
-    const std::vector<HeardTone> tones = HeardTones(SoundServer().StopRecording(), kRate);
-    RecordProperty("heard", Describe(tones));
-    ASSERT_EQ(tones.size(), cases.size()) << Describe(tones);
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_NEAR(tones[i].frequency, cases[i].frequency, cases[i].frequency * 0.02) << cases[i].name;
-        EXPECT_NEAR(tones[i].end - tones[i].start, 1.0, 0.15) << cases[i].name << ": " << Describe(tones);
-    }
+    std::vector<std::pair<std::string, double>> played;
+    for (const Case& c : cases)
+        played.emplace_back(c.name, c.frequency);
+    ExpectOneSecondTonesInOrder(played);
 }
 
 TEST_F(MpegPlayerTest, ALibraryThatDoesNotLoadIsTheNamedError)

@@ -3,7 +3,6 @@
 #include "SoundServer.h"
 
 #include "presentation/music/TMediaPlayer.h"
-#include "support/HeardTones.h"
 #include "support/ToneFiles.h"
 
 #include <QFile>
@@ -12,8 +11,6 @@ namespace vantro::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int kRate = PulseSession::kRecordRate;
 
 class MediaPlayerTest : public SoundTest
 {
@@ -50,13 +47,10 @@ TEST_F(MediaPlayerTest, EveryKindOfSoundFilePlaysAndNotifiesItsEnd)
         EXPECT_GE(player->Position(), player->Length() - 100) << c.name;
         EXPECT_FALSE(player->Failed()) << c.name;
     }
-    const std::vector<HeardTone> tones = HeardTones(SoundServer().StopRecording(), kRate);
-    RecordProperty("heard", Describe(tones));
-    ASSERT_EQ(tones.size(), cases.size()) << Describe(tones);
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_NEAR(tones[i].frequency, cases[i].frequency, cases[i].frequency * 0.02) << cases[i].name;
-        EXPECT_NEAR(tones[i].end - tones[i].start, 1.0, 0.15) << cases[i].name << ": " << Describe(tones);
-    }
+    std::vector<std::pair<std::string, double>> played;
+    for (const Case& c : cases)
+        played.emplace_back(c.name, c.frequency);
+    ExpectOneSecondTonesInOrder(played);
 }
 
 TEST_F(MediaPlayerTest, FilesWithoutSoundFailQuietlyWithoutANotification)
