@@ -1,5 +1,6 @@
 #include "support/PulseSession.h"
 
+#include "support/StopProcess.h"
 #include "support/XvfbSession.h"
 
 #include <QFile>
@@ -7,20 +8,8 @@
 
 #include <cstring>
 
-namespace {
-
-void Stop(QProcess& p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(5000)) {
-        p.kill();
-        p.waitForFinished(3000);
-    }
-}
-
-} // namespace
+// The sound server and its recorder write out what they hold before they end.
+constexpr int kGraceMs = 5000;
 
 PulseSession::PulseSession()
 {
@@ -47,13 +36,13 @@ PulseSession::PulseSession()
         },
         std::chrono::seconds(15));
     if (!ready || !QFileInfo::exists(runtimeDir_.filePath("native")))
-        Stop(daemon_);
+        StopProcess(daemon_, kGraceMs);
 }
 
 PulseSession::~PulseSession()
 {
-    Stop(recorder_);
-    Stop(daemon_);
+    StopProcess(recorder_, kGraceMs);
+    StopProcess(daemon_, kGraceMs);
 }
 
 QString PulseSession::Server() const
@@ -74,7 +63,7 @@ QProcessEnvironment PulseSession::Environment(QProcessEnvironment env) const
 
 void PulseSession::StopServer()
 {
-    Stop(daemon_);
+    StopProcess(daemon_, kGraceMs);
 }
 
 bool PulseSession::StartRecording()
@@ -100,7 +89,7 @@ double PulseSession::RecordedSeconds() const
 
 std::vector<std::int16_t> PulseSession::StopRecording()
 {
-    Stop(recorder_);
+    StopProcess(recorder_, kGraceMs);
     QFile file(RecordingPath());
     if (!file.open(QIODevice::ReadOnly))
         return {};

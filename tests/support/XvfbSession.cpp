@@ -1,5 +1,7 @@
 #include "support/XvfbSession.h"
 
+#include "support/StopProcess.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
@@ -9,20 +11,8 @@
 
 #include <cstdlib>
 
-namespace {
-
-void Stop(QProcess& p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(3000)) {
-        p.kill();
-        p.waitForFinished(3000);
-    }
-}
-
-} // namespace
+// How long a program on the display gets to end by itself.
+constexpr int kGraceMs = 3000;
 
 XvfbSession::XvfbSession(int width, int height, bool windowManager)
 {
@@ -63,11 +53,11 @@ XvfbSession::XvfbSession(int width, int height, bool windowManager)
 XvfbSession::~XvfbSession()
 {
     for (auto& p : programs_)
-        Stop(*p);
-    Stop(windowManager_);
+        StopProcess(*p, kGraceMs);
+    StopProcess(windowManager_, kGraceMs);
     if (connection_)
         xcb_disconnect(connection_);
-    Stop(xvfb_);
+    StopProcess(xvfb_, kGraceMs);
 }
 
 void XvfbSession::KillServer()
