@@ -1,6 +1,6 @@
 #include "transition/TVantroscreen.h"
 
-#include "transition/PresentBuffer.h"
+#include "transition/PaintTarget.h"
 
 #include "raster/RasterOps.h"
 #include "transition/BitmapImage.h"

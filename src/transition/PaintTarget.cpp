@@ -1,4 +1,4 @@
-#include "transition/PresentBuffer.h"
+#include "transition/PaintTarget.h"
 
 #include "raster/PixelConvert.h"
 #include "transition/BitmapImage.h"
