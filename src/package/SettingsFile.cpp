@@ -18,12 +18,14 @@ namespace vantro {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b)
+// Names match without regard to ASCII letter case.
+std::string FoldCase(std::string_view name)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return folded;
 }
 
 bool IsSectionHeader(std::string_view line)
@@ -133,6 +135,7 @@ std::error_code TSettingsFile::Load(const std::string& path)
 void TSettingsFile::SetText(std::string_view text)
 {
     sections_.clear();
+    sectionIndex_.clear();
     // An editor's UTF-8 mark would hide the first section header.
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
@@ -140,10 +143,24 @@ void TSettingsFile::SetText(std::string_view text)
         if (line.empty() || line.front() == ';')
             continue;
         if (IsSectionHeader(line))
-            sections_.push_back({line.substr(1, line.size() - 2), {}});
+            AppendSection(line.substr(1, line.size() - 2));
         else if (!sections_.empty())
-            sections_.back().lines.push_back(std::move(line));
+            sections_.back().Append(std::move(line));
     }
+}
+
+void TSettingsFile::AppendSection(std::string name)
+{
+    sectionIndex_.emplace(FoldCase(name), sections_.size());
+    sections_.push_back({std::move(name), {}, {}});
+}
+
+void TSettingsFile::Section::Append(std::string line)
+{
+    // A line without "=" has no key to match.
+    if (const std::size_t equals = line.find('='); equals != std::string::npos)
+        keyLines.emplace(FoldCase(std::string_view(line).substr(0, equals)), lines.size());
+    lines.push_back(std::move(line));
 }
 
 std::string TSettingsFile::Text() const
@@ -164,9 +181,8 @@ std::string TSettingsFile::Text() const
 
 const TSettingsFile::Section* TSettingsFile::FindSection(std::string_view name) const
 {
-    const auto it = std::find_if(sections_.begin(), sections_.end(),
-                                 [&](const Section& s) { return SameName(s.name, name); });
-    return it == sections_.end() ? nullptr : &*it;
+    const auto it = sectionIndex_.find(FoldCase(name));
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 TSettingsFile::Section* TSettingsFile::FindSection(std::string_view name)
@@ -174,28 +190,18 @@ TSettingsFile::Section* TSettingsFile::FindSection(std::string_view name)
     return const_cast<Section*>(std::as_const(*this).FindSection(name));
 }
 
-namespace {
-
-// The index of the first line of lines whose key is key; a line without "="
-// has no key to match.
-std::optional<std::size_t> FindKeyLine(const std::vector<std::string>& lines, std::string_view key)
+std::optional<std::size_t> TSettingsFile::Section::FindKey(std::string_view key) const
 {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t equals = lines[i].find('=');
-        if (equals != std::string::npos && SameName(std::string_view(lines[i]).substr(0, equals), key))
-            return i;
-    }
-    return std::nullopt;
+    const auto it = keyLines.find(FoldCase(key));
+    return it == keyLines.end() ? std::nullopt : std::optional<std::size_t>(it->second);
 }
-
-} // namespace
 
 std::optional<std::string_view> TSettingsFile::FindValue(std::string_view section, std::string_view key) const
 {
     const Section* s = FindSection(section);
     if (!s)
         return std::nullopt;
-    const auto index = FindKeyLine(s->lines, key);
+    const auto index = s->FindKey(key);
     if (!index)
         return std::nullopt;
     const std::string& line = s->lines[*index];
@@ -249,13 +255,13 @@ void TSettingsFile::WriteString(std::string_view section, std::string_view key, 
         line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     Section* s = FindSection(section);
     if (!s) {
-        sections_.push_back({std::string(section), {}});
+        AppendSection(std::string(section));
         s = &sections_.back();
     }
-    if (const auto index = FindKeyLine(s->lines, key))
+    if (const auto index = s->FindKey(key))
         s->lines[*index] = std::move(line);
     else
-        s->lines.push_back(std::move(line));
+        s->Append(std::move(line));
 }
 
 void TSettingsFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value)

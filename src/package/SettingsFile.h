@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace vantro {
@@ -62,6 +63,13 @@ private:
     {
         std::string name;
         std::vector<std::string> lines;
+        // Each key in ASCII lower case -> the index of its first line, so a
+        // lookup costs the same however long the file is.
+        std::unordered_map<std::string, std::size_t> keyLines;
+
+        void Append(std::string line);
+        // The index of the first line whose key is key.
+        std::optional<std::size_t> FindKey(std::string_view key) const;
     };
 
     const Section* FindSection(std::string_view name) const;
@@ -69,7 +77,11 @@ private:
     // The value of the first line of the section with that key.
     std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const;
 
+    void AppendSection(std::string name);
+
     std::vector<Section> sections_;
+    // Each section name in ASCII lower case -> the index of its first section.
+    std::unordered_map<std::string, std::size_t> sectionIndex_;
     std::string path_;
     bool loaded_ = false;
 };
