@@ -1,6 +1,7 @@
 // The raster core's operations at frame sizes, each next to the plain
 // full-frame copy that a frame's cost is measured against.
 #include "effects/Effects.h"
+#include "raster/PixelConvert.h"
 #include "raster/RasterOps.h"
 #include "transition/compose/ComposeFrame.h"
 
@@ -59,6 +60,25 @@ void BM_StretchEnlarge(benchmark::State& state)
     Frames f(state);
     for (auto _ : state) {
         StretchCopy(f.screen, Rect{0, 0, 3 * f.w / 2, 3 * f.h / 2}, f.picture, Rect{0, 0, f.w / 2, f.h / 2});
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, f);
+}
+
+// A whole frame widened to the 32-bit words of a window's backing store, by
+// each way (range(2): 0 AVX2, 1 SSSE3, 2 plain).
+void BM_Widen(benchmark::State& state)
+{
+    Frames f(state);
+    const auto path = WidenPath(state.range(2));
+    if (!CanWidenBy(path)) {
+        state.SkipWithError("this processor cannot take that way");
+        return;
+    }
+    std::vector<std::uint32_t> window(std::size_t(f.w) * std::size_t(f.h));
+    for (auto _ : state) {
+        for (int y = 0; y < f.h; ++y)
+            WidenPixelsBy(path, f.screen.Row(y), window.data() + std::size_t(y) * std::size_t(f.w), f.w);
         benchmark::ClobberMemory();
     }
     SetBytes(state, f);
@@ -261,6 +281,10 @@ void BM_RegionUnionOfBarsAndFront(benchmark::State& state)
 
 #define VANTRO_FRAME_SIZES ->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_FullFrameCopy) VANTRO_FRAME_SIZES;
+BENCHMARK(BM_Widen)
+    ->ArgsProduct({{1920}, {1080}, {0, 1, 2}})
+    ->ArgsProduct({{3840}, {2160}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StretchEnlarge) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_StretchWiden) VANTRO_FRAME_SIZES;
 BENCHMARK(BM_StretchShrink) VANTRO_FRAME_SIZES;

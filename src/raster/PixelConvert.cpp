@@ -44,18 +44,68 @@ __attribute__((target("ssse3"))) int WidenSsse3(const std::uint8_t* bgr, std::ui
     return i;
 }
 
+// Eight pixels a round from one 32-byte load: its words are moved so that
+// the upper half starts at byte 12, where pixel 4 starts, and each half is
+// shuffled as in the 16-byte path. A round uses 24 of the 32 bytes it reads,
+// so rounds run only while 32 bytes remain.
+__attribute__((target("avx2"))) int WidenAvx2(const std::uint8_t* bgr, std::uint32_t* bgra, int count)
+{
+    const __m256i halves = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, //
+                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    constexpr int kPixelsRead = (32 + 2) / 3;
+    int i = 0;
+    for (; i + kPixelsRead <= count; i += 8, bgr += 24) {
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgr));
+        const __m256i split = _mm256_permutevar8x32_epi32(in, halves);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bgra + i),
+                            _mm256_or_si256(_mm256_shuffle_epi8(split, spread), opaque));
+    }
+    return i;
+}
+
 #endif
 
 } // namespace
 
-void WidenPixels(const std::uint8_t* bgr, std::uint32_t* bgra, int count)
+bool CanWidenBy(WidenPath path)
+{
+    switch (path) {
+#if defined(__x86_64__) || defined(__i386__)
+    case WidenPath::Avx2:
+        return HasAvx2();
+    case WidenPath::Ssse3:
+        return HasSsse3();
+#else
+    case WidenPath::Avx2:
+    case WidenPath::Ssse3:
+        return false;
+#endif
+    case WidenPath::Plain:
+        return true;
+    }
+    return false;
+}
+
+void WidenPixelsBy(WidenPath path, const std::uint8_t* bgr, std::uint32_t* bgra, int count)
 {
     int done = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    if (HasSsse3())
-        done = WidenSsse3(bgr, bgra, count);
+    if (path == WidenPath::Avx2)
+        done = WidenAvx2(bgr, bgra, count);
+    if (path != WidenPath::Plain)
+        done += WidenSsse3(bgr + std::ptrdiff_t(done) * 3, bgra + done, count - done);
 #endif
     WidenPlain(bgr + std::ptrdiff_t(done) * 3, bgra + done, count - done);
+}
+
+void WidenPixels(const std::uint8_t* bgr, std::uint32_t* bgra, int count)
+{
+    static const WidenPath widest = CanWidenBy(WidenPath::Avx2)    ? WidenPath::Avx2
+                                    : CanWidenBy(WidenPath::Ssse3) ? WidenPath::Ssse3
+                                                                   : WidenPath::Plain;
+    WidenPixelsBy(widest, bgr, bgra, count);
 }
 
 } // namespace vantro
