@@ -2,8 +2,9 @@
 // 3840x2160 JPEG photos (ImageInterval 1, the slowest transitions: 100
 // frames each, styles 5, 84, 118, 120 and 71) runs on a private Xvfb, and the
 // saver process's CPU share and peak resident memory are read from /proc.
-// Two runs on one 4K screen: transitions one after another, and idle between
-// pictures. (Xvfb shows Qt one monitor only, so covers are not measured here.)
+// Transitions one after another, and idle between pictures, on one 4K
+// screen and on two side by side (the second shows the cover that mirrors
+// the saver window; that display needs root for its dummy-driver X server).
 //
 // Run it from the build folder on a quiet machine: bench/bench_fullscreen_bench
 // [SECONDS] (each run's measured span; default 40).
@@ -66,9 +67,9 @@ long PeakKb(pid_t pid)
     return 0;
 }
 
-void Measure(const char* what, const fs::path& saver, int warmUp, int seconds)
+void Measure(const char* what, const fs::path& saver, int monitors, int warmUp, int seconds)
 {
-    bench::Display display(3840, 2160);
+    bench::Display display(3840, 2160, monitors);
     const fs::path runtime = saver.parent_path() / "runtime";
     fs::remove_all(runtime);
     fs::create_directories(runtime);
@@ -100,9 +101,15 @@ int main(int argc, char** argv)
         fs::copy_file(folder / "running" / ("photo" + std::to_string(i) + ".jpg"),
                       folder / "idle" / ("photo" + std::to_string(i) + ".jpg"));
     const fs::path idle = MakeSaver(folder / "idle", 100000);
-    Measure("3840x2160, Step 1 transitions", running, 5, seconds);
+    Measure("3840x2160, Step 1 transitions", running, 1, 5, seconds);
     // The first picture's transition (100 frames) is over after the warm-up.
-    Measure("3840x2160, idle between pictures", idle, 10, seconds);
+    Measure("3840x2160, idle between pictures", idle, 1, 10, seconds);
+    try {
+        Measure("two 3840x2160 monitors, Step 1 transitions", running, 2, 5, seconds);
+        Measure("two 3840x2160 monitors, idle between pictures", idle, 2, 10, seconds);
+    } catch (const std::exception& e) {
+        std::printf("two monitors not measured: %s\n", e.what());
+    }
     fs::remove_all(folder);
     return 0;
 }
