@@ -2,8 +2,10 @@
 // a real full-screen window on a private Xvfb. For each size and style, the
 // process's CPU time per presented frame (composition, the paint and the
 // hand-over to the X server), divided by one full-frame copy of the same
-// size measured in the same run. The frames are stepped one by one in manual
-// mode around a progress, each presented before the next is composed.
+// size measured in the same run (ratio), and the paint alone, the widening
+// into the window's backing store and its hand-over (paint_ratio). The frames
+// are stepped one by one in manual mode around a progress, each presented
+// before the next is composed.
 //
 // Run it from the build folder on a quiet machine:
 //   bench/bench_present_bench [WxH ...]   (default 1920x1080 3840x2160)
@@ -143,8 +145,8 @@ void MeasureSize(int width, int height, char* program)
     const double copy = CopyMicroseconds(width, height);
     for (const StyleCase& c : kCases) {
         const FrameTimes t = FrameMicroseconds(control, c, width, height);
-        std::printf("%dx%d\t%d\t%.0f\t%.0f\t%.0f\t%.2f\t(%s)\n", width, height, c.style, t.frame, t.paint,
-                    copy, t.frame / copy, c.what);
+        std::printf("%dx%d\t%d\t%.0f\t%.0f\t%.0f\t%.2f\t%.2f\t(%s)\n", width, height, c.style, t.frame,
+                    t.paint, copy, t.frame / copy, t.paint / copy, c.what);
     }
     control.Stop();
 }
@@ -162,7 +164,7 @@ int main(int argc, char** argv)
     if (sizes.empty())
         sizes = {{1920, 1080}, {3840, 2160}};
 
-    std::printf("size\tstyle\tframe_us\tpaint_us\tcopy_us\tratio\n");
+    std::printf("size\tstyle\tframe_us\tpaint_us\tcopy_us\tratio\tpaint_ratio\n");
     std::fflush(stdout);
     // One process per size: each has its own display and application.
     for (const auto& [width, height] : sizes) {
