@@ -282,7 +282,8 @@ void TVantroscreen::SetProgress(int value)
                      .style = FStyle,
                      .pictureRect = Rect::FromSize(FPicture.Width(), FPicture.Height()),
                      .painting = FPainting,
-                     .events = &events};
+                     .events = &events,
+                     .screenOffOld = &FScreenOffOld};
     // Style 0 without a handler jumps to the end inside the frame; the
     // after-frame handler already reads the new position.
     const auto takeProgress = [this, &state] {
@@ -482,6 +483,7 @@ void TVantroscreen::PrepareTransition()
     ComposeBufferBehind();
     FJumpedToEnd = false;
     FScreen.Resize(FPicture.Width(), FPicture.Height(), FColor);
+    FScreenOffOld = FScreen.Bounds();
     UpdatePictureRect();
 
     // What the viewer saw (background and previous picture) where the new

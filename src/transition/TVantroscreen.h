@@ -217,6 +217,8 @@ private:
     vantro::Color FTransparentColor = kBlack;
 
     Bitmap FScreen;
+    // Where FScreen may differ from FOldFrame (see FrameState).
+    Rect FScreenOffOld{};
     Bitmap FBuffer;
     // Where the buffer lags behind what was painted.
     QRegion FBufferBehind;

@@ -77,12 +77,14 @@ Rect OverwrittenBy(const StyleCopy& copy, const Bitmap& screen, const Bitmap& pi
 }
 
 // Puts the old frame on the screen except where the copies of this frame
-// will draw over it anyway: the frame comes out the same, and the styles
-// whose copies cover most of the picture no longer pay for a full copy of
-// the old frame first. The screen is cut along the copies' edges into at
-// most 9 x 9 cells; each run of cells that no copy covers gets the old frame.
+// will draw over it anyway, and except outside offOld, where the screen
+// holds it already: the frame comes out the same, and the styles whose
+// copies cover most of the picture, or grow from frame to frame, no longer
+// pay for a full copy of the old frame first. The screen is cut along the
+// copies' edges into at most 9 x 9 cells; each run of cells that no copy
+// covers gets the old frame within offOld.
 void DrawOldFrameAround(Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture,
-                        const StyleCopies& copies)
+                        const StyleCopies& copies, const Rect& offOld)
 {
     std::array<Rect, kMaxStyleCopies> covered{};
     std::array<int, 2 + 2 * kMaxStyleCopies> xs{}, ys{};
@@ -122,17 +124,36 @@ void DrawOldFrameAround(Bitmap& screen, const Bitmap& oldFrame, const Bitmap& pi
                 runLeft = xs[std::size_t(i)];
             const bool last = i + 2 == xCount;
             if (runLeft >= 0 && (!open || last)) {
-                const Rect run{runLeft, ys[std::size_t(j)],
-                               open ? xs[std::size_t(i + 1)] : xs[std::size_t(i)], ys[std::size_t(j + 1)]};
-                StretchCopy(screen, run, oldFrame, run);
+                const Rect run =
+                    Rect{runLeft, ys[std::size_t(j)], open ? xs[std::size_t(i + 1)] : xs[std::size_t(i)],
+                         ys[std::size_t(j + 1)]}
+                        .Intersect(offOld);
+                if (!run.IsEmpty())
+                    StretchCopy(screen, run, oldFrame, run);
                 runLeft = -1;
             }
         }
     }
 }
 
-// Styles 0..127: the control's own composition.
-void ComposeOwnStyle(FrameState& state, FrameOutput& output)
+// The smallest rectangle holding the parts of every copy on the screen.
+Rect Drawn(const StyleCopies& copies, const Bitmap& screen)
+{
+    Rect drawn{};
+    for (int i = 0; i < copies.count; ++i) {
+        const Rect r = copies.copies[std::size_t(i)].r.Intersect(screen.Bounds());
+        if (r.IsEmpty())
+            continue;
+        drawn = drawn.IsEmpty() ? r
+                                : Rect{std::min(drawn.left, r.left), std::min(drawn.top, r.top),
+                                       std::max(drawn.right, r.right), std::max(drawn.bottom, r.bottom)};
+    }
+    return drawn;
+}
+
+// Styles 0..127: the control's own composition. offOld: where the screen
+// may differ from the old frame as the frame starts.
+void ComposeOwnStyle(FrameState& state, FrameOutput& output, const Rect& offOld)
 {
     Bitmap& screen = state.screen;
     const Bitmap& picture = state.picture;
@@ -150,8 +171,9 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output)
     // and the picture in one pass further down.
     const bool splitPass = IsRegionStyle(style) && !beforeHandler && inBetween;
     const bool pixelPass = IsPixelStyle(style) && !beforeHandler && inBetween;
-    if (IsRectangleStyle(style) && !beforeHandler && inBetween)
-        DrawOldFrameAround(screen, state.oldFrame, picture, copies);
+    const bool copiesOnly = IsRectangleStyle(style) && !beforeHandler && inBetween;
+    if (copiesOnly)
+        DrawOldFrameAround(screen, state.oldFrame, picture, copies, offOld);
     else if (!splitPass && !pixelPass)
         Draw(screen, 0, 0, state.oldFrame);
     BeforeNewFrame(state);
@@ -204,6 +226,9 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output)
         }
     }
 
+    // Only the copies changed the screen, unless a handler draws too.
+    if (copiesOnly && state.screenOffOld && !(state.events && state.events->afterNewFrame))
+        *state.screenOffOld = Drawn(copies, screen);
     output.InvalidatePictureRect(invalid);
     AfterNewFrame(state);
     if (!state.painting)
@@ -219,10 +244,15 @@ void ComposeFrame(FrameState& state, FrameOutput& output)
 
 void ComposeFrame(FrameState& state, FrameOutput& output, const EffectTable& effects)
 {
+    const Rect offOld = state.screenOffOld ? *state.screenOffOld : state.screen.Bounds();
+    // Until a frame knows better, it may draw anywhere (a frame composed
+    // inside a handler of this one included).
+    if (state.screenOffOld)
+        *state.screenOffOld = state.screen.Bounds();
     if (state.style >= kFirstTableStyle && state.style <= kLastStyle)
         ComposeThroughTable(state, output, effects);
     else
-        ComposeOwnStyle(state, output);
+        ComposeOwnStyle(state, output, offOld);
 }
 
 } // namespace vantro

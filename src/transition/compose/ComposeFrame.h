@@ -15,7 +15,8 @@ using FrameEvent = std::function<void(Bitmap& picture, Bitmap& screen)>;
 // The style-0 drawing hook. Besides drawing into screen, the handler may set
 // screenClip: the region of screen through which the new picture then appears
 // (left unset: the whole picture).
-using CustomDrawEvent = std::function<void(Bitmap& picture, Bitmap& screen, std::optional<Region>& screenClip)>;
+using CustomDrawEvent =
+    std::function<void(Bitmap& picture, Bitmap& screen, std::optional<Region>& screenClip)>;
 
 struct FrameEvents
 {
@@ -58,6 +59,12 @@ struct FrameState
     Rect pictureRect{}; // (0, 0, w, h) of the control's picture, handed to effect routines
     bool painting = false;
     const FrameEvents* events = nullptr;
+    // Where screen may differ from oldFrame, kept by the owner from one frame
+    // of a transition to the next (the whole screen when it cannot tell, as
+    // at the start of a transition): frames that draw the new picture only in
+    // places then put back the old frame only where it is not already. Each
+    // frame sets it for the next. Null: assumed the whole screen every frame.
+    Rect* screenOffOld = nullptr;
 };
 
 // Composes the frame for state.progress into state.screen.

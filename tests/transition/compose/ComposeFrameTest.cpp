@@ -255,6 +255,47 @@ TEST(ComposeFrameTest, FramesDrawnAroundOrOverTheOldFrameAreTheSame)
         }
 }
 
+TEST(ComposeFrameTest, FramesInTurnOnOneScreenEqualFramesComposedAfresh)
+{
+    // A transition composes each frame over the one before and keeps where
+    // the screen left the old frame: the frames must be those composed on a
+    // fresh screen, whichever way the progress goes, and a frame event in
+    // the middle (which may draw anywhere) must not mislead the next frame.
+    Frame frame(71, 37);
+    FrameEvents scribbling;
+    scribbling.afterNewFrame = [](Bitmap&, Bitmap& screen) { screen.SetPixel(3, 30, 0x123456); };
+    const std::vector<int> progressions[] = {
+        {1, 5, 9, 13, 40, 41, 99},   // on by steps and leaps
+        {99, 70, 69, 40, 12, 11, 1}, // backwards
+        {50, 10, 90, 30, 60, 2, 98}, // back and forth
+    };
+    for (int style = 1; style <= kLastStyle; ++style)
+        for (const std::vector<int>& progressions : progressions) {
+            Bitmap screen(frame.old.Width(), frame.old.Height(), 0x5A5A5A);
+            Rect offOld = screen.Bounds();
+            for (std::size_t i = 0; i < progressions.size(); ++i) {
+                const int progress = progressions[i];
+                // The third frame has a handler that draws.
+                const FrameEvents* events = i == 2 ? &scribbling : nullptr;
+                RecordingOutput output;
+                FrameState state{.screen = screen,
+                                 .oldFrame = frame.old,
+                                 .picture = frame.picture,
+                                 .progress = progress,
+                                 .step = 4,
+                                 .style = style,
+                                 .pictureRect = frame.picture.Bounds(),
+                                 .events = events,
+                                 .screenOffOld = &offOld};
+                SetRandomSeed(std::uint64_t(progress));
+                ComposeFrame(state, output);
+                SetRandomSeed(std::uint64_t(progress));
+                ASSERT_EQ(screen, frame.Compose(style, progress, events).screen)
+                    << "style " << style << " at " << progress << ", frame " << i;
+            }
+        }
+}
+
 TEST(ComposeFrameTest, QuarterTurnedStylesAreTransposedFrames)
 {
     for (const auto& [w, h] : {std::pair{29, 17}, std::pair{19, 19}}) {
