@@ -283,7 +283,7 @@ void TVantroscreen::SetProgress(int value)
                      .pictureRect = Rect::FromSize(FPicture.Width(), FPicture.Height()),
                      .painting = FPainting,
                      .events = &events,
-                     .screenOffOld = &FScreenOffOld};
+                     .history = &FScreenHistory};
     // Style 0 without a handler jumps to the end inside the frame; the
     // after-frame handler already reads the new position.
     const auto takeProgress = [this, &state] {
@@ -483,7 +483,7 @@ void TVantroscreen::PrepareTransition()
     ComposeBufferBehind();
     FJumpedToEnd = false;
     FScreen.Resize(FPicture.Width(), FPicture.Height(), FColor);
-    FScreenOffOld = FScreen.Bounds();
+    FScreenHistory = {Region(FScreen.Bounds()), false};
     UpdatePictureRect();
 
     // What the viewer saw (background and previous picture) where the new

@@ -217,8 +217,8 @@ private:
     vantro::Color FTransparentColor = kBlack;
 
     Bitmap FScreen;
-    // Where FScreen may differ from FOldFrame (see FrameState).
-    Rect FScreenOffOld{};
+    // What the last frame left on FScreen, for the next one.
+    vantro::ScreenHistory FScreenHistory;
     Bitmap FBuffer;
     // Where the buffer lags behind what was painted.
     QRegion FBufferBehind;

@@ -151,9 +151,19 @@ Rect Drawn(const StyleCopies& copies, const Bitmap& screen)
     return drawn;
 }
 
-// Styles 0..127: the control's own composition. offOld: where the screen
-// may differ from the old frame as the frame starts.
-void ComposeOwnStyle(FrameState& state, FrameOutput& output, const Rect& offOld)
+// A reveal's frame over the frame before it (see ScreenHistory): the screen
+// shows the picture through clip and the old frame elsewhere, drawing only
+// where the screen does not show them yet.
+void DrawRevealOver(Bitmap& screen, const Region& clip, const Bitmap& picture, const Bitmap& oldFrame,
+                    const ScreenHistory& before)
+{
+    DrawThroughRegion(screen, before.offOld.Subtract(clip), 0, 0, oldFrame);
+    DrawThroughRegion(screen, before.newInside ? clip.Subtract(before.offOld) : clip, 0, 0, picture);
+}
+
+// Styles 0..127: the control's own composition. before: what the frame
+// before left on the screen.
+void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory& before)
 {
     Bitmap& screen = state.screen;
     const Bitmap& picture = state.picture;
@@ -173,7 +183,7 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const Rect& offOld)
     const bool pixelPass = IsPixelStyle(style) && !beforeHandler && inBetween;
     const bool copiesOnly = IsRectangleStyle(style) && !beforeHandler && inBetween;
     if (copiesOnly)
-        DrawOldFrameAround(screen, state.oldFrame, picture, copies, offOld);
+        DrawOldFrameAround(screen, state.oldFrame, picture, copies, before.offOld.Bounds());
     else if (!splitPass && !pixelPass)
         Draw(screen, 0, 0, state.oldFrame);
     BeforeNewFrame(state);
@@ -217,7 +227,9 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const Rect& offOld)
         if (IsRectangleStyle(style))
             DrawStyleCopy(screen, picture, copies.Final());
         else if (!IsPixelStyle(style)) {
-            if (clip && splitPass)
+            if (clip && splitPass && state.history && DistinctOfOneSize(screen, state.oldFrame, picture))
+                DrawRevealOver(screen, *clip, picture, state.oldFrame, before);
+            else if (clip && splitPass)
                 DrawSplitByRegion(screen, *clip, picture, state.oldFrame);
             else if (clip)
                 DrawThroughRegion(screen, *clip, 0, 0, picture);
@@ -226,9 +238,14 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const Rect& offOld)
         }
     }
 
-    // Only the copies changed the screen, unless a handler draws too.
-    if (copiesOnly && state.screenOffOld && !(state.events && state.events->afterNewFrame))
-        *state.screenOffOld = Drawn(copies, screen);
+    // Unless a handler draws too, the copies alone changed the screen, or it
+    // shows the picture through the clip and the old frame elsewhere.
+    if (state.history && !(state.events && state.events->afterNewFrame)) {
+        if (copiesOnly)
+            *state.history = {Region(Drawn(copies, screen)), false};
+        else if (clip && splitPass && state.progress > 0 && state.progress < 100)
+            *state.history = {clip->Intersect(Region(screen.Bounds())), true};
+    }
     output.InvalidatePictureRect(invalid);
     AfterNewFrame(state);
     if (!state.painting)
@@ -244,15 +261,16 @@ void ComposeFrame(FrameState& state, FrameOutput& output)
 
 void ComposeFrame(FrameState& state, FrameOutput& output, const EffectTable& effects)
 {
-    const Rect offOld = state.screenOffOld ? *state.screenOffOld : state.screen.Bounds();
+    const Region whole(state.screen.Bounds());
+    const ScreenHistory before = state.history ? std::move(*state.history) : ScreenHistory{whole, false};
     // Until a frame knows better, it may draw anywhere (a frame composed
     // inside a handler of this one included).
-    if (state.screenOffOld)
-        *state.screenOffOld = state.screen.Bounds();
+    if (state.history)
+        *state.history = {whole, false};
     if (state.style >= kFirstTableStyle && state.style <= kLastStyle)
         ComposeThroughTable(state, output, effects);
     else
-        ComposeOwnStyle(state, output, offOld);
+        ComposeOwnStyle(state, output, before);
 }
 
 } // namespace vantro

@@ -46,6 +46,18 @@ public:
     void UpdateNow() override {}
 };
 
+// What a frame left on the screen, kept by the owner from one frame of a
+// transition to the next, so that a frame redraws only what differs from the
+// one before. At the start of a transition (or whenever the owner cannot
+// tell): offOld the whole screen, newInside false.
+struct ScreenHistory
+{
+    // Where the screen may differ from the old frame.
+    Region offOld;
+    // Whether the screen holds the new picture, in place, all over offOld.
+    bool newInside = false;
+};
+
 // Everything one frame reads and writes. The three bitmaps have the size the
 // screen got at the start of the transition.
 struct FrameState
@@ -59,12 +71,8 @@ struct FrameState
     Rect pictureRect{}; // (0, 0, w, h) of the control's picture, handed to effect routines
     bool painting = false;
     const FrameEvents* events = nullptr;
-    // Where screen may differ from oldFrame, kept by the owner from one frame
-    // of a transition to the next (the whole screen when it cannot tell, as
-    // at the start of a transition): frames that draw the new picture only in
-    // places then put back the old frame only where it is not already. Each
-    // frame sets it for the next. Null: assumed the whole screen every frame.
-    Rect* screenOffOld = nullptr;
+    // Set by each frame for the next; null: every frame is drawn whole.
+    ScreenHistory* history = nullptr;
 };
 
 // Composes the frame for state.progress into state.screen.

@@ -257,10 +257,11 @@ TEST(ComposeFrameTest, FramesDrawnAroundOrOverTheOldFrameAreTheSame)
 
 TEST(ComposeFrameTest, FramesInTurnOnOneScreenEqualFramesComposedAfresh)
 {
-    // A transition composes each frame over the one before and keeps where
-    // the screen left the old frame: the frames must be those composed on a
-    // fresh screen, whichever way the progress goes, and a frame event in
-    // the middle (which may draw anywhere) must not mislead the next frame.
+    // A transition composes each frame over the one before and keeps what
+    // that one left on the screen: the frames must be those composed on a
+    // fresh screen, for every style, whichever way the progress goes, and a
+    // frame event in the middle (which may draw anywhere) must not mislead
+    // the next frame.
     Frame frame(71, 37);
     FrameEvents scribbling;
     scribbling.afterNewFrame = [](Bitmap&, Bitmap& screen) { screen.SetPixel(3, 30, 0x123456); };
@@ -272,7 +273,7 @@ TEST(ComposeFrameTest, FramesInTurnOnOneScreenEqualFramesComposedAfresh)
     for (int style = 1; style <= kLastStyle; ++style)
         for (const std::vector<int>& progressions : progressions) {
             Bitmap screen(frame.old.Width(), frame.old.Height(), 0x5A5A5A);
-            Rect offOld = screen.Bounds();
+            ScreenHistory history{Region(screen.Bounds()), false};
             for (std::size_t i = 0; i < progressions.size(); ++i) {
                 const int progress = progressions[i];
                 // The third frame has a handler that draws.
@@ -286,7 +287,7 @@ TEST(ComposeFrameTest, FramesInTurnOnOneScreenEqualFramesComposedAfresh)
                                  .style = style,
                                  .pictureRect = frame.picture.Bounds(),
                                  .events = events,
-                                 .screenOffOld = &offOld};
+                                 .history = &history};
                 SetRandomSeed(std::uint64_t(progress));
                 ComposeFrame(state, output);
                 SetRandomSeed(std::uint64_t(progress));
