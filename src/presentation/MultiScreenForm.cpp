@@ -4,10 +4,21 @@
 #include "presentation/SaverWindowState.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 
 namespace vantro {
+
+namespace {
+
+// The rectangle scaled by (sx, sy), grown to whole pixels on every side.
+QRect Scaled(const QRect& r, qreal sx, qreal sy)
+{
+    return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy).toAlignedRect();
+}
+
+} // namespace
 
 TMultiScreenForm::TMultiScreenForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
@@ -25,47 +36,66 @@ bool TMultiScreenForm::eventFilter(QObject* watched, QEvent* event)
         const QWidget* source = CoverSource;
         const auto* widget = static_cast<QWidget*>(watched);
         if (source && (widget == source || source->isAncestorOf(widget)))
-            FSourceChanged = true;
+            FSourceChanged +=
+                static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(source, QPoint(0, 0)));
     }
     return false;
+}
+
+QRegion TMultiScreenForm::ToCover(const QWidget& source, const QRegion& region) const
+{
+    if (source.size() == size())
+        return region;
+    const qreal sx = qreal(width()) / source.width(), sy = qreal(height()) / source.height();
+    return Scaled(region.boundingRect(), sx, sy) & rect();
+}
+
+QRegion TMultiScreenForm::ToSource(const QWidget& source, const QRegion& region) const
+{
+    if (source.size() == size())
+        return region;
+    const qreal sx = qreal(source.width()) / width(), sy = qreal(source.height()) / height();
+    return Scaled(region.boundingRect(), sx, sy) & source.rect();
 }
 
 void TMultiScreenForm::Timer1Timer()
 {
     if (!SaverSettings.ImageSameMonitor)
         return;
-    try {
-        QWidget* source = CoverSource;
-        if (!source || source->width() <= 0 || source->height() <= 0 || width() <= 0 || height() <= 0)
-            return;
-        if (FMirror.size() != size()) {
-            FMirror = QImage(size(), QImage::Format_RGB32);
-            FMirror.fill(Qt::black);
-            FSourceChanged = true;
-        }
-        if (!FSourceChanged)
-            return;
-        FSourceChanged = false;
-        const QScopedValueRollback mirroring(FMirroring, true);
-        // The source paints itself straight into the copy at the cover's
-        // scale: no full-size grab of the source and no second scaling pass.
-        QPainter painter(&FMirror);
-        painter.scale(qreal(width()) / source->width(), qreal(height()) / source->height());
-        source->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        painter.end();
+    const QWidget* source = CoverSource;
+    if (!source || source->width() <= 0 || source->height() <= 0 || width() <= 0 || height() <= 0)
+        return;
+    if (!FMirrored) {
+        FMirrored = true;
+        FSourceChanged = QRegion();
         update();
-    } catch (...) {
-        // The source may be going away; the next tick tries again.
+        return;
     }
+    if (FSourceChanged.isEmpty())
+        return;
+    update(ToCover(*source, FSourceChanged));
+    FSourceChanged = QRegion();
 }
 
-void TMultiScreenForm::paintEvent(QPaintEvent*)
+void TMultiScreenForm::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    if (FMirror.size() == size())
-        painter.drawImage(0, 0, FMirror);
-    else
-        painter.fillRect(rect(), Qt::black);
+    QWidget* source = CoverSource;
+    if (!FMirrored || !source || !SaverSettings.ImageSameMonitor || source->width() <= 0 ||
+        source->height() <= 0) {
+        QPainter(this).fillRect(event->rect(), Qt::black);
+        return;
+    }
+    try {
+        const QScopedValueRollback mirroring(FMirroring, true);
+        // The source paints straight into this window at its scale: no copy
+        // of the source is kept, and only the part asked for is painted.
+        QPainter painter(this);
+        painter.scale(qreal(width()) / source->width(), qreal(height()) / source->height());
+        source->render(&painter, QPoint(), ToSource(*source, event->region()),
+                       QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    } catch (...) {
+        // The source may be going away; the next mirror step tries again.
+    }
 }
 
 } // namespace vantro

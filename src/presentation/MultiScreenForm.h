@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
 namespace vantro {
 
 // A black cover over one further monitor during a full-screen run. Every
-// 25 ms it copies the picture of CoverSource, scaled to its own size, when
-// the source has painted anything since the last copy: a picture that stands
-// still costs nothing.
+// 25 ms it shows again, scaled to its own size, what CoverSource has painted
+// since the last time: a picture that stands still costs nothing, and a frame
+// that changes part of the picture is mirrored only there.
 class TMultiScreenForm : public QWidget
 {
     Q_OBJECT
@@ -21,19 +21,26 @@ public:
     void Timer1Timer();
 
 protected:
+    // Paints the source into this window's own pixels at this window's
+    // scale, where asked; black until the first mirror step.
     void paintEvent(QPaintEvent* event) override;
     // Sees the paints of every widget, to notice those of the source.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // region of the source in this window's coordinates, or the reverse,
+    // widened to whole pixels.
+    QRegion ToCover(const QWidget& source, const QRegion& region) const;
+    QRegion ToSource(const QWidget& source, const QRegion& region) const;
+
     QTimer Timer1;
-    // The last copy of the source, at this window's size; null until the first
-    // one (the cover is then plain black).
-    QImage FMirror;
-    // The source painted since the last copy.
-    bool FSourceChanged = true;
-    // A copy is being made: the source's paints are this cover's own.
-    bool FMirroring = false;
+    // A mirror step has found a source to show: until then the cover is black.
+    bool FMirrored = false;
+    // What the source painted since the last mirror step, in its coordinates.
+    QRegion FSourceChanged;
+    // The source is painting into a cover: its paints are the covers' own, no
+    // change for any of them (or each cover's copy would make the others copy).
+    static inline bool FMirroring = false;
 };
 
 } // namespace vantro

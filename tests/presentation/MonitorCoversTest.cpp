@@ -7,7 +7,9 @@
 #include "presentation/MultiScreenForm.h"
 #include "transition/TVantroscreen.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -163,6 +165,75 @@ TEST_F(MonitorCoversTest, ACoverCopiesAgainOnlyAfterTheSaverWindowPainted)
     const int afterChange = picture->paints;
     cover->Timer1Timer();
     EXPECT_EQ(picture->paints, afterChange) << "the copy's own paint of the source is no change";
+}
+
+// A stand-in picture that keeps the regions it was asked to paint and where
+// the pixels went.
+class RecordedPicture : public QWidget
+{
+public:
+    QColor colour = Qt::red;
+    std::vector<std::pair<QRegion, QPaintDevice*>> painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painted.emplace_back(event->region(), painter.paintEngine()->paintDevice());
+        painter.fillRect(rect(), colour);
+    }
+};
+
+TEST_F(MonitorCoversTest, ACoverRedrawsOnlyWhatTheSaverWindowChanged)
+{
+    FakePlatform platform(kThreeMonitors);
+    TFullscreenForm form(platform);
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* picture = new RecordedPicture;
+    layout->addWidget(picture);
+    form.Start();
+    form.findChild<TVantroscreen*>()->hide();
+    layout->activate();
+    // The covers take up the saver window's first paints before the change.
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::processEvents();
+        for (TMultiScreenForm* cover : MonitorCovers)
+            cover->Timer1Timer();
+    }
+    QCoreApplication::processEvents();
+
+    const QRect changed(100, 100, 40, 40);
+    picture->colour = Qt::green;
+    picture->update(changed);
+    QCoreApplication::processEvents();
+    for (TMultiScreenForm* cover : MonitorCovers) {
+        SCOPED_TRACE(cover->width());
+        picture->painted.clear();
+        cover->Timer1Timer();
+        QCoreApplication::processEvents();
+        // The paints into the cover's own pixels.
+        std::vector<QRect> mirrored;
+        for (const auto& [region, device] : picture->painted)
+            if (device == cover->backingStore()->paintDevice())
+                mirrored.push_back(region.boundingRect());
+        ASSERT_FALSE(mirrored.empty()) << "the change is mirrored";
+        for (const QRect& r : mirrored)
+            EXPECT_TRUE(changed.adjusted(-2, -2, 2, 2).contains(r))
+                << "only the changed part is painted again, not " << r.width() << "x" << r.height();
+        const QImage shown = cover->grab().toImage();
+        const qreal scale = qreal(cover->width()) / form.width();
+        EXPECT_EQ(shown.pixelColor((QPointF(changed.center()) * scale).toPoint()), QColor(Qt::green));
+    }
+
+    // A cover's paint of the saver window is no change for the other covers.
+    picture->painted.clear();
+    for (int round = 0; round < 3; ++round) {
+        for (TMultiScreenForm* cover : MonitorCovers)
+            cover->Timer1Timer();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(picture->painted.empty()) << "a picture that stands still is not painted again";
 }
 
 TEST_F(MonitorCoversTest, ASaverWindowThatGoesAwayTakesItsCoversAlong)
