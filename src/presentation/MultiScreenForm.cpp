@@ -85,16 +85,22 @@ void TMultiScreenForm::paintEvent(QPaintEvent* event)
         QPainter(this).fillRect(event->rect(), Qt::black);
         return;
     }
+    const QRegion from = ToSource(*source, event->region());
     try {
         const QScopedValueRollback mirroring(FMirroring, true);
         // The source paints straight into this window at its scale: no copy
-        // of the source is kept, and only the part asked for is painted.
+        // of the source is kept, and only the part asked for is painted. The
+        // part's corner is where it belongs in the source (render puts the
+        // part's corner at the offset given).
         QPainter painter(this);
         painter.scale(qreal(width()) / source->width(), qreal(height()) / source->height());
-        source->render(&painter, QPoint(), ToSource(*source, event->region()),
+        source->render(&painter, from.boundingRect().topLeft(), from,
                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
     } catch (...) {
-        // The source may be going away; the next mirror step tries again.
+        // The source may be going away: black for now, and the next mirror
+        // step tries the part again.
+        QPainter(this).fillRect(event->rect(), Qt::black);
+        FSourceChanged += from;
     }
 }
 

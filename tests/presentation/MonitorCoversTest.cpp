@@ -221,9 +221,13 @@ TEST_F(MonitorCoversTest, ACoverRedrawsOnlyWhatTheSaverWindowChanged)
         for (const QRect& r : mirrored)
             EXPECT_TRUE(changed.adjusted(-2, -2, 2, 2).contains(r))
                 << "only the changed part is painted again, not " << r.width() << "x" << r.height();
-        const QImage shown = cover->grab().toImage();
-        const qreal scale = qreal(cover->width()) / form.width();
-        EXPECT_EQ(shown.pixelColor((QPointF(changed.center()) * scale).toPoint()), QColor(Qt::green));
+        // What the cover holds now, not a fresh grab of it.
+        const QImage& shown = *static_cast<QImage*>(cover->backingStore()->paintDevice());
+        const QPoint spot(changed.center().x() * cover->width() / form.width(),
+                          changed.center().y() * cover->height() / form.height());
+        EXPECT_EQ(shown.pixelColor(spot), QColor(Qt::green))
+            << "the change lands where it is in the saver window";
+        EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::red)) << "and nowhere else";
     }
 
     // A cover's paint of the saver window is no change for the other covers.
