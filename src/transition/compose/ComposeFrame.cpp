@@ -162,8 +162,10 @@ void DrawRevealOver(Bitmap& screen, const Region& clip, const Bitmap& picture, c
 }
 
 // Styles 0..127: the control's own composition. before: what the frame
-// before left on the screen.
-void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory& before)
+// before left on the screen; after: set to what this frame leaves, when it
+// can tell.
+void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory& before,
+                     std::optional<ScreenHistory>& after)
 {
     Bitmap& screen = state.screen;
     const Bitmap& picture = state.picture;
@@ -240,11 +242,11 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
 
     // Unless a handler draws too, the copies alone changed the screen, or it
     // shows the picture through the clip and the old frame elsewhere.
-    if (state.history && !(state.events && state.events->afterNewFrame)) {
+    if (!(state.events && state.events->afterNewFrame)) {
         if (copiesOnly)
-            *state.history = {Region(Drawn(copies, screen)), false};
+            after = ScreenHistory{Region(Drawn(copies, screen)), false};
         else if (clip && splitPass && state.progress > 0 && state.progress < 100)
-            *state.history = {clip->Intersect(Region(screen.Bounds())), true};
+            after = ScreenHistory{clip->Intersect(Region(screen.Bounds())), true};
     }
     output.InvalidatePictureRect(invalid);
     AfterNewFrame(state);
@@ -261,16 +263,21 @@ void ComposeFrame(FrameState& state, FrameOutput& output)
 
 void ComposeFrame(FrameState& state, FrameOutput& output, const EffectTable& effects)
 {
-    const Region whole(state.screen.Bounds());
-    const ScreenHistory before = state.history ? std::move(*state.history) : ScreenHistory{whole, false};
-    // Until a frame knows better, it may draw anywhere (a frame composed
-    // inside a handler of this one included).
+    const ScreenHistory before =
+        state.history ? std::move(*state.history) : ScreenHistory{Region(state.screen.Bounds()), false};
+    // A frame composed inside one of this frame's handlers cannot tell what
+    // this one has drawn so far; and whatever such a frame leaves, the next
+    // frame starts from what this one tells at its end, once every handler
+    // has returned.
     if (state.history)
-        *state.history = {whole, false};
+        *state.history = ScreenHistory{Region(state.screen.Bounds()), false};
+    std::optional<ScreenHistory> after;
     if (state.style >= kFirstTableStyle && state.style <= kLastStyle)
         ComposeThroughTable(state, output, effects);
     else
-        ComposeOwnStyle(state, output, before);
+        ComposeOwnStyle(state, output, before, after);
+    if (state.history)
+        *state.history = after ? std::move(*after) : ScreenHistory{Region(state.screen.Bounds()), false};
 }
 
 } // namespace vantro

@@ -259,25 +259,41 @@ TEST(ComposeFrameTest, FramesInTurnOnOneScreenEqualFramesComposedAfresh)
 {
     // A transition composes each frame over the one before and keeps what
     // that one left on the screen: the frames must be those composed on a
-    // fresh screen, for every style, whichever way the progress goes, and a
-    // frame event in the middle (which may draw anywhere) must not mislead
-    // the next frame.
+    // fresh screen, for every style, whichever way the progress goes. A
+    // frame event in the middle composes a frame of its own on the screen
+    // (which keeps the history too) and then draws: neither may mislead the
+    // next frame.
     Frame frame(71, 37);
-    FrameEvents scribbling;
-    scribbling.afterNewFrame = [](Bitmap&, Bitmap& screen) { screen.SetPixel(3, 30, 0x123456); };
+    int style = 0;
+    ScreenHistory* nestedHistory = nullptr;
+    FrameEvents nesting;
+    nesting.afterNewFrame = [&](Bitmap&, Bitmap& screen) {
+        RecordingOutput output;
+        FrameState nested{.screen = screen,
+                          .oldFrame = frame.old,
+                          .picture = frame.picture,
+                          .progress = 50,
+                          .step = 4,
+                          .style = style,
+                          .pictureRect = frame.picture.Bounds(),
+                          .history = nestedHistory};
+        ComposeFrame(nested, output);
+        screen.SetPixel(3, 30, 0x123456);
+    };
     const std::vector<int> progressions[] = {
         {1, 5, 9, 13, 40, 41, 99},   // on by steps and leaps
         {99, 70, 69, 40, 12, 11, 1}, // backwards
         {50, 10, 90, 30, 60, 2, 98}, // back and forth
+        {0, 30, 100, 60, 0, 45, 46}, // through both ends
     };
-    for (int style = 1; style <= kLastStyle; ++style)
-        for (const std::vector<int>& progressions : progressions) {
+    for (style = 1; style <= kLastStyle; ++style)
+        for (const std::vector<int>& progression : progressions) {
             Bitmap screen(frame.old.Width(), frame.old.Height(), 0x5A5A5A);
             ScreenHistory history{Region(screen.Bounds()), false};
-            for (std::size_t i = 0; i < progressions.size(); ++i) {
-                const int progress = progressions[i];
-                // The third frame has a handler that draws.
-                const FrameEvents* events = i == 2 ? &scribbling : nullptr;
+            for (std::size_t i = 0; i < progression.size(); ++i) {
+                const int progress = progression[i];
+                // The third frame has the handler.
+                const FrameEvents* events = i == 2 ? &nesting : nullptr;
                 RecordingOutput output;
                 FrameState state{.screen = screen,
                                  .oldFrame = frame.old,
@@ -288,8 +304,10 @@ TEST(ComposeFrameTest, FramesInTurnOnOneScreenEqualFramesComposedAfresh)
                                  .pictureRect = frame.picture.Bounds(),
                                  .events = events,
                                  .history = &history};
+                nestedHistory = &history;
                 SetRandomSeed(std::uint64_t(progress));
                 ComposeFrame(state, output);
+                nestedHistory = nullptr;
                 SetRandomSeed(std::uint64_t(progress));
                 ASSERT_EQ(screen, frame.Compose(style, progress, events).screen)
                     << "style " << style << " at " << progress << ", frame " << i;
