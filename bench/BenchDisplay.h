@@ -102,29 +102,29 @@ public:
         // The number may come in more than one write; the pipe stays open
         // while the server runs, so that no later write of its fails.
         output_ = pipeFds[0];
-        char c = 0;
-        while (::read(output_, &c, 1) == 1 && c != '\n')
-            name_ += c;
-        if (name_.empty())
-            throw std::runtime_error(monitors > 1 ? "Xorg with the dummy driver did not start (it needs root)"
-                                                  : "Xvfb did not start");
-        name_.insert(name_.begin(), ':');
-        connection_ = xcb_connect(name_.c_str(), nullptr);
-        if (xcb_connection_has_error(connection_))
-            throw std::runtime_error("cannot connect to " + name_);
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        if (monitors > 1)
-            SetMonitors(monitors);
+        try {
+            char c = 0;
+            while (::read(output_, &c, 1) == 1 && c != '\n')
+                name_ += c;
+            if (name_.empty())
+                throw std::runtime_error(monitors > 1
+                                             ? "Xorg with the dummy driver did not start (it needs root)"
+                                             : "Xvfb did not start");
+            name_.insert(name_.begin(), ':');
+            connection_ = xcb_connect(name_.c_str(), nullptr);
+            if (xcb_connection_has_error(connection_))
+                throw std::runtime_error("cannot connect to " + name_);
+            root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+            if (monitors > 1)
+                SetMonitors(monitors);
+        } catch (...) {
+            // No destructor runs for a display that failed half way.
+            Stop();
+            throw;
+        }
     }
 
-    ~Display()
-    {
-        xcb_disconnect(connection_);
-        ::kill(server_, SIGTERM);
-        ::waitpid(server_, nullptr, 0);
-        ::close(output_);
-        fs::remove_all(folder_);
-    }
+    ~Display() { Stop(); }
 
     const std::string& Name() const { return name_; }
 
@@ -147,6 +147,16 @@ public:
     }
 
 private:
+    void Stop()
+    {
+        if (connection_ != nullptr)
+            xcb_disconnect(connection_);
+        ::kill(server_, SIGTERM);
+        ::waitpid(server_, nullptr, 0);
+        ::close(output_);
+        fs::remove_all(folder_);
+    }
+
     static void WriteDummyConfig(const fs::path& file, int width, int height)
     {
         fs::create_directories(file.parent_path());
