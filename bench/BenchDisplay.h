@@ -161,8 +161,12 @@ private:
     {
         fs::create_directories(file.parent_path());
         const long videoKb = long(width) * height * 4 / 1024 + 16384;
+        // No input devices: the server must not take the machine's keyboard.
         std::ofstream(file)
-            << "Section \"Device\"\n Identifier \"dummy\"\n Driver \"dummy\"\n VideoRam " << videoKb
+            << "Section \"ServerFlags\"\n Option \"AutoAddDevices\" \"false\"\n"
+               " Option \"AutoEnableDevices\" \"false\"\nEndSection\n"
+               "Section \"Device\"\n Identifier \"dummy\"\n Driver \"dummy\"\n VideoRam "
+            << videoKb
             << "\nEndSection\nSection \"Monitor\"\n Identifier \"monitor\"\n HorizSync 5-1000\n"
                " VertRefresh 5-200\nEndSection\nSection \"Screen\"\n Identifier \"screen\"\n"
                " Device \"dummy\"\n Monitor \"monitor\"\n DefaultDepth 24\n SubSection \"Display\"\n"

@@ -130,11 +130,17 @@ TEST_F(SettingsDialog, WithoutASwitchItShowsTheSaversNameAndEscapeStoresNothing)
 
     QProcess& run = StartDialog(saver);
     ASSERT_FALSE(window.isEmpty()) << "no window titled " << kTitle;
-    const QImage dialog = DialogImage();
-    ASSERT_FALSE(dialog.isNull());
+    // The title at the header's top left shows the saver's name, once the
+    // window that is already mapped has been painted.
+    QImage dialog;
+    EXPECT_TRUE(XvfbSession::WaitFor(
+        [&] {
+            dialog = DialogImage();
+            return !dialog.isNull() && !OneColour(dialog.copy(16, 14, 150, 24));
+        },
+        10s))
+        << "no title drawn";
     EXPECT_FALSE(OneColour(dialog));
-    // The title at the header's top left shows the saver's name.
-    EXPECT_FALSE(OneColour(dialog.copy(16, 14, 150, 24))) << "no title drawn";
 
     EXPECT_TRUE(TypeUntilItEnds(run, "Escape")) << "Escape did not end the dialog";
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);

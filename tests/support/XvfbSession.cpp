@@ -9,17 +9,55 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 // How long a program on the display gets to end by itself.
 constexpr int kGraceMs = 3000;
 
-XvfbSession::XvfbSession(int width, int height, bool windowManager)
+namespace {
+
+// The dummy driver's screen, wide enough for every monitor side by side
+// and for the modes it starts with (up to 2048x1536); RandR then sizes it to
+// the monitors.
+void WriteDummyConfig(const QString& path, int width, int height)
 {
-    // -displayfd 1: Xvfb picks a free display and prints its number once it
-    // accepts connections, so parallel sessions never collide.
-    xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(width).arg(height),
-                         "-nolisten", "tcp", "-noreset"});
+    width = std::max(width, 2048);
+    height = std::max(height, 1536);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    const long videoKb = long(width) * height * 4 / 1024 + 16384;
+    // No input devices: the server must not take the machine's keyboard.
+    file.write(
+        QString("Section \"ServerFlags\"\n Option \"AutoAddDevices\" \"false\"\n"
+                " Option \"AutoEnableDevices\" \"false\"\nEndSection\n"
+                "Section \"Device\"\n Identifier \"dummy\"\n Driver \"dummy\"\n VideoRam %1\nEndSection\n"
+                "Section \"Monitor\"\n Identifier \"monitor\"\n HorizSync 5-1000\n VertRefresh 5-200\n"
+                "EndSection\nSection \"Screen\"\n Identifier \"screen\"\n Device \"dummy\"\n"
+                " Monitor \"monitor\"\n DefaultDepth 24\n SubSection \"Display\"\n  Depth 24\n"
+                "  Virtual %2 %3\n EndSubSection\nEndSection\n")
+            .arg(videoKb)
+            .arg(width)
+            .arg(height)
+            .toLatin1());
+}
+
+} // namespace
+
+XvfbSession::XvfbSession(int width, int height, bool windowManager, int monitors)
+{
+    // -displayfd 1: the server picks a free display and prints its number
+    // once it accepts connections, so parallel sessions never collide.
+    if (monitors > 1) {
+        const QString config = runtimeDir_.filePath("xorg.conf");
+        WriteDummyConfig(config, width * monitors, height);
+        xvfb_.start("Xorg",
+                    {"-displayfd", "1", "-config", config, "-logfile", runtimeDir_.filePath("xorg.log"),
+                     "-nolisten", "tcp", "-noreset", "-novtswitch", "-sharevts"});
+    } else {
+        xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(width).arg(height),
+                             "-nolisten", "tcp", "-noreset"});
+    }
     if (!xvfb_.waitForStarted(5000))
         return;
     QByteArray number;
@@ -35,7 +73,7 @@ XvfbSession::XvfbSession(int width, int height, bool windowManager)
     display_ = ":" + QString::fromLatin1(number.trimmed());
 
     connection_ = xcb_connect(display_.toLatin1().constData(), nullptr);
-    if (xcb_connection_has_error(connection_)) {
+    if (xcb_connection_has_error(connection_) || (monitors > 1 && !SetMonitors(width, height, monitors))) {
         xcb_disconnect(connection_);
         connection_ = nullptr;
         return;
@@ -96,7 +134,14 @@ QImage XvfbSession::Screenshot() const
     if (!connection_)
         return {};
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-    const int w = screen->width_in_pixels, h = screen->height_in_pixels;
+    // The screen's size as it is now: RandR may have changed it since the
+    // connection was made.
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, screen->root), nullptr);
+    if (!geometry)
+        return {};
+    const int w = geometry->width, h = geometry->height;
+    std::free(geometry);
     xcb_get_image_reply_t* reply = xcb_get_image_reply(
         connection_, xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, w, h, ~0u),
         nullptr);
@@ -173,6 +218,33 @@ QString XvfbSession::XDoTool(const QStringList& args) const
 QString XvfbSession::RootProperty(const QString& name) const
 {
     return Run("xprop", {"-root", name});
+}
+
+bool XvfbSession::SetMonitors(int width, int height, int monitors) const
+{
+    // The dummy driver's outputs DUMMY0.. side by side, each showing a mode
+    // of the monitor's size at 60 Hz.
+    const QString mode = QString("%1x%2_test").arg(width).arg(height);
+    const int hTotal = width + 160, vTotal = height + 62;
+    QProcess p;
+    p.setProcessEnvironment(Environment());
+    const auto xrandr = [&](const QStringList& args) {
+        p.start("xrandr", args);
+        return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    if (!xrandr({"--newmode", mode, QString::number(double(hTotal) * vTotal * 60 / 1e6),
+                 QString::number(width), QString::number(width + 48), QString::number(width + 80),
+                 QString::number(hTotal), QString::number(height), QString::number(height + 3),
+                 QString::number(height + 8), QString::number(vTotal)}))
+        return false;
+    QStringList outputs;
+    for (int i = 0; i < monitors; ++i) {
+        const QString output = QString("DUMMY%1").arg(i);
+        if (!xrandr({"--addmode", output, mode}))
+            return false;
+        outputs << "--output" << output << "--mode" << mode << "--pos" << QString("%1x0").arg(i * width);
+    }
+    return xrandr(outputs);
 }
 
 QString XvfbSession::Run(const QString& program, const QStringList& args) const

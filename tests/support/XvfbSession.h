@@ -15,10 +15,14 @@ struct xcb_connection_t;
 // A private virtual X display for one test: Xvfb (and, when asked, a window
 // manager so that the active-window protocol exists), plus the means to look
 // at it and to type on it. Everything it starts is stopped by the destructor.
+// With several monitors (width x height each, side by side) the display is an
+// X server on the dummy video driver instead, whose outputs are set up
+// through RandR: Xvfb shows one monitor whatever its size. That server wants
+// root; without it the session does not run.
 class XvfbSession
 {
 public:
-    explicit XvfbSession(int width = 800, int height = 600, bool windowManager = true);
+    explicit XvfbSession(int width = 800, int height = 600, bool windowManager = true, int monitors = 1);
     ~XvfbSession();
     XvfbSession(const XvfbSession&) = delete;
     XvfbSession& operator=(const XvfbSession&) = delete;
@@ -61,6 +65,7 @@ public:
 
 private:
     QString Run(const QString& program, const QStringList& args) const;
+    bool SetMonitors(int width, int height, int monitors) const;
 
     QProcess xvfb_;
     QProcess windowManager_;
