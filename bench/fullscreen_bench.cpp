@@ -4,7 +4,8 @@
 // saver process's CPU share and peak resident memory are read from /proc.
 // Transitions one after another, and idle between pictures, on one 4K
 // screen and on two side by side (the second shows the cover that mirrors
-// the saver window; that display needs root for its dummy-driver X server).
+// the saver window; that display needs root for its dummy-driver X server),
+// and idle on three.
 //
 // Run it from the build folder on a quiet machine: bench/bench_fullscreen_bench
 // [SECONDS] (each run's measured span; default 40).
@@ -107,6 +108,8 @@ int main(int argc, char** argv)
     try {
         Measure("two 3840x2160 monitors, Step 1 transitions", running, 2, 5, seconds);
         Measure("two 3840x2160 monitors, idle between pictures", idle, 2, 10, seconds);
+        // Two covers: neither may take the other's paint for a change.
+        Measure("three 3840x2160 monitors, idle between pictures", idle, 3, 10, seconds);
     } catch (const std::exception& e) {
         std::printf("two monitors not measured: %s\n", e.what());
     }
