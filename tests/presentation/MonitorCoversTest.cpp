@@ -47,6 +47,18 @@ protected:
 class MonitorCoversTest : public SaverWindowTest
 {
 protected:
+    // Starts the form with standIn filling it in place of the slideshow's
+    // picture.
+    static void StartWithStandIn(TFullscreenForm& form, QWidget* standIn)
+    {
+        auto* layout = new QVBoxLayout(&form);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(standIn);
+        form.Start();
+        form.findChild<TVantroscreen*>()->hide();
+        layout->activate();
+    }
+
     static void Refuse(TFullscreenForm& form)
     {
         form.VerifyPassword = [](WindowHandle, bool) { return false; };
@@ -89,13 +101,7 @@ TEST_F(MonitorCoversTest, ACoverMirrorsTheSaverWindowScaledToItsOwnSize)
 {
     FakePlatform platform(kThreeMonitors);
     TFullscreenForm form(platform);
-    auto* layout = new QVBoxLayout(&form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new Quarters);
-    form.Start();
-    // The stand-in takes the place of the slideshow's picture.
-    form.findChild<TVantroscreen*>()->hide();
-    layout->activate();
+    StartWithStandIn(form, new Quarters);
     ASSERT_EQ(MonitorCovers.size(), 2u);
 
     for (TMultiScreenForm* cover : MonitorCovers) {
@@ -139,13 +145,8 @@ TEST_F(MonitorCoversTest, ACoverCopiesAgainOnlyAfterTheSaverWindowPainted)
 {
     FakePlatform platform(kThreeMonitors);
     TFullscreenForm form(platform);
-    auto* layout = new QVBoxLayout(&form);
-    layout->setContentsMargins(0, 0, 0, 0);
     auto* picture = new CountedPicture;
-    layout->addWidget(picture);
-    form.Start();
-    form.findChild<TVantroscreen*>()->hide();
-    layout->activate();
+    StartWithStandIn(form, picture);
     // No events are processed from here on: the covers' own timers stay
     // quiet and only the calls below copy.
     QCoreApplication::processEvents();
@@ -188,13 +189,8 @@ TEST_F(MonitorCoversTest, ACoverRedrawsOnlyWhatTheSaverWindowChanged)
 {
     FakePlatform platform(kThreeMonitors);
     TFullscreenForm form(platform);
-    auto* layout = new QVBoxLayout(&form);
-    layout->setContentsMargins(0, 0, 0, 0);
     auto* picture = new RecordedPicture;
-    layout->addWidget(picture);
-    form.Start();
-    form.findChild<TVantroscreen*>()->hide();
-    layout->activate();
+    StartWithStandIn(form, picture);
     // The covers take up the saver window's first paints before the change.
     for (int round = 0; round < 2; ++round) {
         QCoreApplication::processEvents();
