@@ -5,7 +5,6 @@
 #include "package/StartupState.h"
 #include "package/TextFile.h"
 
-#include <cassert>
 #include <exception>
 #include <variant>
 
@@ -111,11 +110,8 @@ void ReadSettings()
 
 void WriteSettings(const TSaverSetting& settings, TSettingsFile& file)
 {
-    for (const std::string_view key : WrittenSettingKeys()) {
-        const SettingField* field = FindSettingField(key);
-        assert(field && "every written key names a field of TSaverSetting");
+    for (const SettingField* field : WrittenSettingFields())
         file.WriteString(field->section, field->name, FormatSettingValue(settings, *field));
-    }
     file.Save();
 }
 

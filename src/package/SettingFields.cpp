@@ -1,6 +1,7 @@
 #include "package/SettingFields.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vantro {
 
@@ -205,6 +206,23 @@ constexpr std::string_view kWrittenKeys[] = {
     "WebSameMonitor",
 };
 
+constexpr const SettingField* FieldNamed(std::string_view name)
+{
+    const auto it = std::find_if(std::begin(kFields), std::end(kFields),
+                                 [&](const SettingField& f) { return f.name == name; });
+    return it == std::end(kFields) ? nullptr : &*it;
+}
+
+// Each written key's field, looked up once, when the program is compiled.
+constexpr auto kWrittenFields = [] {
+    std::array<const SettingField*, std::size(kWrittenKeys)> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = FieldNamed(kWrittenKeys[i]);
+    return fields;
+}();
+static_assert(std::find(kWrittenFields.begin(), kWrittenFields.end(), nullptr) == kWrittenFields.end(),
+              "every written key names a field of TSaverSetting");
+
 std::string FormatEffectSet(const EffectSet& set)
 {
     std::string text;
@@ -227,14 +245,12 @@ std::span<const SettingField> SaverSettingFields()
 
 const SettingField* FindSettingField(std::string_view name)
 {
-    const auto it = std::find_if(std::begin(kFields), std::end(kFields),
-                                 [&](const SettingField& f) { return f.name == name; });
-    return it == std::end(kFields) ? nullptr : &*it;
+    return FieldNamed(name);
 }
 
-std::span<const std::string_view> WrittenSettingKeys()
+std::span<const SettingField* const> WrittenSettingFields()
 {
-    return kWrittenKeys;
+    return kWrittenFields;
 }
 
 std::string FormatSettingValue(const TSaverSetting& settings, const SettingField& field)

@@ -33,8 +33,8 @@ template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 std::span<const SettingField> SaverSettingFields();
 // The field with that key name (exact spelling); null when there is none.
 const SettingField* FindSettingField(std::string_view name);
-// The keys WriteSettings writes, in the order it writes them.
-std::span<const std::string_view> WrittenSettingKeys();
+// The fields WriteSettings writes, in the order it writes them.
+std::span<const SettingField* const> WrittenSettingFields();
 
 // The field's value as text: Booleans "1" / "0", numbers in decimal, colours
 // as the signed 32-bit number the file holds, strings as they are, a style

@@ -18,14 +18,9 @@ namespace vantro {
 
 namespace {
 
-// Names match without regard to ASCII letter case.
-std::string FoldCase(std::string_view name)
+char FoldCase(char c)
 {
-    std::string folded(name);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return folded;
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
 bool IsSectionHeader(std::string_view line)
@@ -151,7 +146,7 @@ void TSettingsFile::SetText(std::string_view text)
 
 void TSettingsFile::AppendSection(std::string name)
 {
-    sectionIndex_.emplace(FoldCase(name), sections_.size());
+    sectionIndex_.emplace(name, sections_.size());
     sections_.push_back({std::move(name), {}, {}});
 }
 
@@ -159,7 +154,7 @@ void TSettingsFile::Section::Append(std::string line)
 {
     // A line without "=" has no key to match.
     if (const std::size_t equals = line.find('='); equals != std::string::npos)
-        keyLines.emplace(FoldCase(std::string_view(line).substr(0, equals)), lines.size());
+        keyLines.emplace(line.substr(0, equals), lines.size());
     lines.push_back(std::move(line));
 }
 
@@ -179,9 +174,24 @@ std::string TSettingsFile::Text() const
     return text;
 }
 
+std::size_t TSettingsFile::FoldedHash::operator()(std::string_view name) const
+{
+    // FNV-1a over the folded bytes.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : name)
+        hash = (hash ^ std::uint8_t(FoldCase(c))) * 1099511628211ull;
+    return std::size_t(hash);
+}
+
+bool TSettingsFile::FoldedEqual::operator()(std::string_view a, std::string_view b) const
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
 const TSettingsFile::Section* TSettingsFile::FindSection(std::string_view name) const
 {
-    const auto it = sectionIndex_.find(FoldCase(name));
+    const auto it = sectionIndex_.find(name);
     return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
@@ -192,7 +202,7 @@ TSettingsFile::Section* TSettingsFile::FindSection(std::string_view name)
 
 std::optional<std::size_t> TSettingsFile::Section::FindKey(std::string_view key) const
 {
-    const auto it = keyLines.find(FoldCase(key));
+    const auto it = keyLines.find(key);
     return it == keyLines.end() ? std::nullopt : std::optional<std::size_t>(it->second);
 }
 

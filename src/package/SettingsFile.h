@@ -59,13 +59,27 @@ public:
     void Save() const;
 
 private:
+    // Names match without regard to ASCII letter case; a lookup hashes and
+    // compares the name it is given, without folding a copy of it.
+    struct FoldedHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct FoldedEqual
+    {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using NameIndex = std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual>;
+
     struct Section
     {
         std::string name;
         std::vector<std::string> lines;
-        // Each key in ASCII lower case -> the index of its first line, so a
-        // lookup costs the same however long the file is.
-        std::unordered_map<std::string, std::size_t> keyLines;
+        // Each key -> the index of its first line, so a lookup costs the same
+        // however long the file is.
+        NameIndex keyLines;
 
         void Append(std::string line);
         // The index of the first line whose key is key.
@@ -80,8 +94,8 @@ private:
     void AppendSection(std::string name);
 
     std::vector<Section> sections_;
-    // Each section name in ASCII lower case -> the index of its first section.
-    std::unordered_map<std::string, std::size_t> sectionIndex_;
+    // Each section name -> the index of its first section.
+    NameIndex sectionIndex_;
     std::string path_;
     bool loaded_ = false;
 };

@@ -71,7 +71,8 @@ inline std::map<std::string, std::string> Snapshot(const std::string& root,
                 it.disable_recursion_pending();
             continue;
         }
-        const std::string relative = fs::relative(it->path(), root).string();
+        // Lexical: fs::relative would follow a symlink below root and file it under its target's path.
+        const std::string relative = it->path().lexically_relative(root).string();
         if (it->is_symlink())
             found[relative] = "-> " + fs::read_symlink(it->path()).string();
         else if (it->is_regular_file())
