@@ -54,7 +54,9 @@ EffectSet ParseEffectList(std::string_view text)
 
 EffectSet DefaultEffectSet()
 {
-    return ParseEffectList(kDefaultEffectList);
+    // Every settings record starts from it; the list is parsed once.
+    static const EffectSet defaults = ParseEffectList(kDefaultEffectList);
+    return defaults;
 }
 
 void OpenSettingsFile(const std::string& path)
