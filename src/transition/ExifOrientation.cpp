@@ -22,6 +22,10 @@ struct ExifDataUnref
     void operator()(ExifData* data) const { exif_data_unref(data); }
 };
 
+// libexif's loading option that mends the block (bit 1 of ExifDataOption,
+// fixed in its interface since 0.6).
+constexpr auto kMendWhileLoading = static_cast<ExifDataOption>(1 << 1);
+
 } // namespace
 
 int ExifBlockOrientation(const std::uint8_t* block, std::size_t size)
@@ -32,10 +36,10 @@ int ExifBlockOrientation(const std::uint8_t* block, std::size_t size)
     const std::unique_ptr<ExifData, ExifDataUnref> data(exif_data_new());
     if (!data)
         return 1;
-    // Read the block as it is: libexif would otherwise add missing entries
-    // with default values and mend others, and only what the camera wrote
-    // counts.
-    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    // Read the block as it is: with this option (on by default) libexif adds
+    // missing entries with default values and mends others, and only what
+    // the camera wrote counts.
+    exif_data_unset_option(data.get(), kMendWhileLoading);
     exif_data_load_data(data.get(), block, static_cast<unsigned int>(size));
     ExifEntry* entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
     if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components != 1 || entry->size < 2)
