@@ -115,37 +115,43 @@ struct FileCloser
 
 struct JpegDecoder::State
 {
-    jpeg_decompress_struct cinfo;
+    jpeg_decompress_struct cinfo{};
     ErrorManager err;
-    jpeg_progress_mgr progress;
+    jpeg_progress_mgr progress{};
     std::vector<std::uint8_t> inkRow;
     // What the file's Exif block says of the last picture decoded.
     int orientation = 1;
 
     State()
     {
-        cinfo.err = jpeg_std_error(&err.pub);
+        jpeg_std_error(&err.pub);
         err.pub.error_exit = ErrorExit;
         err.pub.emit_message = EmitMessage;
         err.pub.output_message = OutputMessage;
-        if (setjmp(err.jump))
-            throw PictureError(std::string("cannot start the JPEG decoder: ") + err.message);
-        jpeg_create_decompress(&cinfo);
-        cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
-        progress = {};
         progress.progress_monitor = CheckScans;
-        cinfo.progress = &progress;
-        // Keep the Exif segments, which say how the camera was held.
-        jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     }
-    ~State() { jpeg_destroy_decompress(&cinfo); }
 
     // The libjpeg calls of one decode. libjpeg reports an error by jumping
     // back to the setjmp here, past its own frames: this frame holds nothing
     // that needs destroying, and the objects it fills live with the caller.
-    // false: libjpeg gave up, with the reason in err.message.
+    // false: libjpeg gave up, with the reason in err.message. The
+    // decompressor it creates is the caller's to destroy, whatever happens.
     bool Run(std::FILE* file, const FittedSize& fittedSize, DecodedPicture& picture, Bitmap& reduced);
 };
+
+namespace {
+
+// Every file gets a decompressor of its own. libjpeg keeps the quantisation
+// and Huffman tables of one file for the next (its rule for abbreviated
+// streams), so a damaged file without tables would otherwise decode with the
+// last picture's, as noise that depends on what was shown before.
+struct DecompressorCloser
+{
+    jpeg_decompress_struct& cinfo;
+    ~DecompressorCloser() { jpeg_destroy_decompress(&cinfo); }
+};
+
+} // namespace
 
 bool JpegDecoder::State::Run(std::FILE* file, const FittedSize& fittedSize, DecodedPicture& picture,
                              Bitmap& reduced)
@@ -154,6 +160,12 @@ bool JpegDecoder::State::Run(std::FILE* file, const FittedSize& fittedSize, Deco
         return false;
     err.sawEnd = false;
     err.pub.num_warnings = 0;
+    cinfo.err = &err.pub;
+    jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+    cinfo.progress = &progress;
+    // Keep the Exif segments, which say how the camera was held.
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
 
@@ -245,18 +257,10 @@ std::optional<DecodedPicture> JpegDecoder::Decode(const QString& fileName, const
         throw PictureError("cannot open " + fileName.toStdString() + ": " + std::strerror(errno));
     }
     FileCloser closer{file};
+    DecompressorCloser decompressor{FState->cinfo};
     DecodedPicture picture;
-    bool decoded = false;
-    try {
-        decoded = FState->Run(file, fittedSize, picture, FReduced);
-    } catch (...) {
-        jpeg_abort_decompress(&FState->cinfo);
-        throw;
-    }
-    if (!decoded) {
-        jpeg_abort_decompress(&FState->cinfo);
+    if (!FState->Run(file, fittedSize, picture, FReduced))
         throw PictureError("cannot decode " + fileName.toStdString() + ": " + FState->err.message);
-    }
     const int orientation = FState->orientation;
     if (IsTurningOrientation(orientation)) {
         if (picture.reduced) {

@@ -24,7 +24,8 @@ struct DecodedPicture
 };
 
 // JPEG files through libjpeg(-turbo). One decoder serves many pictures: it
-// keeps libjpeg's decompressor and its pixel buffer from one to the next.
+// keeps its pixel buffer from one to the next, while each file is read by a
+// decompressor of its own, so nothing of one file decides how the next reads.
 // A broken file raises PictureError and never ends the process; the
 // decoder stays usable after it.
 class JpegDecoder

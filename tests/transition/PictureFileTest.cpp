@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace vantro {
 namespace {
@@ -208,6 +210,36 @@ TEST_F(PictureFileTest, AJpegMissingOnlyItsEndMarkerStillLoads)
         const Bitmap loaded = Load(Write("no-end.jpg", jpeg.left(jpeg.size() - 2)));
         EXPECT_EQ(loaded.Width(), 64) << progressive;
     }
+}
+
+// The JPEG without its quantisation tables (its DQT segments), as a damaged
+// file or a stream cut from a video that shares one set of tables may come.
+QByteArray WithoutQuantisationTables(const QByteArray& jpeg)
+{
+    QByteArray out = jpeg.left(2);
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && std::uint8_t(jpeg[at + 1]) != 0xDA) {
+        const qsizetype length = 2 + (std::uint8_t(jpeg[at + 2]) << 8 | std::uint8_t(jpeg[at + 3]));
+        if (std::uint8_t(jpeg[at + 1]) != 0xDB)
+            out += jpeg.mid(at, length);
+        at += length;
+    }
+    return out + jpeg.mid(at);
+}
+
+TEST_F(PictureFileTest, AJpegWithoutItsOwnTablesIsRefusedWhateverWasDecodedBefore)
+{
+    const QByteArray jpeg = JpegBytes(Quadrants(64, 48));
+    const QString fine = Write("fine.jpg", jpeg);
+    const QString tableless = Write("no-tables.jpg", WithoutQuantisationTables(jpeg));
+    ASSERT_NE(QFile(tableless).size(), QFile(fine).size());
+    JpegDecoder decoder;
+    EXPECT_THROW(decoder.Decode(tableless), PictureError);
+    ASSERT_TRUE(decoder.Decode(fine));
+    EXPECT_THROW(decoder.Decode(tableless), PictureError);
+    const std::optional<DecodedPicture> again = decoder.Decode(fine);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(Near(again->bitmap.Pixel(63, 47), MakeColor(230, 230, 60), 12));
 }
 
 // A broken or hostile file: loading it leaves the control's picture as it
