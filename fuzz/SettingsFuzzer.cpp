@@ -5,7 +5,7 @@
 
 #include "package/SaverSettings.h"
 #include "package/SettingFields.h"
-#include "package/SettingsFile.h"
+#include "package/IniDocument.h"
 #include "package/TestFiles.h"
 
 #include <memory>
@@ -39,16 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ParseEffectList(text);
 
     test::WriteBytes(files->settingsPath, std::string(text));
-    TSettingsFile file;
+    IniDocument file;
     file.Load(files->settingsPath);
-    TSaverSetting first;
+    SettingsRecord first;
     ReadSettings(first, file, files->builderFolder);
     WriteSettings(first, file);
 
-    TSettingsFile saved;
+    IniDocument saved;
     saved.Load(files->settingsPath);
     fuzz::Require(saved.Text() == file.Text(), "the saved settings file reads back as it was saved");
-    TSaverSetting second;
+    SettingsRecord second;
     ReadSettings(second, saved, files->builderFolder);
     for (const SettingField& field : SaverSettingFields())
         fuzz::Require(FormatSettingValue(first, field) == FormatSettingValue(second, field), field.name);

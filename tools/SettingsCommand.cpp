@@ -18,12 +18,12 @@ int RunSettings(const std::vector<std::string>& args)
 
     // The engine shrugs off a missing file (all defaults); here it is
     // almost certainly a mistyped name, so say so.
-    TSettingsFile file;
+    IniDocument file;
     if (const std::error_code error = file.Load(path))
         throw ToolFailure("cannot read " + path + ": " + error.message());
 
     // No package and no registry: the start-up paths stay empty.
-    TSaverSetting settings;
+    SettingsRecord settings;
     ReadSettings(settings, file, std::string());
 
     std::string out;

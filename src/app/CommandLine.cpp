@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "package/SettingsFile.h"
+#include "package/IniDocument.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "package/PendingFile.h"
 #include "package/SaverPackage.h"
-#include "package/SettingsFile.h"
+#include "package/IniDocument.h"
 #include "package/TextFile.h"
 #include "package/WorkFolder.h"
 #include "package/ZipArchive.h"
@@ -72,7 +72,7 @@ void PackSaver(const std::string& enginePath, const std::string& settingsPath,
     // A blob at offset 0 would read as "no blob".
     if (engine.empty())
         throw std::runtime_error("the engine " + enginePath + " is empty");
-    TSettingsFile settings;
+    IniDocument settings;
     settings.SetText(ReadWhole(settingsPath));
     const std::string settingsName = BaseName(settingsPath);
     if (!IsPlainFileName(settingsName + "~") || settingsName.find(kPackageSeparator) != std::string::npos)

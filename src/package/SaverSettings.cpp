@@ -21,7 +21,7 @@ constexpr std::string_view kDefaultEffectList =
     "126,60,61,71,72,63,62,73,74,75,64,11,12,28,29,53,54,55,57,24,25,45,44,46,43,117,118,127,129,128,133,132,"
     "131,130,135,134,142,143,144,";
 
-using S = TSaverSetting;
+using S = SettingsRecord;
 
 // The licence text the building tool keeps beside itself, with CR LF after
 // every line; empty when there is no such file or it cannot be read.
@@ -67,9 +67,9 @@ void OpenSettingsFile(const std::string& path)
     SettingsFile.Load(path);
 }
 
-void ReadSettings(TSaverSetting& settings, const TSettingsFile& file, const std::string& builderFolder)
+void ReadSettings(SettingsRecord& settings, const IniDocument& file, const std::string& builderFolder)
 {
-    TSaverSetting defaults;
+    SettingsRecord defaults;
     defaults.Back_Image_Path = builderFolder + "background/";
     for (const SettingField& field : SaverSettingFields()) {
         if (field.section.empty())
@@ -110,7 +110,7 @@ void ReadSettings()
     HandMusicPlayerChoice(SaverSettings.MediaPlayerMp3);
 }
 
-void WriteSettings(const TSaverSetting& settings, TSettingsFile& file)
+void WriteSettings(const SettingsRecord& settings, IniDocument& file)
 {
     for (const SettingField* field : WrittenSettingFields())
         file.WriteString(field->section, field->name, FormatSettingValue(settings, *field));

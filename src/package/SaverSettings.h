@@ -1,6 +1,6 @@
 #pragma once
 
-#include "package/SettingsFile.h"
+#include "package/IniDocument.h"
 #include "raster/Color.h"
 
 #include <bitset>
@@ -23,7 +23,7 @@ EffectSet DefaultEffectSet();
 // initialisers are the defaults that ReadSettings uses for missing keys.
 // Sections: "Set" unless marked; the catalogue lists and TempImageFile come from
 // no key (start-up and the media catalogue fill them).
-struct TSaverSetting
+struct SettingsRecord
 {
     std::vector<std::string> Pictures;
     // 0 "Optimization", 1 "Original Size", 2 "Stretch to Screen".
@@ -144,8 +144,8 @@ struct TSaverSetting
 
 // The process's settings and settings file: filled once at start-up, then
 // read (and, by the settings dialog, changed) by every part of the engine.
-inline TSaverSetting SaverSettings;
-inline TSettingsFile SettingsFile;
+inline SettingsRecord SaverSettings;
+inline IniDocument SettingsFile;
 
 // Loads SettingsFile from path (empty when the file is missing). Only the
 // first call loads; later calls do nothing.
@@ -157,13 +157,13 @@ void OpenSettingsFile(const std::string& path);
 void ReadSettings();
 // The same on explicit objects; the catalogue lists and TempImageFile are left
 // alone. Does not touch the music.
-void ReadSettings(TSaverSetting& settings, const TSettingsFile& file, const std::string& builderFolder);
+void ReadSettings(SettingsRecord& settings, const IniDocument& file, const std::string& builderFolder);
 
 // Writes SaverSettings back into SettingsFile and saves it. A failure is
 // swallowed: the file stays as it was and SaverSettings keeps its values.
 void WriteSettings();
 // The same on explicit objects; throws std::system_error when the save fails.
-void WriteSettings(const TSaverSetting& settings, TSettingsFile& file);
+void WriteSettings(const SettingsRecord& settings, IniDocument& file);
 
 // A comma-terminated style list: only items followed by a comma count; items
 // that are not decimal numbers or lie outside 0 to 151 are skipped.

@@ -7,7 +7,7 @@ namespace vantro {
 
 namespace {
 
-using S = TSaverSetting;
+using S = SettingsRecord;
 
 constexpr std::string_view kSet = "Set";
 constexpr std::string_view kCaption = "Caption";
@@ -221,7 +221,7 @@ constexpr auto kWrittenFields = [] {
     return fields;
 }();
 static_assert(std::find(kWrittenFields.begin(), kWrittenFields.end(), nullptr) == kWrittenFields.end(),
-              "every written key names a field of TSaverSetting");
+              "every written key names a field of SettingsRecord");
 
 std::string FormatEffectSet(const EffectSet& set)
 {
@@ -253,7 +253,7 @@ std::span<const SettingField* const> WrittenSettingFields()
     return kWrittenFields;
 }
 
-std::string FormatSettingValue(const TSaverSetting& settings, const SettingField& field)
+std::string FormatSettingValue(const SettingsRecord& settings, const SettingField& field)
 {
     return std::visit(Overloaded{
                           [&](bool S::*m) { return std::string(settings.*m ? "1" : "0"); },

@@ -9,14 +9,14 @@
 
 namespace vantro {
 
-// One scalar field of TSaverSetting: its key, the section it is read from
+// One scalar field of SettingsRecord: its key, the section it is read from
 // (empty for a field that comes from no key) and where it lives in the record.
 struct SettingField
 {
     std::string_view name;
     std::string_view section;
-    std::variant<bool TSaverSetting::*, std::uint8_t TSaverSetting::*, std::int32_t TSaverSetting::*,
-                 Color TSaverSetting::*, std::string TSaverSetting::*, EffectSet TSaverSetting::*>
+    std::variant<bool SettingsRecord::*, std::uint8_t SettingsRecord::*, std::int32_t SettingsRecord::*,
+                 Color SettingsRecord::*, std::string SettingsRecord::*, EffectSet SettingsRecord::*>
         member;
 };
 
@@ -39,6 +39,6 @@ std::span<const SettingField* const> WrittenSettingFields();
 // The field's value as text: Booleans "1" / "0", numbers in decimal, colours
 // as the signed 32-bit number the file holds, strings as they are, a style
 // set as its members ascending, comma-separated.
-std::string FormatSettingValue(const TSaverSetting& settings, const SettingField& field);
+std::string FormatSettingValue(const SettingsRecord& settings, const SettingField& field);
 
 } // namespace vantro

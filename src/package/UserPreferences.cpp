@@ -18,8 +18,8 @@ enum : std::uint8_t {
     kAnyKind = kPicture | kFlash | kVideo | kWeb,
 };
 
-using PreferenceMember = std::variant<bool TSaverSetting::*, std::uint8_t TSaverSetting::*,
-                                      std::int32_t TSaverSetting::*, Color TSaverSetting::*>;
+using PreferenceMember = std::variant<bool SettingsRecord::*, std::uint8_t SettingsRecord::*,
+                                      std::int32_t SettingsRecord::*, Color SettingsRecord::*>;
 
 struct Preference
 {
@@ -34,42 +34,42 @@ struct Preference
 // written. The flash, video and web values belong to the dialogs of the
 // sister savers, which share the key.
 constexpr std::array kPreferences{
-    Preference{"MouseMoveExit", &TSaverSetting::MouseMove, kAnyKind, true},
-    Preference{"MousePressExit", &TSaverSetting::MousePress, kAnyKind, true},
-    Preference{"KeyboardPressExit", &TSaverSetting::KeyboardPress, kAnyKind, true},
-    Preference{"ShowCursor", &TSaverSetting::ShowCursor, kAnyKind, true},
-    Preference{"OnlyEscKeyExit", &TSaverSetting::OnlyEscKeyExit, kAnyKind, true},
-    Preference{"BackgroundColor", &TSaverSetting::BackgroundColor, kPicture, true},
-    Preference{"ImageInterval", &TSaverSetting::ImageInterval, kPicture, true},
-    Preference{"ImageSize", &TSaverSetting::ImageSize, kPicture, true},
-    Preference{"ImageSequence", &TSaverSetting::ImageSequence, kPicture, true},
-    Preference{"EffectSpeed2", &TSaverSetting::EffectSpeed2, kPicture, true},
-    Preference{"PlayMusic", &TSaverSetting::PlayMusic, kPicture | kWeb, true},
-    Preference{"CaptionForceHide", &TSaverSetting::ForceHide, kPicture, true},
-    Preference{"FlashSequence", &TSaverSetting::FlashSequence, kFlash, false},
-    Preference{"FlashSize", &TSaverSetting::FlashSize, kFlash, false},
-    Preference{"FlashQuality", &TSaverSetting::FlashQuality, kFlash, false},
-    Preference{"FlashColor", &TSaverSetting::FlashColor, kFlash, false},
-    Preference{"FlashDownloadTime", &TSaverSetting::FlashDownloadTime, kFlash, false},
-    Preference{"FlashMute", &TSaverSetting::FlashMute, kFlash, false},
-    Preference{"VideoSequence", &TSaverSetting::VideoSequence, kVideo, false},
-    Preference{"VideoSize", &TSaverSetting::VideoSize, kVideo, false},
-    Preference{"VideoMute", &TSaverSetting::VideoMute, kVideo, false},
-    Preference{"VideoDownloadTime", &TSaverSetting::VideoDownloadTime, kVideo, false},
-    Preference{"VideoShowStatus", &TSaverSetting::VideoShowStatus, kVideo, false},
-    Preference{"WebSequence", &TSaverSetting::WebSequence, kWeb, false},
-    Preference{"WebInterval", &TSaverSetting::WebInterval, kWeb, false},
-    Preference{"WebOffline", &TSaverSetting::WebOffline, kWeb, false},
-    Preference{"WebHideScrollBar", &TSaverSetting::WebHideScrollBar, kWeb, false},
-    Preference{"WebFlatBorder", &TSaverSetting::WebFlatBorder, kWeb, false},
-    Preference{"WebStopPopup", &TSaverSetting::WebStopPopup, kWeb, false},
-    Preference{"WebShowStatus", &TSaverSetting::WebShowStatus, kWeb, false},
-    Preference{"WebLastPage", &TSaverSetting::WebLastPage, kWeb, false},
+    Preference{"MouseMoveExit", &SettingsRecord::MouseMove, kAnyKind, true},
+    Preference{"MousePressExit", &SettingsRecord::MousePress, kAnyKind, true},
+    Preference{"KeyboardPressExit", &SettingsRecord::KeyboardPress, kAnyKind, true},
+    Preference{"ShowCursor", &SettingsRecord::ShowCursor, kAnyKind, true},
+    Preference{"OnlyEscKeyExit", &SettingsRecord::OnlyEscKeyExit, kAnyKind, true},
+    Preference{"BackgroundColor", &SettingsRecord::BackgroundColor, kPicture, true},
+    Preference{"ImageInterval", &SettingsRecord::ImageInterval, kPicture, true},
+    Preference{"ImageSize", &SettingsRecord::ImageSize, kPicture, true},
+    Preference{"ImageSequence", &SettingsRecord::ImageSequence, kPicture, true},
+    Preference{"EffectSpeed2", &SettingsRecord::EffectSpeed2, kPicture, true},
+    Preference{"PlayMusic", &SettingsRecord::PlayMusic, kPicture | kWeb, true},
+    Preference{"CaptionForceHide", &SettingsRecord::ForceHide, kPicture, true},
+    Preference{"FlashSequence", &SettingsRecord::FlashSequence, kFlash, false},
+    Preference{"FlashSize", &SettingsRecord::FlashSize, kFlash, false},
+    Preference{"FlashQuality", &SettingsRecord::FlashQuality, kFlash, false},
+    Preference{"FlashColor", &SettingsRecord::FlashColor, kFlash, false},
+    Preference{"FlashDownloadTime", &SettingsRecord::FlashDownloadTime, kFlash, false},
+    Preference{"FlashMute", &SettingsRecord::FlashMute, kFlash, false},
+    Preference{"VideoSequence", &SettingsRecord::VideoSequence, kVideo, false},
+    Preference{"VideoSize", &SettingsRecord::VideoSize, kVideo, false},
+    Preference{"VideoMute", &SettingsRecord::VideoMute, kVideo, false},
+    Preference{"VideoDownloadTime", &SettingsRecord::VideoDownloadTime, kVideo, false},
+    Preference{"VideoShowStatus", &SettingsRecord::VideoShowStatus, kVideo, false},
+    Preference{"WebSequence", &SettingsRecord::WebSequence, kWeb, false},
+    Preference{"WebInterval", &SettingsRecord::WebInterval, kWeb, false},
+    Preference{"WebOffline", &SettingsRecord::WebOffline, kWeb, false},
+    Preference{"WebHideScrollBar", &SettingsRecord::WebHideScrollBar, kWeb, false},
+    Preference{"WebFlatBorder", &SettingsRecord::WebFlatBorder, kWeb, false},
+    Preference{"WebStopPopup", &SettingsRecord::WebStopPopup, kWeb, false},
+    Preference{"WebShowStatus", &SettingsRecord::WebShowStatus, kWeb, false},
+    Preference{"WebLastPage", &SettingsRecord::WebLastPage, kWeb, false},
 };
 
 // Stores a number read from the store; Booleans keep whether it is non-zero,
 // the one-byte fields its low 8 bits.
-void Apply(TSaverSetting& settings, const PreferenceMember& member, std::int32_t number)
+void Apply(SettingsRecord& settings, const PreferenceMember& member, std::int32_t number)
 {
     std::visit(
         [&](auto field) {
@@ -83,7 +83,7 @@ void Apply(TSaverSetting& settings, const PreferenceMember& member, std::int32_t
 }
 
 // The field as the store keeps it: a 32-bit number, Booleans 0 or 1.
-std::int32_t Stored(const TSaverSetting& settings, const PreferenceMember& member)
+std::int32_t Stored(const SettingsRecord& settings, const PreferenceMember& member)
 {
     return std::visit([&](auto field) { return static_cast<std::int32_t>(settings.*field); }, member);
 }
@@ -96,7 +96,7 @@ std::string UserPreferencesKey(std::string_view saverPath)
 }
 
 void ReadUserPreferences(const Registry& registry, std::string_view saverPath, std::uint8_t saverKind,
-                         TSaverSetting& settings)
+                         SettingsRecord& settings)
 {
     const std::string key = UserPreferencesKey(saverPath);
     if (saverKind > 3 || !registry.KeyExists(key))
@@ -114,7 +114,7 @@ void ReadUserPreferences(const Registry& registry, std::string_view saverPath, s
     }
 }
 
-void WriteUserPreferences(Registry& registry, std::string_view saverPath, const TSaverSetting& settings)
+void WriteUserPreferences(Registry& registry, std::string_view saverPath, const SettingsRecord& settings)
 {
     const std::string key = UserPreferencesKey(saverPath);
     if (!registry.CreateKey(key))

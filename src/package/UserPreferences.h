@@ -21,7 +21,7 @@ std::string UserPreferencesKey(std::string_view saverPath);
 // value that cannot be read (stored with another type, say) ends the reading,
 // keeping what was applied before it.
 void ReadUserPreferences(const Registry& registry, std::string_view saverPath, std::uint8_t saverKind,
-                         TSaverSetting& settings);
+                         SettingsRecord& settings);
 
 // A preference value that the store refused to take.
 class PreferenceWriteError : public std::runtime_error
@@ -34,6 +34,6 @@ public:
 // under the saver file's key. When the key cannot be opened or created nothing
 // is written; a value the store refuses throws PreferenceWriteError, whose text
 // names it (the values before it stay written).
-void WriteUserPreferences(Registry& registry, std::string_view saverPath, const TSaverSetting& settings);
+void WriteUserPreferences(Registry& registry, std::string_view saverPath, const SettingsRecord& settings);
 
 } // namespace vantro

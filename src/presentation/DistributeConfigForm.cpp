@@ -21,7 +21,7 @@ namespace vantro {
 namespace {
 
 using F = TDistributeConfigForm;
-using S = TSaverSetting;
+using S = SettingsRecord;
 
 constexpr int kHintPauseMs = 100;
 

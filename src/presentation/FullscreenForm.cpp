@@ -111,7 +111,7 @@ void TFullscreenForm::ApplicationEvents1Message(const QEvent& msg, bool& handled
 {
     if (!isVisible() || FTryingToClose)
         return;
-    const TSaverSetting& settings = SaverSettings;
+    const SettingsRecord& settings = SaverSettings;
     switch (msg.type()) {
     case QEvent::KeyPress:
         if (settings.OnlyEscKeyExit) {

@@ -98,7 +98,7 @@ TRunVantroscreen::~TRunVantroscreen()
 
 void TRunVantroscreen::ApplySettings()
 {
-    const TSaverSetting& settings = SaverSettings;
+    const SettingsRecord& settings = SaverSettings;
     TVantroscreen& control = *FControl;
     control.ImageSizeMode = settings.ImageSize;
     control.SetColor(settings.BackgroundColor);
@@ -207,7 +207,7 @@ void TRunVantroscreen::SetCaption()
 {
     TVantroscreen& control = *FControl;
     control.CaptionText.clear();
-    const TSaverSetting& settings = SaverSettings;
+    const SettingsRecord& settings = SaverSettings;
     if (settings.ForceHide || settings.Position == 0 || FPreview)
         return;
     const std::string key = FileNamePart(FCurrentFile);

@@ -61,7 +61,7 @@ void FreeMonitorCovers()
 
 bool NoExitConditionSet()
 {
-    const TSaverSetting& settings = SaverSettings;
+    const SettingsRecord& settings = SaverSettings;
     return !settings.MouseMove && !settings.MousePress && !settings.KeyboardPress && !settings.OnlyEscKeyExit;
 }
 

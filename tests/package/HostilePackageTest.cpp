@@ -130,8 +130,8 @@ TEST_F(HostilePackageTest, StartsWithWhatItCanAndWritesNothingOutsideTheWorkFold
         InstallSaver(hostile.build(tree.Path().string()));
         PrepareWorkFolder(platform);
         const auto before = Snapshot(tree.Path().string(), {WorkFolder});
-        SettingsFile = TSettingsFile();
-        SaverSettings = TSaverSetting();
+        SettingsFile = IniDocument();
+        SaverSettings = SettingsRecord();
 
         StartUp();
         for (std::string entry : SaverSettings.Pictures)

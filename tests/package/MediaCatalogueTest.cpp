@@ -114,7 +114,7 @@ TEST_F(MediaCatalogueTest, ShufflesAtStartOnlyTheListsWhoseOrderIs2)
         WriteBytes(appFolder + "Show.002", "[Set]\r\nImageSequence=" + std::to_string(sequence) +
                                                "\r\nFlashSequence=2\r\n[Pictures]\r\n" + section +
                                                "[Music]\r\n" + section + "[Flash]\r\n" + section);
-        SettingsFile = TSettingsFile();
+        SettingsFile = IniDocument();
 
         StartUp();
 

@@ -158,7 +158,7 @@ TEST_F(SaverPackageTest, ExtractsNothingForABlobWhoseOffsetsDoNotFitTheFile)
         saver.zippos = index;
         saver.notzip = "a.txt=1\r\n";
         InstallSaver(saver.Finish("Saver.ini"));
-        SettingsFile = TSettingsFile();
+        SettingsFile = IniDocument();
         StartUp();
 
         EXPECT_NO_THROW(ExtractBlob("a.txt", "a.txt")) << label;

@@ -60,10 +60,10 @@ TEST(ParseEffectListTest, TheDefaultListNames105Styles)
     };
     for (int n = 0; n < 152; ++n)
         EXPECT_EQ(set.test(n), !leftOut(n)) << n;
-    EXPECT_EQ(TSaverSetting{}.useeffects, set);
+    EXPECT_EQ(SettingsRecord{}.useeffects, set);
 }
 
-std::string Field(const TSaverSetting& settings, const char* name)
+std::string Field(const SettingsRecord& settings, const char* name)
 {
     const SettingField* field = FindSettingField(name);
     return field ? FormatSettingValue(settings, *field) : "<no such field>";
@@ -109,9 +109,9 @@ TEST(ReadSettingsTest, ReadsEveryParticular)
         {"", "Back_Image_Path", "/builder/background/"},
     };
     for (const auto& c : cases) {
-        TSettingsFile file;
+        IniDocument file;
         file.SetText(c.text);
-        TSaverSetting settings;
+        SettingsRecord settings;
         ReadSettings(settings, file, "/builder/");
         EXPECT_EQ(Field(settings, c.field), c.expected) << c.text;
     }
@@ -119,9 +119,9 @@ TEST(ReadSettingsTest, ReadsEveryParticular)
 
 TEST(ReadSettingsTest, LeavesTheListsAndTheTemporaryPictureAlone)
 {
-    TSettingsFile file;
+    IniDocument file;
     file.SetText("[Pictures]\na.jpg=1\n");
-    TSaverSetting settings;
+    SettingsRecord settings;
     settings.Pictures = {"kept"};
     settings.TempImageFile = "/saver/tempimagefile";
     settings.ImageInterval = 99;
@@ -135,8 +135,8 @@ TEST(ReadSettingsTest, TakesTheLicenceTextFromTheBuildingToolsFolder)
 {
     ScratchFolder builder;
     const std::string folder = builder.Path().string() + "/";
-    TSaverSetting settings;
-    TSettingsFile file;
+    SettingsRecord settings;
+    IniDocument file;
 
     ReadSettings(settings, file, folder);
     EXPECT_EQ(settings.Build_LicenseText, "") << "no licence file";
@@ -230,15 +230,15 @@ TEST(WriteSettingsTest, WritesTheKeysInOrderToTheirSections)
 {
     ScratchFolder folder;
     const std::string path = folder / "saver.002";
-    TSettingsFile file;
+    IniDocument file;
     file.Load(path);
-    TSaverSetting settings;
+    SettingsRecord settings;
     ReadSettings(settings, file, "/builder/");
     settings.BackgroundColor = 0xFF000000u;
     settings.Position = 5;
     WriteSettings(settings, file);
 
-    TSettingsFile saved;
+    IniDocument saved;
     ASSERT_FALSE(saved.Load(path));
     EXPECT_EQ(saved.SectionKeys("Set"), SetKeys());
     EXPECT_EQ(saved.SectionKeys("Caption"), kCaptionKeys);
@@ -248,7 +248,7 @@ TEST(WriteSettingsTest, WritesTheKeysInOrderToTheirSections)
     EXPECT_EQ(saved.ReadString("Set", "Back_Image_Path", ""), "/builder/background/");
     EXPECT_EQ(saved.ReadString("Caption", "FontColor", ""), "16777215");
 
-    TSaverSetting again;
+    SettingsRecord again;
     ReadSettings(again, saved, "/elsewhere/");
     for (const SettingField& field : SaverSettingFields())
         EXPECT_EQ(FormatSettingValue(again, field), FormatSettingValue(settings, field)) << field.name;
@@ -280,9 +280,9 @@ TEST(WriteSettingsTest, KeepsWhatItDoesNotWrite)
     expected += "FontName=MS Sans Serif\r\n\r\n[set]\r\nExtra=1\r\n\r\n";
     WriteBytes(path, fixture);
 
-    TSettingsFile file;
+    IniDocument file;
     file.Load(path);
-    TSaverSetting settings;
+    SettingsRecord settings;
     ReadSettings(settings, file, "/builder/");
     settings.ImageSize = 2;
     settings.Author = "Changed";
@@ -301,8 +301,8 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset()
     {
-        SettingsFile = TSettingsFile{};
-        SaverSettings = TSaverSetting{};
+        SettingsFile = IniDocument{};
+        SaverSettings = SettingsRecord{};
         BuilderFolder.clear();
         UseMciForMp3 = false;
     }
@@ -314,7 +314,7 @@ TEST_F(GlobalSettingsTest, HandsTheMp3PlayerChoiceToTheMusic)
         ScratchFolder folder;
         WriteBytes(folder / "saver.002",
                    std::string("[Set]\nMediaPlayerMp3=") + (mediaPlayerMp3 ? "1" : "0") + "\n");
-        SettingsFile = TSettingsFile{};
+        SettingsFile = IniDocument{};
         OpenSettingsFile(folder / "saver.002");
         UseMciForMp3 = !mediaPlayerMp3;
         ReadSettings();
@@ -343,7 +343,7 @@ TEST_F(GlobalSettingsTest, AnUnreadableSettingsPathGivesTheDefaults)
     OpenSettingsFile(path);
     SaverSettings.ImageInterval = 99;
     ReadSettings();
-    TSaverSetting defaults;
+    SettingsRecord defaults;
     defaults.Back_Image_Path = "background/";
     for (const SettingField& field : SaverSettingFields())
         EXPECT_EQ(FormatSettingValue(SaverSettings, field), FormatSettingValue(defaults, field))

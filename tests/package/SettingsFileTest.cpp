@@ -1,6 +1,6 @@
 #include "package/TestFiles.h"
 
-#include "package/SettingsFile.h"
+#include "package/IniDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ struct ReadCase
     std::string expected;
 };
 
-std::string Read(const TSettingsFile& file, const ReadCase& c)
+std::string Read(const IniDocument& file, const ReadCase& c)
 {
     switch (c.as) {
     case As::String:
@@ -108,7 +108,7 @@ TEST(SettingsFileTest, ReadsTheDialect)
          std::string("a\0b", 3)},
     };
     for (const ReadCase& c : cases) {
-        TSettingsFile file;
+        IniDocument file;
         file.SetText(c.text);
         EXPECT_EQ(Read(file, c), c.expected) << c.what;
     }
@@ -116,7 +116,7 @@ TEST(SettingsFileTest, ReadsTheDialect)
 
 TEST(SettingsFileTest, ListsKeysAndTestsForThem)
 {
-    TSettingsFile file;
+    IniDocument file;
     file.SetText("[Pictures]\nb.jpg=1\nno equals\nA=2\n=3\n[pictures]\nlater=1\n");
     EXPECT_EQ(file.SectionKeys("PICTURES"), (std::vector<std::string>{"b.jpg", "", "A", ""}));
     EXPECT_TRUE(file.SectionKeys("Music").empty());
@@ -129,7 +129,7 @@ TEST(SettingsFileTest, ListsKeysAndTestsForThem)
 
 TEST(SettingsFileTest, WritesInPlaceAtTheSectionEndOrInANewSection)
 {
-    TSettingsFile file;
+    IniDocument file;
     file.SetText("junk=1\n[Set]\n;comment\nimagesize=1\nOther=x\n\n[Caption]\nX=1\n[set]\nImageSize=7\n");
     file.WriteInteger("Set", "ImageSize", 2);
     file.WriteBool("SET", "PlayMusic", false);
@@ -146,7 +146,7 @@ TEST(SettingsFileTest, SavesAndLoadsTheSameContent)
 {
     ScratchFolder folder;
     const std::string path = folder / "saver.002";
-    TSettingsFile file;
+    IniDocument file;
     EXPECT_EQ(file.Load(path), std::errc::no_such_file_or_directory);
     EXPECT_TRUE(file.Loaded());
     EXPECT_TRUE(file.SectionKeys("Set").empty());
@@ -154,7 +154,7 @@ TEST(SettingsFileTest, SavesAndLoadsTheSameContent)
     file.Save(); // a missing file is created
     EXPECT_EQ(ReadBytes(path), "[Set]\r\nScrName=Mine\r\n\r\n");
 
-    TSettingsFile again;
+    IniDocument again;
     EXPECT_FALSE(again.Load(path));
     EXPECT_EQ(again.ReadString("set", "scrname", ""), "Mine");
     EXPECT_EQ(again.Text(), file.Text());
@@ -168,7 +168,7 @@ TEST(SettingsFileTest, SaveKeepsTheModeOfTheOldFile)
     std::filesystem::permissions(path, std::filesystem::perms::owner_read |
                                            std::filesystem::perms::owner_write |
                                            std::filesystem::perms::group_read);
-    TSettingsFile file;
+    IniDocument file;
     file.Load(path);
     file.WriteString("Set", "A", "2");
     file.Save();
@@ -194,7 +194,7 @@ TEST(SettingsFileTest, AFullDiskLeavesTheOldFileWhole)
     const std::string path = folder / "saver.002";
     const std::string old = "[Set]\r\nImageSize=1\r\nUnknown=keep\r\n\r\n";
     WriteBytes(path, old);
-    TSettingsFile file;
+    IniDocument file;
     file.Load(path);
     file.WriteString("Set", "Long", std::string(4096, 'x'));
     {
@@ -210,7 +210,7 @@ TEST(SettingsFileTest, APathThatIsAFolderReadsEmptyAndIsNotReplaced)
     ScratchFolder folder;
     const std::string path = folder / "saver.002";
     std::filesystem::create_directory(path);
-    TSettingsFile file;
+    IniDocument file;
     EXPECT_EQ(file.Load(path), std::errc::is_a_directory);
     EXPECT_EQ(file.ReadInteger("Set", "ImageInterval", 3), 3);
     file.WriteString("Set", "A", "1");
@@ -222,7 +222,7 @@ TEST(SettingsFileTest, APathThatIsAFolderReadsEmptyAndIsNotReplaced)
 TEST(SettingsFileTest, AMissingFolderIsASaveFailure)
 {
     ScratchFolder folder;
-    TSettingsFile file;
+    IniDocument file;
     file.Load(folder / "gone/saver.002");
     file.WriteString("Set", "A", "1");
     EXPECT_THROW(file.Save(), std::system_error);
@@ -237,7 +237,7 @@ TEST(SettingsFileTest, WriteProtectionIsRespected)
     const std::string path = folder / "saver.002";
     const std::string old = "[Set]\r\nA=1\r\n\r\n";
     WriteBytes(path, old);
-    TSettingsFile file;
+    IniDocument file;
     file.Load(path);
     file.WriteString("Set", "A", "2");
 
@@ -263,7 +263,7 @@ TEST(SettingsFileTest, AnUnreadableFileGivesAnError)
     ScratchFolder folder;
     const std::string fifo = folder / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    TSettingsFile file;
+    IniDocument file;
     EXPECT_TRUE(file.Load(fifo)); // refused, without waiting for a writer
     EXPECT_TRUE(file.SectionKeys("Set").empty());
 

@@ -20,8 +20,8 @@ inline void ResetStartupState()
     RunAsProgram = false;
     SettingsName.clear();
     SaverFileStream.Close();
-    SettingsFile = TSettingsFile();
-    SaverSettings = TSaverSetting();
+    SettingsFile = IniDocument();
+    SaverSettings = SettingsRecord();
 }
 
 } // namespace vantro::test

@@ -29,7 +29,7 @@ TEST(ReadUserPreferences, NoKeyLeavesTheSettingsFileValues)
 {
     FakeRegistry registry;
     SetInteger(registry, "ImageInterval", 9);
-    TSaverSetting settings;
+    SettingsRecord settings;
     settings.ImageInterval = 5;
     ReadUserPreferences(registry, "/x/Renamed.scr", 0, settings);
     EXPECT_EQ(settings.ImageInterval, 5) << "another file name has no key";
@@ -67,8 +67,8 @@ TEST(ReadUserPreferences, ReadsOnlyTheRowsOfTheSaversKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("SaverKind " + std::to_string(c.kind));
-        TSaverSetting settings;
-        const TSaverSetting defaults;
+        SettingsRecord settings;
+        const SettingsRecord defaults;
         ReadUserPreferences(registry, "/savers/Show.scr", c.kind, settings);
         // The exit rows apply to every kind.
         EXPECT_TRUE(settings.MouseMove);
@@ -96,18 +96,18 @@ TEST(ReadUserPreferences, AValueOfAnotherTypeEndsTheReadingThere)
     registry.keys[kKey]["ImageInterval"] = {false, "forty", 0};
     SetInteger(registry, "BackgroundColor", 255);
     SetInteger(registry, "EffectSpeed2", 1);
-    TSaverSetting settings;
+    SettingsRecord settings;
     ReadUserPreferences(registry, "/x/Show.scr", 0, settings);
     EXPECT_TRUE(settings.MouseMove) << "read before the bad value";
     EXPECT_EQ(settings.BackgroundColor, 255u) << "read before the bad value";
-    EXPECT_EQ(settings.ImageInterval, TSaverSetting{}.ImageInterval);
-    EXPECT_EQ(settings.EffectSpeed2, TSaverSetting{}.EffectSpeed2) << "after the bad value";
+    EXPECT_EQ(settings.ImageInterval, SettingsRecord{}.ImageInterval);
+    EXPECT_EQ(settings.EffectSpeed2, SettingsRecord{}.EffectSpeed2) << "after the bad value";
 }
 
 TEST(WriteUserPreferences, WritesTheDialogsTwelveValuesInOrderAndReadsThemBack)
 {
     FakeRegistry registry;
-    TSaverSetting chosen;
+    SettingsRecord chosen;
     chosen.MouseMove = true;
     chosen.MousePress = false;
     chosen.KeyboardPress = true;
@@ -129,7 +129,7 @@ TEST(WriteUserPreferences, WritesTheDialogsTwelveValuesInOrderAndReadsThemBack)
     };
     EXPECT_EQ(registry.writes, expected);
 
-    TSaverSetting next;
+    SettingsRecord next;
     ReadUserPreferences(registry, "/x/Show.scr", 0, next);
     EXPECT_TRUE(next.MouseMove);
     EXPECT_FALSE(next.MousePress);
@@ -147,12 +147,12 @@ TEST(WriteUserPreferences, AKeyThatCannotBeOpenedWritesNothingAndARefusedValueIs
 {
     FakeRegistry registry;
     registry.refuseKeys = true;
-    EXPECT_NO_THROW(WriteUserPreferences(registry, "/x/Show.scr", TSaverSetting{}));
+    EXPECT_NO_THROW(WriteUserPreferences(registry, "/x/Show.scr", SettingsRecord{}));
     EXPECT_TRUE(registry.writes.empty());
 
     registry.refuseKeys = false;
     registry.refuseWrites = true;
-    EXPECT_THROW(WriteUserPreferences(registry, "/x/Show.scr", TSaverSetting{}), PreferenceWriteError);
+    EXPECT_THROW(WriteUserPreferences(registry, "/x/Show.scr", SettingsRecord{}), PreferenceWriteError);
 }
 
 } // namespace

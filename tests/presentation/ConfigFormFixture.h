@@ -45,8 +45,8 @@ protected:
 
     static void ResetGlobals()
     {
-        SaverSettings = TSaverSetting{};
-        SettingsFile = TSettingsFile{};
+        SaverSettings = SettingsRecord{};
+        SettingsFile = IniDocument{};
         PackageFound = false;
         for (std::string* path : {&WorkFolder, &BuilderFolder, &ExeFolder, &SaverName, &SettingsPath})
             path->clear();
@@ -79,11 +79,11 @@ protected:
     }
 
     // The settings file as the next start would read it.
-    TSaverSetting StoredSettings() const
+    SettingsRecord StoredSettings() const
     {
-        TSettingsFile file;
+        IniDocument file;
         file.Load(Path("Show.002"));
-        TSaverSetting stored;
+        SettingsRecord stored;
         ReadSettings(stored, file, BuilderFolder);
         return stored;
     }

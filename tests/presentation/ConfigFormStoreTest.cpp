@@ -39,7 +39,7 @@ TEST_F(ConfigFormTest, OKStoresTheChoicesInTheSettingsFileAndThePreferencesInOrd
     f._BtnOKClick();
     EXPECT_EQ(f.result(), QDialog::Accepted);
 
-    const TSaverSetting stored = StoredSettings();
+    const SettingsRecord stored = StoredSettings();
     EXPECT_EQ(stored.ImageInterval, 9);
     EXPECT_EQ(stored.EffectSpeed2, 5);
     EXPECT_EQ(stored.BackgroundColor, MakeColor(0, 0, 128));

@@ -95,7 +95,7 @@ TEST_P(MusicAndCaption, EnabledCheckedAndStoredByTheirSources)
     EXPECT_EQ(f.CaptionCheck.isChecked(), c.captionChecked);
 
     f._BtnOKClick();
-    const TSaverSetting stored = StoredSettings();
+    const SettingsRecord stored = StoredSettings();
     EXPECT_EQ(stored.PlayMusic, c.musicChecked);
     EXPECT_EQ(stored.ForceHide, !c.captionChecked);
     EXPECT_EQ(stored.Position, c.storedPosition);

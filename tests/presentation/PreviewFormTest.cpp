@@ -25,14 +25,14 @@ class PreviewTest : public testing::Test
 protected:
     void SetUp() override
     {
-        SaverSettings = TSaverSetting{};
+        SaverSettings = SettingsRecord{};
         ParentWindow = 0;
         SaverName = "Holiday Pictures";
     }
 
     void TearDown() override
     {
-        SaverSettings = TSaverSetting{};
+        SaverSettings = SettingsRecord{};
         ParentWindow = 0;
         SaverName.clear();
     }

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        SaverSettings = TSaverSetting{};
+        SaverSettings = SettingsRecord{};
         // Fast transitions, and no tick of the runner's own during a test.
         SaverSettings.EffectSpeed2 = 1;
         SaverSettings.ImageInterval = 100000;
@@ -62,7 +62,7 @@ protected:
     void TearDown() override
     {
         runner.reset();
-        SaverSettings = TSaverSetting{};
+        SaverSettings = SettingsRecord{};
         SettingsFile.SetText("");
         WorkFolder.clear();
         ExeFolder.clear();

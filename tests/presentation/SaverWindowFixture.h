@@ -38,7 +38,7 @@ class SaverWindowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        SaverSettings = TSaverSetting{};
+        SaverSettings = SettingsRecord{};
         ParentWindow = 0;
         qApp->installEventFilter(&probe);
     }
@@ -49,7 +49,7 @@ protected:
         FreeMonitorCovers();
         DeleteFreedWindows();
         CoverSource = nullptr;
-        SaverSettings = TSaverSetting{};
+        SaverSettings = SettingsRecord{};
     }
 
     // What the event loop would do on its next turn: delete the windows that

@@ -23,7 +23,7 @@ class MusicStart : public testing::Test
 protected:
     void SetUp() override
     {
-        SaverSettings = TSaverSetting{};
+        SaverSettings = SettingsRecord{};
         MusicIndex = -1;
         UseMciForMp3 = false;
         PackageFound = false;
@@ -37,7 +37,7 @@ protected:
 
     void TearDown() override
     {
-        SaverSettings = TSaverSetting{};
+        SaverSettings = SettingsRecord{};
         MusicIndex = -1;
         UseMciForMp3 = false;
         PackageFound = false;

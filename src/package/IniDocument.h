@@ -15,7 +15,7 @@ namespace vantro {
 // last and is kept unchanged and in order. Section and key names match
 // without regard to ASCII letter case; the first occurrence of a name wins.
 // Nothing is trimmed: "Key = 1" has the key "Key " and the value " 1".
-class TSettingsFile
+class IniDocument
 {
 public:
     // Replaces the content with the file at path and remembers the path for

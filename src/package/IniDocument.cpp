@@ -1,4 +1,4 @@
-#include "package/SettingsFile.h"
+#include "package/IniDocument.h"
 
 #include "package/TextFile.h"
 
@@ -117,7 +117,7 @@ std::optional<std::int32_t> ParseSettingInteger(std::string_view text)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(*value));
 }
 
-std::error_code TSettingsFile::Load(const std::string& path)
+std::error_code IniDocument::Load(const std::string& path)
 {
     path_ = path;
     loaded_ = true;
@@ -127,7 +127,7 @@ std::error_code TSettingsFile::Load(const std::string& path)
     return error;
 }
 
-void TSettingsFile::SetText(std::string_view text)
+void IniDocument::SetText(std::string_view text)
 {
     sections_.clear();
     sectionIndex_.clear();
@@ -144,13 +144,13 @@ void TSettingsFile::SetText(std::string_view text)
     }
 }
 
-void TSettingsFile::AppendSection(std::string name)
+void IniDocument::AppendSection(std::string name)
 {
     sectionIndex_.emplace(name, sections_.size());
     sections_.push_back({std::move(name), {}, {}});
 }
 
-void TSettingsFile::Section::Append(std::string line)
+void IniDocument::Section::Append(std::string line)
 {
     // A line without "=" has no key to match.
     if (const std::size_t equals = line.find('='); equals != std::string::npos)
@@ -158,7 +158,7 @@ void TSettingsFile::Section::Append(std::string line)
     lines.push_back(std::move(line));
 }
 
-std::string TSettingsFile::Text() const
+std::string IniDocument::Text() const
 {
     std::string text;
     for (const Section& section : sections_) {
@@ -174,7 +174,7 @@ std::string TSettingsFile::Text() const
     return text;
 }
 
-std::size_t TSettingsFile::FoldedHash::operator()(std::string_view name) const
+std::size_t IniDocument::FoldedHash::operator()(std::string_view name) const
 {
     // FNV-1a over the folded bytes.
     std::uint64_t hash = 14695981039346656037ull;
@@ -183,30 +183,30 @@ std::size_t TSettingsFile::FoldedHash::operator()(std::string_view name) const
     return std::size_t(hash);
 }
 
-bool TSettingsFile::FoldedEqual::operator()(std::string_view a, std::string_view b) const
+bool IniDocument::FoldedEqual::operator()(std::string_view a, std::string_view b) const
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [](char x, char y) { return FoldCase(x) == FoldCase(y); });
 }
 
-const TSettingsFile::Section* TSettingsFile::FindSection(std::string_view name) const
+const IniDocument::Section* IniDocument::FindSection(std::string_view name) const
 {
     const auto it = sectionIndex_.find(name);
     return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
-TSettingsFile::Section* TSettingsFile::FindSection(std::string_view name)
+IniDocument::Section* IniDocument::FindSection(std::string_view name)
 {
     return const_cast<Section*>(std::as_const(*this).FindSection(name));
 }
 
-std::optional<std::size_t> TSettingsFile::Section::FindKey(std::string_view key) const
+std::optional<std::size_t> IniDocument::Section::FindKey(std::string_view key) const
 {
     const auto it = keyLines.find(key);
     return it == keyLines.end() ? std::nullopt : std::optional<std::size_t>(it->second);
 }
 
-std::optional<std::string_view> TSettingsFile::FindValue(std::string_view section, std::string_view key) const
+std::optional<std::string_view> IniDocument::FindValue(std::string_view section, std::string_view key) const
 {
     const Section* s = FindSection(section);
     if (!s)
@@ -218,14 +218,14 @@ std::optional<std::string_view> TSettingsFile::FindValue(std::string_view sectio
     return std::string_view(line).substr(line.find('=') + 1);
 }
 
-std::string TSettingsFile::ReadString(std::string_view section, std::string_view key,
+std::string IniDocument::ReadString(std::string_view section, std::string_view key,
                                       const std::string& fallback) const
 {
     const auto value = FindValue(section, key);
     return value ? std::string(*value) : fallback;
 }
 
-std::int32_t TSettingsFile::ReadInteger(std::string_view section, std::string_view key,
+std::int32_t IniDocument::ReadInteger(std::string_view section, std::string_view key,
                                         std::int32_t fallback) const
 {
     const auto value = FindValue(section, key);
@@ -234,12 +234,12 @@ std::int32_t TSettingsFile::ReadInteger(std::string_view section, std::string_vi
     return ParseSettingInteger(*value).value_or(fallback);
 }
 
-bool TSettingsFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const
+bool IniDocument::ReadBool(std::string_view section, std::string_view key, bool fallback) const
 {
     return ReadInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
-std::vector<std::string> TSettingsFile::SectionKeys(std::string_view section) const
+std::vector<std::string> IniDocument::SectionKeys(std::string_view section) const
 {
     std::vector<std::string> keys;
     if (const Section* s = FindSection(section)) {
@@ -251,12 +251,12 @@ std::vector<std::string> TSettingsFile::SectionKeys(std::string_view section) co
     return keys;
 }
 
-bool TSettingsFile::HasKey(std::string_view section, std::string_view key) const
+bool IniDocument::HasKey(std::string_view section, std::string_view key) const
 {
     return FindValue(section, key).has_value();
 }
 
-void TSettingsFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+void IniDocument::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     std::string line = std::string(key) + '=' + std::string(value);
     // One key is one line: a line break in a value would split it and could
@@ -274,17 +274,17 @@ void TSettingsFile::WriteString(std::string_view section, std::string_view key, 
         s->Append(std::move(line));
 }
 
-void TSettingsFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value)
+void IniDocument::WriteInteger(std::string_view section, std::string_view key, std::int32_t value)
 {
     WriteString(section, key, std::to_string(value));
 }
 
-void TSettingsFile::WriteBool(std::string_view section, std::string_view key, bool value)
+void IniDocument::WriteBool(std::string_view section, std::string_view key, bool value)
 {
     WriteString(section, key, value ? "1" : "0");
 }
 
-void TSettingsFile::Save() const
+void IniDocument::Save() const
 {
     if (path_.empty())
         throw SaveError(ENOENT, "settings file has no path");
