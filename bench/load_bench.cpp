@@ -6,8 +6,8 @@
 // buffers count as well as ours: the peak is the most bytes live at once
 // during one load, above what was live before it.
 #include "transition/JpegDecoder.h"
+#include "transition/PictureHolder.h"
 #include "transition/PictureLoader.h"
-#include "transition/TPicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,7 +195,7 @@ void FullSizeDecode(JpegDecoder& decoder)
     benchmark::DoNotOptimize(decoded->bitmap.Bits());
 }
 
-void LoadOntoScreen(PictureLoader& loader, TPicture& picture, const LoadPictureInput& input)
+void LoadOntoScreen(PictureLoader& loader, PictureHolder& picture, const LoadPictureInput& input)
 {
     loader.LoadPicture(picture, PhotoPath(), input);
     if (picture.Width() != 1620 || picture.Height() != 1080)
@@ -215,7 +215,7 @@ void BM_LoadAndFit(benchmark::State& state)
 {
     PhotoPath();
     PictureLoader loader;
-    TPicture picture;
+    PictureHolder picture;
     const LoadPictureInput input = ScreenInput();
     for (auto _ : state)
         LoadOntoScreen(loader, picture, input);
@@ -246,7 +246,7 @@ void BM_LoadAgainstFullDecode(benchmark::State& state)
         const long long before = liveBytes.load();
         peakBytes.store(before);
         PictureLoader loader;
-        TPicture picture;
+        PictureHolder picture;
         LoadOntoScreen(loader, picture, input);
         loadPeak = peakBytes.load() - before;
     }
@@ -254,7 +254,7 @@ void BM_LoadAgainstFullDecode(benchmark::State& state)
 
     JpegDecoder decoder;
     PictureLoader loader;
-    TPicture picture;
+    PictureHolder picture;
     double fullSeconds = 0, loadSeconds = 0;
     for (auto _ : state) {
         const double t0 = ThreadSeconds();

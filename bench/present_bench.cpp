@@ -12,7 +12,7 @@
 #include "BenchDisplay.h"
 
 #include "raster/RasterOps.h"
-#include "transition/TVantroscreen.h"
+#include "transition/TransitionControl.h"
 
 #include <QApplication>
 
@@ -23,7 +23,7 @@
 namespace {
 
 using vantro::Bitmap;
-using vantro::TVantroscreen;
+using vantro::TransitionControl;
 
 double ProcessMicroseconds()
 {
@@ -65,7 +65,7 @@ double CopyMicroseconds(int width, int height)
 }
 
 // The control, with the CPU time of its paints counted.
-class TimedControl : public TVantroscreen
+class TimedControl : public TransitionControl
 {
 public:
     double paintMicroseconds = 0;
@@ -74,7 +74,7 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         const double start = ProcessMicroseconds();
-        TVantroscreen::paintEvent(event);
+        TransitionControl::paintEvent(event);
         paintMicroseconds += ProcessMicroseconds() - start;
     }
 };
@@ -106,7 +106,7 @@ FrameTimes FrameMicroseconds(TimedControl& control, const StyleCase& c, int widt
     control.Picture().Assign(Noise(width, height, 2));
     control.Execute();
     control.repaint();
-    control.SetStyle(vantro::TShowStyle(c.style));
+    control.SetStyle(vantro::TransitionStyle(c.style));
     control.Picture().Assign(Noise(width, height, 3));
     control.Execute();
     std::vector<double> frames, paints;

@@ -7,8 +7,8 @@
 #include "package/TestFiles.h"
 #include "transition/JpegDecoder.h"
 #include "transition/PictureError.h"
+#include "transition/PictureHolder.h"
 #include "transition/PictureLoader.h"
-#include "transition/TPicture.h"
 
 #include <QGuiApplication>
 
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.controlSize = [] { return kScreen; };
     input.imageSizeMode = (data[0] / kExtensions.size()) % 3;
     input.previewMode = (data[0] & 0x80) != 0;
-    TPicture picture;
+    PictureHolder picture;
     fixture->loader.LoadPicture(picture, fileName, input);
     return 0;
 }

@@ -3,8 +3,8 @@
 #include "PictureFiles.h"
 #include "ToolArgs.h"
 
+#include "transition/PictureHolder.h"
 #include "transition/PictureLoader.h"
-#include "transition/TPicture.h"
 
 #include <QFont>
 
@@ -43,7 +43,7 @@ int RunLoad(const std::vector<std::string>& words)
         const auto [previousWidth, previousHeight] = ToolArgs::ToSize("previous", args.Required("previous"));
         loader.SetPreviousPicture(PictureSize{previousWidth, previousHeight});
     }
-    TPicture picture;
+    PictureHolder picture;
     loader.LoadPicture(picture, QString::fromStdString(file), input);
     // The control would keep showing what it had; here there is nothing.
     if (!picture.HasGraphic())

@@ -3,8 +3,8 @@
 #include "ToolArgs.h"
 #include "transition/BitmapImage.h"
 #include "transition/PictureError.h"
+#include "transition/PictureHolder.h"
 #include "transition/PictureLoader.h"
-#include "transition/TPicture.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -33,7 +33,7 @@ Bitmap ReadPictureFile(const std::string& path)
 {
     // The engine's own decoders, transparent parts over black.
     PictureLoader loader;
-    TPicture picture;
+    PictureHolder picture;
     try {
         loader.LoadPictureFile(picture, QString::fromStdString(path), kBlack);
     } catch (const PictureError& e) {

@@ -24,7 +24,7 @@ AbruptExitSteps::~AbruptExitSteps()
 
 void AbruptExitSteps::Add(std::function<void()> step)
 {
-    FSteps.push_back(std::move(step));
+    steps_.push_back(std::move(step));
 }
 
 void AbruptExitSteps::Arm()
@@ -39,7 +39,7 @@ void AbruptExitSteps::RunAtExit()
     if (!active)
         return;
     gActive = nullptr;
-    for (auto step = active->FSteps.rbegin(); step != active->FSteps.rend(); ++step) {
+    for (auto step = active->steps_.rbegin(); step != active->steps_.rend(); ++step) {
         try {
             (*step)();
         } catch (...) {

@@ -30,7 +30,7 @@ public:
 private:
     static void RunAtExit();
 
-    std::vector<std::function<void()>> FSteps;
+    std::vector<std::function<void()>> steps_;
 };
 
 } // namespace vantro

@@ -15,11 +15,11 @@
 #include "package/UserPreferences.h"
 #include "package/WorkFolder.h"
 #include "platform/DlModuleLoader.h"
-#include "presentation/CommercePreviewForm.h"
-#include "presentation/DistributeConfigForm.h"
 #include "presentation/FullscreenForm.h"
 #include "presentation/HostedForm.h"
 #include "presentation/PreviewForm.h"
+#include "presentation/SettingsDialog.h"
+#include "presentation/StaticPreviewForm.h"
 #include "raster/Random.h"
 
 #include <QApplication>
@@ -54,7 +54,7 @@ void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform, Re
     const WindowHandle host = dispatch == Dispatch::FullScreen ? XScreenSaverHostWindow() : 0;
     if (dispatch == Dispatch::ConfigureDialog) {
         QApplication application(argc, argv);
-        TDistributeConfigForm form(platform, registry);
+        SettingsDialog form(platform, registry);
         // A termination request ends it as Cancel does: nothing is stored.
         TerminationSignals termination([&form] { form.reject(); });
         AbruptExitSteps abrupt;
@@ -65,7 +65,7 @@ void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform, Re
     } else if (host != 0) {
         UseDevicePixels();
         QApplication application(argc, argv);
-        THostedForm form(platform, host);
+        HostedForm form(platform, host);
         // The host program ends its saver with a termination request.
         TerminationSignals termination([&form] { form.close(); });
         form.Start();
@@ -77,7 +77,7 @@ void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform, Re
         UseDevicePixels();
         QApplication application(argc, argv);
         // The saver window is the main window: closing it ends the loop.
-        TFullscreenForm form(platform);
+        FullscreenForm form(platform);
         const DlModuleLoader modules;
         ScreenSaverPassword password(registry, platform, modules);
         form.VerifyPassword = [&password](WindowHandle window, bool toggleCursor) {
@@ -100,9 +100,9 @@ void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform, Re
         QApplication application(argc, argv);
         std::unique_ptr<QWidget> form;
         if (UseStaticPreview())
-            form = std::make_unique<TCommercePreviewForm>(platform);
+            form = std::make_unique<StaticPreviewForm>(platform);
         else
-            form = std::make_unique<TPreviewForm>(platform);
+            form = std::make_unique<PreviewForm>(platform);
         // The host ends a preview by destroying its window (the form notices)
         // or by a termination request.
         TerminationSignals termination([] { QCoreApplication::exit(0); });

@@ -12,15 +12,15 @@ namespace vantro {
 // picture is the new picture (same size), rect its rectangle (0, 0, W, H),
 // step the transition's step (1..100) and progress its position (the control
 // calls with 1..99 only). A routine keeps no state between calls.
-using TEffectRoutine = void (*)(Bitmap& screen, const Bitmap& picture, const Rect& rect, int step,
-                                int progress);
+using EffectRoutine = void (*)(Bitmap& screen, const Bitmap& picture, const Rect& rect, int step,
+                               int progress);
 
-struct TEffect
+struct Effect
 {
     std::string_view Name;
     // A caller draws nothing over the old frame for a null routine (only
     // tables made for a purpose, such as a test's, have one).
-    TEffectRoutine Routine = nullptr;
+    EffectRoutine Routine = nullptr;
 };
 
 constexpr int kFirstStyle = 1;
@@ -31,9 +31,9 @@ constexpr int kFirstTableStyle = 128;
 // The styles by number, 1 to 150; there is no entry 0 (no effect).
 struct EffectTable
 {
-    std::array<TEffect, kLastStyle> entries;
+    std::array<Effect, kLastStyle> entries;
 
-    const TEffect& operator[](int style) const
+    const Effect& operator[](int style) const
     {
         assert(style >= kFirstStyle && style <= kLastStyle && "effect table indexed outside 1..150");
         return entries[std::size_t(style - kFirstStyle)];

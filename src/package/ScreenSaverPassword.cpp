@@ -24,7 +24,7 @@ std::string ModulePath(const Platform& platform, const char* module)
 
 ScreenSaverPassword::ScreenSaverPassword(const Registry& registry, Platform& platform,
                                          const ModuleLoader& modules)
-    : FRegistry(registry), FPlatform(platform), FModules(modules)
+    : registry_(registry), platform_(platform), modules_(modules)
 {
 }
 
@@ -32,7 +32,7 @@ bool ScreenSaverPassword::InForce() const
 {
     try {
         // A value stored with another type counts as none.
-        const RegistryValue<std::int32_t> use = FRegistry.ReadInteger(kDesktopKey, kUsePasswordValue);
+        const RegistryValue<std::int32_t> use = registry_.ReadInteger(kDesktopKey, kUsePasswordValue);
         return use.Ok() && use.value != 0;
     } catch (...) {
         return false;
@@ -47,7 +47,7 @@ bool ScreenSaverPassword::VerifyScreenSaverPassword(WindowHandle window, bool to
     if (!InForce())
         return true;
     if (toggleCursor)
-        FPlatform.ShowCursor(true);
+        platform_.ShowCursor(true);
     bool result = true;
     try {
         result = AskModule(window);
@@ -57,13 +57,13 @@ bool ScreenSaverPassword::VerifyScreenSaverPassword(WindowHandle window, bool to
     }
     // Hidden again even after a failed check, so the count stays balanced.
     if (toggleCursor)
-        FPlatform.ShowCursor(false);
+        platform_.ShowCursor(false);
     return result;
 }
 
 bool ScreenSaverPassword::AskModule(WindowHandle window)
 {
-    const std::unique_ptr<LoadedModule> module = FModules.Load(ModulePath(FPlatform, kPasswordCheckModule));
+    const std::unique_ptr<LoadedModule> module = modules_.Load(ModulePath(platform_, kPasswordCheckModule));
     if (!module)
         return true;
     const auto verify =
@@ -78,7 +78,7 @@ std::int32_t ScreenSaverPassword::ChangeScreenSaverPassword()
     std::int32_t result = -1;
     try {
         const std::unique_ptr<LoadedModule> module =
-            FModules.Load(ModulePath(FPlatform, kPasswordChangeModule));
+            modules_.Load(ModulePath(platform_, kPasswordChangeModule));
         if (!module)
             return result;
         const auto change =

@@ -32,9 +32,9 @@ public:
 private:
     bool AskModule(WindowHandle window);
 
-    const Registry& FRegistry;
-    Platform& FPlatform;
-    const ModuleLoader& FModules;
+    const Registry& registry_;
+    Platform& platform_;
+    const ModuleLoader& modules_;
 };
 
 } // namespace vantro

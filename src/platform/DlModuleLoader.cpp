@@ -9,15 +9,15 @@ namespace {
 class DlModule : public LoadedModule
 {
 public:
-    explicit DlModule(void* handle) : FHandle(handle) {}
+    explicit DlModule(void* handle) : handle_(handle) {}
     DlModule(const DlModule&) = delete;
     DlModule& operator=(const DlModule&) = delete;
-    ~DlModule() override { ::dlclose(FHandle); }
+    ~DlModule() override { ::dlclose(handle_); }
 
-    void* Function(const char* name) const override { return ::dlsym(FHandle, name); }
+    void* Function(const char* name) const override { return ::dlsym(handle_, name); }
 
 private:
-    void* FHandle;
+    void* handle_;
 };
 
 } // namespace

@@ -6,7 +6,7 @@ namespace vantro {
 
 void ClickableLabel::SetHint(const QString& hint)
 {
-    FHint = hint;
+    hint_ = hint;
     // A tool tip that looks like markup would be shown as rich text.
     setToolTip(hint.isEmpty() ? QString()
                               : QStringLiteral("<p>") + hint.toHtmlEscaped() + QStringLiteral("</p>"));

@@ -16,7 +16,7 @@ public:
 
     std::function<void(ClickableLabel& sender)> OnClick;
 
-    const QString& Hint() const { return FHint; }
+    const QString& Hint() const { return hint_; }
     // Shown as it is: markup in the text is not interpreted.
     void SetHint(const QString& hint);
 
@@ -24,7 +24,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QString FHint;
+    QString hint_;
 };
 
 } // namespace vantro

@@ -85,8 +85,8 @@ QRect FlatControlStyle::subControlRect(ComplexControl control, const QStyleOptio
 int FlatControlStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                                 QStyleHintReturn* returnData) const
 {
-    if (hint == SH_ToolTip_WakeUpDelay && FHintPause)
-        return *FHintPause;
+    if (hint == SH_ToolTip_WakeUpDelay && hintPause_)
+        return *hintPause_;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 

@@ -14,7 +14,7 @@ namespace vantro {
 class FlatControlStyle : public QProxyStyle
 {
 public:
-    void SetHintPause(int milliseconds) { FHintPause = milliseconds; }
+    void SetHintPause(int milliseconds) { hintPause_ = milliseconds; }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
@@ -26,7 +26,7 @@ public:
                   QStyleHintReturn* returnData = nullptr) const override;
 
 private:
-    std::optional<int> FHintPause;
+    std::optional<int> hintPause_;
 };
 
 } // namespace vantro

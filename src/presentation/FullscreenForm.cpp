@@ -4,7 +4,7 @@
 #include "presentation/SaverWindowState.h"
 #include "presentation/music/MusicStart.h"
 #include "raster/Random.h"
-#include "transition/TVantroscreen.h"
+#include "transition/TransitionControl.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,8 +15,8 @@
 
 namespace vantro {
 
-TFullscreenForm::TFullscreenForm(vantro::Platform& platform, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), FPlatform(platform)
+FullscreenForm::FullscreenForm(vantro::Platform& platform, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), platform_(platform)
 {
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -24,36 +24,36 @@ TFullscreenForm::TFullscreenForm(vantro::Platform& platform, QWidget* parent)
     setAutoFillBackground(true);
 
     qApp->installEventFilter(this);
-    MouseTimer.setInterval(3000);
-    connect(&MouseTimer, &QTimer::timeout, this, &TFullscreenForm::MouseTimerTimer);
-    MouseTimer.start();
+    mouseMoveTimer_.setInterval(3000);
+    connect(&mouseMoveTimer_, &QTimer::timeout, this, &FullscreenForm::ResetMouseMoveAllowance);
+    mouseMoveTimer_.start();
 
     Randomize();
     MouseMoveAllowance = 20;
 }
 
-TFullscreenForm::~TFullscreenForm()
+FullscreenForm::~FullscreenForm()
 {
     // The covers mirror this window: they go with it even when it never closed.
     if (CoverSource == this)
         FreeMonitorCovers();
 }
 
-void TFullscreenForm::Start()
+void FullscreenForm::Start()
 {
     // The application has no top-level window of its own to hide here: this
     // window is the only one, and it is frameless and on top of everything.
-    SetSaverRunning(FPlatform, false, !SaverSettings.ShowCursor);
+    SetSaverRunning(platform_, false, !SaverSettings.ShowCursor);
 
     // On top before Qt makes the native window (setWindowState makes it): on
     // X11 Qt re-creates a native window whose stacking flag changed before it
     // was first shown, and the widget would keep the id of the discarded one.
     SetTopmost(*this, true);
-    const std::vector<Monitor> monitors = FPlatform.Monitors();
+    const std::vector<Monitor> monitors = platform_.Monitors();
     if (monitors.size() > 1 && !SaverSettings.ImageSameMonitor) {
         // One window spanning monitors that lie side by side to the right of
         // the primary one.
-        setGeometry(0, 0, TotalMonitorWidth(FPlatform), monitors.front().bounds.Height());
+        setGeometry(0, 0, TotalMonitorWidth(platform_), monitors.front().bounds.Height());
     } else {
         // Full screen rather than maximized: on X11 a maximized window leaves
         // the desktop's panels uncovered.
@@ -64,7 +64,7 @@ void TFullscreenForm::Start()
         setWindowState(Qt::WindowFullScreen);
         if (monitors.size() > 1) {
             CoverSource = this;
-            CreateMonitorCovers(FPlatform);
+            CreateMonitorCovers(platform_);
         }
     }
     show();
@@ -73,28 +73,28 @@ void TFullscreenForm::Start()
     // window is already on top of its layer: no raise needed).
     activateWindow();
     if (HoldInput)
-        FInputGrab.Start();
+        inputGrab_.Start();
 
     StartMusic();
     StartRunner();
 }
 
-void TFullscreenForm::AbandonRun()
+void FullscreenForm::AbandonRun()
 {
     try {
-        FPlatform.SetScreenSaverRunning(false);
+        platform_.SetScreenSaverRunning(false);
     } catch (...) {
         // The music is stopped all the same.
     }
     StopMusic();
 }
 
-void TFullscreenForm::MouseTimerTimer()
+void FullscreenForm::ResetMouseMoveAllowance()
 {
     MouseMoveAllowance = 20;
 }
 
-bool TFullscreenForm::eventFilter(QObject* watched, QEvent* event)
+bool FullscreenForm::eventFilter(QObject* watched, QEvent* event)
 {
     // Qt hands an input event first to the window it arrived at, then on to
     // widget after widget inside it (the focus widget, its parents). The
@@ -103,13 +103,13 @@ bool TFullscreenForm::eventFilter(QObject* watched, QEvent* event)
     if (!watched->isWindowType())
         return false;
     bool handled = false;
-    ApplicationEvents1Message(*event, handled);
+    FilterInput(*event, handled);
     return handled;
 }
 
-void TFullscreenForm::ApplicationEvents1Message(const QEvent& msg, bool& handled)
+void FullscreenForm::FilterInput(const QEvent& msg, bool& handled)
 {
-    if (!isVisible() || FTryingToClose)
+    if (!isVisible() || tryingToClose_)
         return;
     const SettingsRecord& settings = SaverSettings;
     switch (msg.type()) {
@@ -145,38 +145,38 @@ void TFullscreenForm::ApplicationEvents1Message(const QEvent& msg, bool& handled
     }
 }
 
-void TFullscreenForm::TryCloseSaver()
+void FullscreenForm::TryCloseSaver()
 {
-    const QScopedValueRollback trying(FTryingToClose, true);
+    const QScopedValueRollback trying(tryingToClose_, true);
     // The password dialog must be able to come up above this window.
     SetTopmost(*this, false);
-    FPlatform.ShowCursor(true);
+    platform_.ShowCursor(true);
     if (VerifyPassword(static_cast<WindowHandle>(windowHandle()->winId()), true))
         close();
     else {
         SetTopmost(*this, true);
         // The dialog took the grab along when it went: back at once.
-        FInputGrab.Renew();
+        inputGrab_.Renew();
     }
     if (!SaverSettings.ShowCursor)
-        FPlatform.ShowCursor(false);
+        platform_.ShowCursor(false);
     MouseMoveAllowance = 20;
 }
 
-void TFullscreenForm::closeEvent(QCloseEvent* event)
+void FullscreenForm::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    EndRun();
     event->accept();
     // The main window's close ends the application even while something it
     // could not take down (a cover, after a failed shutdown step) is still up.
     QCoreApplication::quit();
 }
 
-void TFullscreenForm::FormClose()
+void FullscreenForm::EndRun()
 {
     try {
-        SetSaverRunning(FPlatform, true, true);
-        FInputGrab.Stop();
+        SetSaverRunning(platform_, true, true);
+        inputGrab_.Stop();
         hide();
         StopMusic();
         StopRunner();
@@ -188,21 +188,21 @@ void TFullscreenForm::FormClose()
     }
 }
 
-void TFullscreenForm::StartMusic()
+void FullscreenForm::StartMusic()
 {
     vantro::StartMusic(SaverMusic());
 }
 
-void TFullscreenForm::StopMusic()
+void FullscreenForm::StopMusic()
 {
     SaverMusic().StopMusic(true);
 }
 
-void TFullscreenForm::StartRunner()
+void FullscreenForm::StartRunner()
 {
-    if (!FRunner) {
-        FRunner = std::make_unique<TRunVantroscreen>(*this, false);
-    } else if (TVantroscreen* control = FRunner->Control()) {
+    if (!runner_) {
+        runner_ = std::make_unique<Slideshow>(*this, false);
+    } else if (TransitionControl* control = runner_->Control()) {
         try {
             control->Execute();
         } catch (...) {
@@ -210,22 +210,22 @@ void TFullscreenForm::StartRunner()
         }
     }
     // Black at once, before the first picture comes.
-    if (TVantroscreen* control = FRunner->Control())
+    if (TransitionControl* control = runner_->Control())
         control->repaint();
 }
 
-void TFullscreenForm::StopRunner()
+void FullscreenForm::StopRunner()
 {
-    if (!FRunner)
+    if (!runner_)
         return;
-    FRunner->Timer().stop();
-    if (TVantroscreen* control = FRunner->Control())
+    runner_->Timer().stop();
+    if (TransitionControl* control = runner_->Control())
         control->Stop();
 }
 
-void TFullscreenForm::FreeRunner()
+void FullscreenForm::FreeRunner()
 {
-    FRunner.reset();
+    runner_.reset();
 }
 
 } // namespace vantro

@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "presentation/InputGrab.h"
-#include "presentation/RunVantroscreen.h"
+#include "presentation/Slideshow.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -17,14 +17,14 @@ namespace vantro {
 // the application and ends the run on the ones the settings name, through the
 // screen-saver password. It is the application's main window: closing it ends
 // the event loop.
-class TFullscreenForm : public QWidget
+class FullscreenForm : public QWidget
 {
     Q_OBJECT
 
 public:
     // Created hidden; Start brings it up.
-    explicit TFullscreenForm(vantro::Platform& platform, QWidget* parent = nullptr);
-    ~TFullscreenForm() override;
+    explicit FullscreenForm(vantro::Platform& platform, QWidget* parent = nullptr);
+    ~FullscreenForm() override;
 
     // Claims the screen (running flag, cursor), places the window over the
     // monitor(s) with its covers, shows it on top with the keyboard focus and
@@ -36,8 +36,8 @@ public:
     // music) without touching a window.
     void AbandonRun();
 
-    // Puts the mouse-move allowance back to 20; MouseTimer runs it every 3 s.
-    void MouseTimerTimer();
+    // Puts the mouse-move allowance back to 20; mouseMoveTimer_ runs it every 3 s.
+    void ResetMouseMoveAllowance();
 
     // The check an exit request goes through; true lets the run end. The
     // engine puts the screen-saver password here; until then every request
@@ -49,7 +49,7 @@ public:
     // window then holds keyboard and pointer for as long as it runs, so that
     // nothing typed or clicked reaches another program behind it.
     bool HoldInput = false;
-    const InputGrab& Grab() const { return FInputGrab; }
+    const InputGrab& Grab() const { return inputGrab_; }
 
 protected:
     // Installed on the application: sees every event of every object.
@@ -58,9 +58,9 @@ protected:
 
 private:
     // The exit rules for one input event; handled keeps it from its window.
-    void ApplicationEvents1Message(const QEvent& msg, bool& handled);
+    void FilterInput(const QEvent& msg, bool& handled);
     void TryCloseSaver();
-    void FormClose();
+    void EndRun();
 
     // Where the background music and the slideshow runner plug in.
     void StartMusic();
@@ -69,14 +69,14 @@ private:
     void StopRunner();
     void FreeRunner();
 
-    Platform& FPlatform;
-    QTimer MouseTimer;
+    Platform& platform_;
+    QTimer mouseMoveTimer_;
     // The slideshow, from the first show until the window closes.
-    std::unique_ptr<TRunVantroscreen> FRunner;
+    std::unique_ptr<Slideshow> runner_;
     // True while an exit attempt (and the password dialog it may show) runs:
     // the input meant for that dialog is not a new exit request.
-    bool FTryingToClose = false;
-    InputGrab FInputGrab{*this};
+    bool tryingToClose_ = false;
+    InputGrab inputGrab_{*this};
 };
 
 } // namespace vantro

@@ -8,8 +8,8 @@
 
 namespace vantro {
 
-THostedForm::THostedForm(const Platform& platform, WindowHandle host, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), FPlatform(platform), FHost(host)
+HostedForm::HostedForm(const Platform& platform, WindowHandle host, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), platform_(platform), host_(host)
 {
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -19,40 +19,40 @@ THostedForm::THostedForm(const Platform& platform, WindowHandle host, QWidget* p
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
 
-    FHostWindow.reset(QWindow::fromWinId(static_cast<WId>(host)));
+    hostWindow_.reset(QWindow::fromWinId(static_cast<WId>(host)));
     winId(); // the native window, made now so that it can be re-parented
-    windowHandle()->setParent(FHostWindow.get());
+    windowHandle()->setParent(hostWindow_.get());
 
-    FWatch.setInterval(kWatchIntervalMs);
-    connect(&FWatch, &QTimer::timeout, this, &THostedForm::WatchHost);
+    watch_.setInterval(kWatchIntervalMs);
+    connect(&watch_, &QTimer::timeout, this, &HostedForm::WatchHost);
 }
 
-THostedForm::~THostedForm()
+HostedForm::~HostedForm()
 {
-    FRunner.reset();
+    runner_.reset();
     // The native window lives inside the host's stand-in: it must go first.
     destroy();
 }
 
-void THostedForm::Start()
+void HostedForm::Start()
 {
-    if (const std::optional<Rect> area = FPlatform.WindowRect(FHost))
+    if (const std::optional<Rect> area = platform_.WindowRect(host_))
         setGeometry(0, 0, area->Width(), area->Height());
     show();
     StartMusic(SaverMusic());
-    FRunner = std::make_unique<TRunVantroscreen>(*this, false);
-    if (TVantroscreen* control = FRunner->Control())
+    runner_ = std::make_unique<Slideshow>(*this, false);
+    if (TransitionControl* control = runner_->Control())
         control->repaint();
-    FWatch.start();
+    watch_.start();
     // A host that is gone already ends the run at once.
-    QTimer::singleShot(0, this, &THostedForm::WatchHost);
+    QTimer::singleShot(0, this, &HostedForm::WatchHost);
 }
 
-void THostedForm::WatchHost()
+void HostedForm::WatchHost()
 {
-    const std::optional<Rect> area = FPlatform.WindowRect(FHost);
+    const std::optional<Rect> area = platform_.WindowRect(host_);
     if (!area) {
-        FWatch.stop();
+        watch_.stop();
         close();
         return;
     }
@@ -60,18 +60,18 @@ void THostedForm::WatchHost()
         resize(area->Width(), area->Height());
 }
 
-void THostedForm::closeEvent(QCloseEvent* event)
+void HostedForm::closeEvent(QCloseEvent* event)
 {
     try {
-        FWatch.stop();
+        watch_.stop();
         SaverMusic().StopMusic(true);
-        if (FRunner) {
-            FRunner->Timer().stop();
-            if (TVantroscreen* control = FRunner->Control())
+        if (runner_) {
+            runner_->Timer().stop();
+            if (TransitionControl* control = runner_->Control())
                 control->Stop();
         }
         hide();
-        FRunner.reset();
+        runner_.reset();
     } catch (...) {
         // The run is over whatever failed.
     }

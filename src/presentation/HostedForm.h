@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "presentation/RunVantroscreen.h"
+#include "presentation/Slideshow.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -18,19 +18,19 @@ namespace vantro {
 // form has no exit rules, leaves the cursor alone and asks for no password;
 // it ends when it is closed (a termination request) or when the host's window
 // goes away. It is the application's main window: closing it ends the loop.
-class THostedForm : public QWidget
+class HostedForm : public QWidget
 {
 public:
     // How often the host's window is looked at.
     static constexpr int kWatchIntervalMs = 250;
 
-    THostedForm(const Platform& platform, WindowHandle host, QWidget* parent = nullptr);
-    ~THostedForm() override;
+    HostedForm(const Platform& platform, WindowHandle host, QWidget* parent = nullptr);
+    ~HostedForm() override;
 
     // Places the form over the host's window and starts the music and the show.
     void Start();
 
-    TRunVantroscreen* Runner() const { return FRunner.get(); }
+    Slideshow* Runner() const { return runner_.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -39,12 +39,12 @@ private:
     // Follows the host's size; closes the form once the host is gone.
     void WatchHost();
 
-    const Platform& FPlatform;
-    WindowHandle FHost;
+    const Platform& platform_;
+    WindowHandle host_;
     // Qt's stand-in for the host's window; Qt never destroys a foreign window.
-    std::unique_ptr<QWindow> FHostWindow;
-    QTimer FWatch;
-    std::unique_ptr<TRunVantroscreen> FRunner;
+    std::unique_ptr<QWindow> hostWindow_;
+    QTimer watch_;
+    std::unique_ptr<Slideshow> runner_;
 };
 
 } // namespace vantro

@@ -13,10 +13,10 @@ constexpr int kRenewIntervalMs = 250;
 
 } // namespace
 
-InputGrab::InputGrab(QWidget& home) : FHome(home)
+InputGrab::InputGrab(QWidget& home) : home_(home)
 {
-    FRenewTimer.setInterval(kRenewIntervalMs);
-    connect(&FRenewTimer, &QTimer::timeout, this, &InputGrab::Renew);
+    renewTimer_.setInterval(kRenewIntervalMs);
+    connect(&renewTimer_, &QTimer::timeout, this, &InputGrab::Renew);
 }
 
 InputGrab::~InputGrab()
@@ -32,7 +32,7 @@ void InputGrab::Start()
     // Renewed on every tick, not only after a refusal: the display drops a
     // grab silently when its window goes (the dialog closing), and a tick is
     // the latest the home window takes it back.
-    FRenewTimer.start();
+    renewTimer_.start();
     Renew();
 }
 
@@ -40,13 +40,13 @@ void InputGrab::Stop()
 {
     if (!Active())
         return;
-    FRenewTimer.stop();
+    renewTimer_.stop();
     qApp->removeEventFilter(this);
-    if (FHolder) {
-        FHolder->setKeyboardGrabEnabled(false);
-        FHolder->setMouseGrabEnabled(false);
+    if (holder_) {
+        holder_->setKeyboardGrabEnabled(false);
+        holder_->setMouseGrabEnabled(false);
     }
-    FHolder = nullptr;
+    holder_ = nullptr;
 }
 
 bool InputGrab::Renew()
@@ -54,19 +54,19 @@ bool InputGrab::Renew()
     if (!Active())
         return false;
     QWidget* modal = QApplication::activeModalWidget();
-    QWidget* target = modal != nullptr ? modal->window() : &FHome;
+    QWidget* target = modal != nullptr ? modal->window() : &home_;
     QWindow* window = target->isVisible() ? target->windowHandle() : nullptr;
     // A grab by this application moves from window to window without a gap:
     // the display hands it over rather than letting it go.
     const bool held = window != nullptr && window->isExposed() && window->setKeyboardGrabEnabled(true) &&
                       window->setMouseGrabEnabled(true);
-    FHolder = held ? window : nullptr;
+    holder_ = held ? window : nullptr;
     return held;
 }
 
 bool InputGrab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Expose && watched->isWindowType() && watched != FHolder)
+    if (event->type() == QEvent::Expose && watched->isWindowType() && watched != holder_)
         Renew();
     return false;
 }

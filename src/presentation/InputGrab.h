@@ -26,9 +26,9 @@ public:
     // Gives keyboard and pointer back.
     void Stop();
 
-    bool Active() const { return FRenewTimer.isActive(); }
+    bool Active() const { return renewTimer_.isActive(); }
     // The window that holds the grab now; null while none does.
-    QWindow* Holder() const { return FHolder; }
+    QWindow* Holder() const { return holder_; }
 
     // Puts the grab where it belongs now. False when the display refused it.
     bool Renew();
@@ -39,9 +39,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget& FHome;
-    QTimer FRenewTimer;
-    QPointer<QWindow> FHolder;
+    QWidget& home_;
+    QTimer renewTimer_;
+    QPointer<QWindow> holder_;
 };
 
 } // namespace vantro

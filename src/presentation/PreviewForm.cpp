@@ -4,28 +4,27 @@
 
 namespace vantro {
 
-TPreviewForm::TPreviewForm(const Platform& platform, QWidget* parent)
-    : QWidget(parent), FHost(*this, platform)
+PreviewForm::PreviewForm(const Platform& platform, QWidget* parent) : QWidget(parent), host_(*this, platform)
 {
     DesignPreviewForm(*this);
-    FHost.CreateParams();
-    FHost.FormCreate();
-    FHost.Watch([] { QCoreApplication::exit(0); });
+    host_.AttachToHost();
+    host_.PlaceOverHost();
+    host_.Watch([] { QCoreApplication::exit(0); });
 }
 
-TPreviewForm::~TPreviewForm()
+PreviewForm::~PreviewForm()
 {
-    FRunner.reset();
+    runner_.reset();
     // The native window lives inside the host's stand-in, which goes with
-    // FHost: it must go first.
+    // host_: it must go first.
     destroy();
 }
 
-void TPreviewForm::showEvent(QShowEvent* event)
+void PreviewForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!FRunner)
-        FRunner = std::make_unique<TRunVantroscreen>(*this, true);
+    if (!runner_)
+        runner_ = std::make_unique<Slideshow>(*this, true);
 }
 
 } // namespace vantro

@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "presentation/PreviewHost.h"
-#include "presentation/RunVantroscreen.h"
+#include "presentation/Slideshow.h"
 
 #include <QWidget>
 
@@ -13,21 +13,21 @@ namespace vantro {
 // The live preview: the slideshow, in preview mode, inside the host's preview
 // area (ParentWindow). It has no exit conditions and plays no music; it lives
 // as long as the host's window does.
-class TPreviewForm : public QWidget
+class PreviewForm : public QWidget
 {
 public:
-    explicit TPreviewForm(const Platform& platform, QWidget* parent = nullptr);
-    ~TPreviewForm() override;
+    explicit PreviewForm(const Platform& platform, QWidget* parent = nullptr);
+    ~PreviewForm() override;
 
-    TRunVantroscreen* Runner() const { return FRunner.get(); }
+    Slideshow* Runner() const { return runner_.get(); }
 
 protected:
-    // FormShow: the first show starts the slideshow.
+    // The first show starts the slideshow.
     void showEvent(QShowEvent* event) override;
 
 private:
-    PreviewHost FHost;
-    std::unique_ptr<TRunVantroscreen> FRunner;
+    PreviewHost host_;
+    std::unique_ptr<Slideshow> runner_;
 };
 
 } // namespace vantro

@@ -18,58 +18,58 @@ void DesignPreviewForm(QWidget& form)
     form.resize(160, 120);
 }
 
-PreviewHost::PreviewHost(QWidget& form, const Platform& platform) : FForm(form), FPlatform(platform)
+PreviewHost::PreviewHost(QWidget& form, const Platform& platform) : form_(form), platform_(platform)
 {
-    FWatch.setInterval(kWatchIntervalMs);
-    connect(&FWatch, &QTimer::timeout, this, &PreviewHost::CheckHost);
+    watch_.setInterval(kWatchIntervalMs);
+    connect(&watch_, &QTimer::timeout, this, &PreviewHost::CheckHost);
 }
 
 PreviewHost::~PreviewHost()
 {
-    assert((!FHostWindow || FHostWindow->findChildren<QWindow*>().isEmpty()) &&
+    assert((!hostWindow_ || hostWindow_->findChildren<QWindow*>().isEmpty()) &&
            "the form's native window must be destroyed before the host's stand-in");
 }
 
-void PreviewHost::CreateParams()
+void PreviewHost::AttachToHost()
 {
     if (ParentWindow == 0)
         return;
-    FForm.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    form_.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     // Qt's stand-in for the other program's window.
-    FHostWindow.reset(QWindow::fromWinId(static_cast<WId>(ParentWindow)));
-    FForm.winId(); // the form's native window, made now so that it can be re-parented
-    FForm.windowHandle()->setParent(FHostWindow.get());
+    hostWindow_.reset(QWindow::fromWinId(static_cast<WId>(ParentWindow)));
+    form_.winId(); // the form's native window, made now so that it can be re-parented
+    form_.windowHandle()->setParent(hostWindow_.get());
 }
 
-void PreviewHost::FormCreate()
+void PreviewHost::PlaceOverHost()
 {
     if (ParentWindow == 0)
         return;
     // Zero or negative: how far the frame reaches beyond the client area on
     // the left and at the top (none for a child window here).
-    const int top = FForm.geometry().height() - FForm.frameGeometry().height();
-    const int left = FForm.geometry().width() - FForm.frameGeometry().width();
-    const std::optional<Rect> area = FPlatform.WindowRect(ParentWindow);
+    const int top = form_.geometry().height() - form_.frameGeometry().height();
+    const int left = form_.geometry().width() - form_.frameGeometry().width();
+    const std::optional<Rect> area = platform_.WindowRect(ParentWindow);
     const Rect rect = area.value_or(Rect{});
-    FForm.setGeometry(left, top, rect.Width() - left + 10, rect.Height() - top + 10);
+    form_.setGeometry(left, top, rect.Width() - left + 10, rect.Height() - top + 10);
 }
 
 void PreviewHost::Watch(std::function<void()> onGone)
 {
     if (ParentWindow == 0)
         return;
-    FOnGone = std::move(onGone);
-    FWatch.start();
+    onGone_ = std::move(onGone);
+    watch_.start();
     // A host that is gone already ends the preview at once.
     QTimer::singleShot(0, this, &PreviewHost::CheckHost);
 }
 
 void PreviewHost::CheckHost()
 {
-    if (!FOnGone || FPlatform.WindowRect(ParentWindow))
+    if (!onGone_ || platform_.WindowRect(ParentWindow))
         return;
-    FWatch.stop();
-    const std::function<void()> onGone = std::exchange(FOnGone, nullptr);
+    watch_.stop();
+    const std::function<void()> onGone = std::exchange(onGone_, nullptr);
     onGone();
 }
 

@@ -34,10 +34,10 @@ public:
     ~PreviewHost() override;
 
     // Makes the form's native window a child of the host's window.
-    void CreateParams();
+    void AttachToHost();
     // Places the form so that its client area covers the host's area and
     // reaches 10 pixels beyond it on the right and at the bottom.
-    void FormCreate();
+    void PlaceOverHost();
     // From now on, calls onGone (once) when the host's window no longer
     // exists. Destroying its window does not end this process by itself: the
     // host may be gone long before anything here fails.
@@ -46,12 +46,12 @@ public:
 private:
     void CheckHost();
 
-    QWidget& FForm;
+    QWidget& form_;
     // Qt's stand-in for the host's window; Qt never destroys a foreign window.
-    std::unique_ptr<QWindow> FHostWindow;
-    const Platform& FPlatform;
-    QTimer FWatch;
-    std::function<void()> FOnGone;
+    std::unique_ptr<QWindow> hostWindow_;
+    const Platform& platform_;
+    QTimer watch_;
+    std::function<void()> onGone_;
 };
 
 } // namespace vantro

@@ -68,7 +68,7 @@ RestoredPicture::RestoredPicture(const std::string& scrambledPath, const std::st
     // neither followed nor overwritten.
     const int fd = ::open(preferredPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0 && WriteAndClose(fd, preferredPath, *bytes)) {
-        FPath = preferredPath;
+        path_ = preferredPath;
         return;
     }
     if (fallbackFolder.empty())
@@ -77,13 +77,13 @@ RestoredPicture::RestoredPicture(const std::string& scrambledPath, const std::st
     std::string pattern = fallbackFolder + "tempimage-XXXXXX" + extension;
     const int fallbackFd = ::mkostemps(pattern.data(), static_cast<int>(extension.size()), O_CLOEXEC);
     if (fallbackFd >= 0 && WriteAndClose(fallbackFd, pattern, *bytes))
-        FPath = pattern;
+        path_ = pattern;
 }
 
 RestoredPicture::~RestoredPicture()
 {
-    if (!FPath.empty())
-        ::unlink(FPath.c_str());
+    if (!path_.empty())
+        ::unlink(path_.c_str());
 }
 
 } // namespace vantro

@@ -23,10 +23,10 @@ public:
     RestoredPicture& operator=(const RestoredPicture&) = delete;
 
     // The restored copy; empty when none could be written.
-    const std::string& Path() const { return FPath; }
+    const std::string& Path() const { return path_; }
 
 private:
-    std::string FPath;
+    std::string path_;
 };
 
 } // namespace vantro

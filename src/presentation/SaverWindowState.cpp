@@ -2,7 +2,7 @@
 
 #include "package/SaverSettings.h"
 #include "package/StartupState.h"
-#include "presentation/MultiScreenForm.h"
+#include "presentation/MonitorCover.h"
 
 #include <QWindow>
 
@@ -31,7 +31,7 @@ void CreateMonitorCovers(const Platform& platform)
         return;
     MonitorCovers.reserve(monitors.size() - 1);
     for (std::size_t i = 1; i < monitors.size(); ++i) {
-        auto* cover = new TMultiScreenForm();
+        auto* cover = new MonitorCover();
         MonitorCovers.push_back(cover);
         // Placed and raised before it is mapped: the window manager never sees
         // it anywhere else or in another layer.
@@ -45,7 +45,7 @@ void CreateMonitorCovers(const Platform& platform)
 void FreeMonitorCovers()
 {
     try {
-        for (TMultiScreenForm* cover : MonitorCovers) {
+        for (MonitorCover* cover : MonitorCovers) {
             cover->hide();
             // The run may end from inside the delivery of an input event to
             // this very cover (a click on it), and Qt goes on using the window

@@ -10,7 +10,7 @@
 
 namespace vantro {
 
-class TMultiScreenForm;
+class MonitorCover;
 
 // State of the full-screen run, one of each per process.
 
@@ -20,7 +20,7 @@ class TMultiScreenForm;
 inline std::int32_t MouseMoveAllowance = 20;
 // One cover per monitor beyond the first while the run mirrors itself onto
 // them; empty otherwise.
-inline std::vector<TMultiScreenForm*> MonitorCovers;
+inline std::vector<MonitorCover*> MonitorCovers;
 // The window the covers mirror. Guarded: a cover that outlives the window finds
 // it null and keeps what it last showed.
 inline QPointer<QWidget> CoverSource;

@@ -244,7 +244,7 @@ bool JpegDecoder::State::Run(std::FILE* file, const FittedSize& fittedSize, Deco
     return true;
 }
 
-JpegDecoder::JpegDecoder() : FState(std::make_unique<State>()) {}
+JpegDecoder::JpegDecoder() : state_(std::make_unique<State>()) {}
 
 JpegDecoder::~JpegDecoder() = default;
 
@@ -257,15 +257,15 @@ std::optional<DecodedPicture> JpegDecoder::Decode(const QString& fileName, const
         throw PictureError("cannot open " + fileName.toStdString() + ": " + std::strerror(errno));
     }
     FileCloser closer{file};
-    DecompressorCloser decompressor{FState->cinfo};
+    DecompressorCloser decompressor{state_->cinfo};
     DecodedPicture picture;
-    if (!FState->Run(file, fittedSize, picture, FReduced))
-        throw PictureError("cannot decode " + fileName.toStdString() + ": " + FState->err.message);
-    const int orientation = FState->orientation;
+    if (!state_->Run(file, fittedSize, picture, reduced_))
+        throw PictureError("cannot decode " + fileName.toStdString() + ": " + state_->err.message);
+    const int orientation = state_->orientation;
     if (IsTurningOrientation(orientation)) {
         if (picture.reduced) {
-            FReduced = Orient(FReduced, picture.area, orientation);
-            picture.area = FReduced.Bounds();
+            reduced_ = Orient(reduced_, picture.area, orientation);
+            picture.area = reduced_.Bounds();
         } else {
             picture.bitmap = Orient(picture.bitmap, picture.bitmap.Bounds(), orientation);
             picture.area = picture.bitmap.Bounds();

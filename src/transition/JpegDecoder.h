@@ -48,12 +48,12 @@ public:
     std::optional<DecodedPicture> Decode(const QString& fileName, const FittedSize& fittedSize = {});
 
     // The buffer that reduced pictures are decoded into.
-    const Bitmap& ReducedPixels() const { return FReduced; }
+    const Bitmap& ReducedPixels() const { return reduced_; }
 
 private:
     struct State;
-    std::unique_ptr<State> FState;
-    Bitmap FReduced;
+    std::unique_ptr<State> state_;
+    Bitmap reduced_;
 };
 
 } // namespace vantro

@@ -40,30 +40,30 @@ QImage* DirectImage(const QPainter& painter, QPoint& origin)
 
 } // namespace
 
-PaintTarget::PaintTarget(QPainter& painter) : FPainter(painter)
+PaintTarget::PaintTarget(QPainter& painter) : painter_(painter)
 {
-    FImage = DirectImage(painter, FOrigin);
-    if (FImage != nullptr)
-        FPainter.end();
+    image_ = DirectImage(painter, origin_);
+    if (image_ != nullptr)
+        painter_.end();
     else
-        FPainter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter_.setCompositionMode(QPainter::CompositionMode_Source);
 }
 
 void PaintTarget::Put(const Bitmap& pixels, QPoint at, const QRegion& area)
 {
-    if (FImage == nullptr) {
+    if (image_ == nullptr) {
         const QImage image = WrapBitmap(pixels);
         for (const QRect& r : area)
-            FPainter.drawImage(r.topLeft(), image, r.translated(-at));
+            painter_.drawImage(r.topLeft(), image, r.translated(-at));
         return;
     }
     // Only what lies inside the image: a widget may reach past its window.
-    const QRegion visible = area.translated(FOrigin) & QRect(QPoint(0, 0), FImage->size());
-    const int pitch = int(FImage->bytesPerLine());
+    const QRegion visible = area.translated(origin_) & QRect(QPoint(0, 0), image_->size());
+    const int pitch = int(image_->bytesPerLine());
     // The image's own memory: a backing store is not shared, so asking for
     // writable bits makes no copy.
-    uchar* bits = FImage->bits();
-    const QPoint shift = FOrigin + at;
+    uchar* bits = image_->bits();
+    const QPoint shift = origin_ + at;
     for (const QRect& r : visible) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const std::uint8_t* from =

@@ -21,7 +21,7 @@ public:
     // Takes over the painter: with a direct target it is ended at once.
     explicit PaintTarget(QPainter& painter);
 
-    bool Direct() const { return FImage != nullptr; }
+    bool Direct() const { return image_ != nullptr; }
 
     // Puts the pixels of area (widget coordinates) on the target, taking each
     // from pixels, whose top-left corner lies at `at`. area must lie inside
@@ -29,9 +29,9 @@ public:
     void Put(const Bitmap& pixels, QPoint at, const QRegion& area);
 
 private:
-    QPainter& FPainter;
-    QImage* FImage = nullptr;
-    QPoint FOrigin; // the widget's corner in FImage
+    QPainter& painter_;
+    QImage* image_ = nullptr;
+    QPoint origin_; // the widget's corner in image_
 };
 
 } // namespace vantro

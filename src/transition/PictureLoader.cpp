@@ -2,14 +2,14 @@
 
 #include "raster/FrameMemory.h"
 #include "transition/PictureFile.h"
-#include "transition/TPicture.h"
-#include "transition/TVantroscreen.h"
+#include "transition/PictureHolder.h"
+#include "transition/TransitionControl.h"
 
 #include <cassert>
 
 namespace vantro {
 
-LoadPictureInput LoadPictureInputOf(const TVantroscreen& control)
+LoadPictureInput LoadPictureInputOf(const TransitionControl& control)
 {
     LoadPictureInput input;
     input.controlSize = [&control] { return PictureSize{control.width(), control.height()}; };
@@ -27,7 +27,7 @@ LoadPictureInput LoadPictureInputOf(const TVantroscreen& control)
     return input;
 }
 
-void PictureLoader::LoadPictureFile(TPicture& picture, const QString& fileName, Color color)
+void PictureLoader::LoadPictureFile(PictureHolder& picture, const QString& fileName, Color color)
 {
     if (std::optional<DecodedPicture> decoded = Decode(fileName, color, {}))
         picture.Assign(std::move(decoded->bitmap));
@@ -38,7 +38,7 @@ std::optional<DecodedPicture> PictureLoader::Decode(const QString& fileName, Col
 {
     const QString extension = PictureExtension(fileName);
     if (extension == QLatin1String(".JPG") || extension == QLatin1String(".JPEG"))
-        return FJpeg.Decode(fileName, fittedSize);
+        return jpeg_.Decode(fileName, fittedSize);
     DecodedPicture decoded;
     decoded.bitmap = ReadImageFile(fileName, extension, color);
     decoded.size = {decoded.bitmap.Width(), decoded.bitmap.Height()};
@@ -46,7 +46,7 @@ std::optional<DecodedPicture> PictureLoader::Decode(const QString& fileName, Col
     return decoded;
 }
 
-void PictureLoader::LoadPicture(TPicture& picture, const QString& fileName,
+void PictureLoader::LoadPicture(PictureHolder& picture, const QString& fileName,
                                 const LoadPictureInput& input) noexcept
 {
     try {
@@ -58,7 +58,8 @@ void PictureLoader::LoadPicture(TPicture& picture, const QString& fileName,
     ReleaseFreedMemory();
 }
 
-void PictureLoader::RunLoadSteps(TPicture& picture, const QString& fileName, const LoadPictureInput& input)
+void PictureLoader::RunLoadSteps(PictureHolder& picture, const QString& fileName,
+                                 const LoadPictureInput& input)
 {
     const int mode = input.imageSizeMode;
     const Color color = input.color;
@@ -82,7 +83,7 @@ void PictureLoader::RunLoadSteps(TPicture& picture, const QString& fileName, con
 
     std::optional<Bitmap> fitted;
     if (reduced) {
-        fitted = FitPicture({FJpeg.ReducedPixels(), decoded->area, decoded->size}, input.controlSize(), mode,
+        fitted = FitPicture({jpeg_.ReducedPixels(), decoded->area, decoded->size}, input.controlSize(), mode,
                             color);
         assert(fitted && "a picture is decoded reduced only when its fit shrinks it");
     } else {
@@ -92,7 +93,7 @@ void PictureLoader::RunLoadSteps(TPicture& picture, const QString& fileName, con
     }
     if (fitted)
         picture.Assign(std::move(*fitted));
-    FImageRect = Rect::FromSize(picture.Width(), picture.Height());
+    imageRect_ = Rect::FromSize(picture.Width(), picture.Height());
 
     const Backdrop backdrop{input.randomPosition, input.backgroundKind,
                             input.backgroundPicture ? &input.backgroundPicture->AsBitmap() : nullptr};
@@ -101,20 +102,20 @@ void PictureLoader::RunLoadSteps(TPicture& picture, const QString& fileName, con
         picture.Assign(std::move(*placed));
 
     if (std::optional<Bitmap> captioned =
-            RenderCaption(picture.AsBitmap(), input.controlSize(), color, input.caption, FImageRect.Height()))
+            RenderCaption(picture.AsBitmap(), input.controlSize(), color, input.caption, imageRect_.Height()))
         picture.Assign(std::move(*captioned));
 
     // The first picture of a show is compared with itself.
     const PictureSize current{picture.Width(), picture.Height()};
-    if (!FPreviousPicture)
-        FPreviousPicture = current;
+    if (!previousPicture_)
+        previousPicture_ = current;
 
     // With a backdrop every picture covers the whole control anyway.
     if (input.backgroundKind != 0)
         return;
-    const PictureSize reference = input.previewMode ? input.controlSize() : *FPreviousPicture;
+    const PictureSize reference = input.previewMode ? input.controlSize() : *previousPicture_;
     std::optional<Bitmap> padded = PadPicture(picture.AsBitmap(), reference, input.previewMode, color);
-    FPreviousPicture = current;
+    previousPicture_ = current;
     if (padded)
         picture.Assign(std::move(*padded));
 }

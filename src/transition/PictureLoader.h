@@ -13,8 +13,8 @@
 
 namespace vantro {
 
-class TPicture;
-class TVantroscreen;
+class PictureHolder;
+class TransitionControl;
 
 // The control's members that steer loading a picture.
 struct LoadPictureInput
@@ -32,11 +32,11 @@ struct LoadPictureInput
     Caption caption;
     bool randomPosition = false;
     int backgroundKind = 0;
-    const TPicture* backgroundPicture = nullptr;
+    const PictureHolder* backgroundPicture = nullptr;
 };
 
 // The members of a control that steer loading, as they stand.
-LoadPictureInput LoadPictureInputOf(const TVantroscreen& control);
+LoadPictureInput LoadPictureInputOf(const TransitionControl& control);
 
 // Loads picture files into a control's picture and fits them for the show.
 // It keeps what one load leaves for the next: the previous picture's size
@@ -48,29 +48,29 @@ public:
     // where the format may be transparent). A JPEG name whose file does not
     // exist leaves picture as it is. Raises PictureError on a file that
     // cannot be read.
-    void LoadPictureFile(TPicture& picture, const QString& fileName, Color color);
+    void LoadPictureFile(PictureHolder& picture, const QString& fileName, Color color);
 
     // Decodes the file, then (with fitOnLoad) fits it, places it on its
     // backdrop, draws the caption and pads it to the previous picture's size,
     // assigning each new bitmap to picture. Never raises: a failing step ends
     // the load there, and picture keeps what the steps before it made.
-    void LoadPicture(TPicture& picture, const QString& fileName, const LoadPictureInput& input) noexcept;
+    void LoadPicture(PictureHolder& picture, const QString& fileName, const LoadPictureInput& input) noexcept;
 
     // (0, 0, width, height) of the last fitted picture.
-    const Rect& ImageRect() const { return FImageRect; }
+    const Rect& ImageRect() const { return imageRect_; }
     // The size of the picture loaded before, once there is one.
-    std::optional<PictureSize> PreviousPicture() const { return FPreviousPicture; }
-    void SetPreviousPicture(std::optional<PictureSize> size) { FPreviousPicture = size; }
+    std::optional<PictureSize> PreviousPicture() const { return previousPicture_; }
+    void SetPreviousPicture(std::optional<PictureSize> size) { previousPicture_ = size; }
 
 private:
-    void RunLoadSteps(TPicture& picture, const QString& fileName, const LoadPictureInput& input);
+    void RunLoadSteps(PictureHolder& picture, const QString& fileName, const LoadPictureInput& input);
     std::optional<DecodedPicture> Decode(const QString& fileName, Color color,
                                          const JpegDecoder::FittedSize& fittedSize);
 
-    JpegDecoder FJpeg;
-    Rect FImageRect;
+    JpegDecoder jpeg_;
+    Rect imageRect_;
     // Only the previous picture's size is ever used, so only that is kept.
-    std::optional<PictureSize> FPreviousPicture;
+    std::optional<PictureSize> previousPicture_;
 };
 
 } // namespace vantro

@@ -1,7 +1,7 @@
 // The exit rules of the full-screen window, driven through its real
 // application-wide event filter with events sent to its native window.
-#include "support/FakePlatform.h"
 #include "SaverWindowFixture.h"
+#include "support/FakePlatform.h"
 
 #include "presentation/FullscreenForm.h"
 
@@ -140,7 +140,7 @@ class ExitRules : public SaverWindowTest
 protected:
     // A shown saver window whose password check counts the requests and
     // refuses them, so that the window stays up.
-    void Show(TFullscreenForm& form)
+    void Show(FullscreenForm& form)
     {
         form.VerifyPassword = [this](WindowHandle, bool toggleCursor) {
             EXPECT_TRUE(toggleCursor);
@@ -166,7 +166,7 @@ TEST_F(ExitRules, DecideOnEveryInputByTheSettings)
         SaverSettings.KeyboardPress = c.settings.keyboardPress;
         SaverSettings.ShowCursor = c.settings.showCursor;
         SaverSettings.OnlyEscKeyExit = c.settings.onlyEscKeyExit;
-        TFullscreenForm form(platform);
+        FullscreenForm form(platform);
         Show(form);
         requests = 0;
         MouseMoveAllowance = c.allowance;
@@ -185,7 +185,7 @@ TEST_F(ExitRules, DecideOnEveryInputByTheSettings)
 
 TEST_F(ExitRules, NothingHappensWhileTheWindowIsHidden)
 {
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     Show(form);
     form.hide();
     MouseMoveAllowance = 0;
@@ -202,7 +202,7 @@ TEST_F(ExitRules, InputToAnyWindowOfTheApplicationCounts)
 {
     QWidget other;
     other.show();
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     Show(form);
     Send(other.windowHandle(), Input::Key);
     EXPECT_EQ(requests, 1);
@@ -211,7 +211,7 @@ TEST_F(ExitRules, InputToAnyWindowOfTheApplicationCounts)
 TEST_F(ExitRules, TheTwentyFirstMoveBetweenTwoTicksAsksToEnd)
 {
     SaverSettings.MouseMove = true;
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     // Moves then also reach the widget inside the window: still one move each.
     form.setMouseTracking(true);
     Show(form);
@@ -220,7 +220,7 @@ TEST_F(ExitRules, TheTwentyFirstMoveBetweenTwoTicksAsksToEnd)
     for (int i = 0; i < 10; ++i)
         Send(form.windowHandle(), Input::Move);
     EXPECT_EQ(MouseMoveAllowance, 10);
-    form.MouseTimerTimer();
+    form.ResetMouseMoveAllowance();
     EXPECT_EQ(MouseMoveAllowance, 20);
 
     for (int i = 0; i < 20; ++i)
@@ -233,7 +233,7 @@ TEST_F(ExitRules, TheTwentyFirstMoveBetweenTwoTicksAsksToEnd)
 
 TEST_F(ExitRules, ARefusedPasswordPutsTheWindowBackOnTopAndHidesTheCursorAgain)
 {
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     Show(form);
     ASSERT_FALSE(platform.CursorVisible());
     QWindow* native = form.windowHandle();
@@ -270,7 +270,7 @@ TEST_F(ExitRules, ARefusedPasswordPutsTheWindowBackOnTopAndHidesTheCursorAgain)
 TEST_F(ExitRules, ARefusedPasswordLeavesAKeptCursorVisible)
 {
     SaverSettings.ShowCursor = true;
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     Show(form);
     Send(form.windowHandle(), Input::Key);
     EXPECT_EQ(requests, 1);
@@ -280,7 +280,7 @@ TEST_F(ExitRules, ARefusedPasswordLeavesAKeptCursorVisible)
 
 TEST_F(ExitRules, InputWhileThePasswordIsAskedIsNotANewExitRequest)
 {
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     Show(form);
     bool clickReachedDialog = false;
     form.VerifyPassword = [&](WindowHandle, bool) {
@@ -301,7 +301,7 @@ TEST_F(ExitRules, InputWhileThePasswordIsAskedIsNotANewExitRequest)
 
 TEST_F(ExitRules, AnAcceptedExitClosesTheWindowInOrder)
 {
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     form.VerifyPassword = [](WindowHandle, bool) { return true; };
     form.Start();
     platform.Context = [&] { return form.isVisible() ? "shown" : "hidden"; };
@@ -325,7 +325,7 @@ TEST_F(ExitRules, AnAcceptedExitClosesTheWindowInOrder)
 
 TEST_F(ExitRules, AFailingShutdownStepStillClosesTheWindow)
 {
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     form.VerifyPassword = [](WindowHandle, bool) { return true; };
     form.Start();
     platform.throwOnSaverRunning = true;

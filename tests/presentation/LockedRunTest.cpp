@@ -22,7 +22,7 @@ protected:
         registry.WriteInteger("Control Panel\\desktop", "ScreenSaveUsePassword", 1);
     }
 
-    void PressKey(TFullscreenForm& form)
+    void PressKey(FullscreenForm& form)
     {
         QKeyEvent event(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
         QCoreApplication::sendEvent(form.windowHandle(), &event);
@@ -30,7 +30,7 @@ protected:
 
     // The window as the engine sets it up, its check asking the modules of
     // that stand-in folder.
-    void Wire(TFullscreenForm& form, const char* variant)
+    void Wire(FullscreenForm& form, const char* variant)
     {
         platform.systemFolder = std::string(VANTRO_FAKE_MODULES) + variant + "/";
         form.VerifyPassword = [this](WindowHandle window, bool toggleCursor) {
@@ -54,7 +54,7 @@ TEST_F(LockedRun, ARefusingModuleKeepsTheWindowAndAnAcceptingOneClosesIt)
     };
     for (const Case c : {Case{"refusing", true}, Case{"accepting", false}, Case{"missing", false}}) {
         SCOPED_TRACE(c.variant);
-        TFullscreenForm form(platform);
+        FullscreenForm form(platform);
         Wire(form, c.variant);
         form.Start();
         ASSERT_TRUE(form.isVisible());
@@ -68,7 +68,7 @@ TEST_F(LockedRun, ARefusingModuleKeepsTheWindowAndAnAcceptingOneClosesIt)
 
 TEST_F(LockedRun, ARefusedGrabIsTriedAgainWhileTheRunGoesOn)
 {
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     Wire(form, "refusing");
     form.Start();
     // The offscreen display grants no grab: nothing holds the input, and the
@@ -83,7 +83,7 @@ TEST_F(LockedRun, ARefusedGrabIsTriedAgainWhileTheRunGoesOn)
 TEST_F(LockedRun, WithoutAPasswordInForceNothingIsHeld)
 {
     registry.WriteInteger("Control Panel\\desktop", "ScreenSaveUsePassword", 0);
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     Wire(form, "refusing");
     form.Start();
     EXPECT_FALSE(form.Grab().Active());

@@ -4,8 +4,8 @@
 #include "support/FakePlatform.h"
 
 #include "presentation/FullscreenForm.h"
-#include "presentation/MultiScreenForm.h"
-#include "transition/TVantroscreen.h"
+#include "presentation/MonitorCover.h"
+#include "transition/TransitionControl.h"
 
 #include <QBackingStore>
 #include <QMouseEvent>
@@ -49,17 +49,17 @@ class MonitorCoversTest : public SaverWindowTest
 protected:
     // Starts the form with standIn filling it in place of the slideshow's
     // picture.
-    static void StartWithStandIn(TFullscreenForm& form, QWidget* standIn)
+    static void StartWithStandIn(FullscreenForm& form, QWidget* standIn)
     {
         auto* layout = new QVBoxLayout(&form);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(standIn);
         form.Start();
-        form.findChild<TVantroscreen*>()->hide();
+        form.findChild<TransitionControl*>()->hide();
         layout->activate();
     }
 
-    static void Refuse(TFullscreenForm& form)
+    static void Refuse(FullscreenForm& form)
     {
         form.VerifyPassword = [](WindowHandle, bool) { return false; };
     }
@@ -68,7 +68,7 @@ protected:
 TEST_F(MonitorCoversTest, OneMonitorGetsNoCover)
 {
     FakePlatform platform;
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     form.Start();
     EXPECT_TRUE(MonitorCovers.empty());
     EXPECT_TRUE(form.isVisible());
@@ -80,14 +80,14 @@ TEST_F(MonitorCoversTest, OneMonitorGetsNoCover)
 TEST_F(MonitorCoversTest, EveryFurtherMonitorGetsACoverAtItsPlace)
 {
     FakePlatform platform(kThreeMonitors);
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     form.Start();
 
     ASSERT_EQ(MonitorCovers.size(), 2u);
     EXPECT_EQ(CoverSource, &form);
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        TMultiScreenForm* cover = MonitorCovers[i];
+        MonitorCover* cover = MonitorCovers[i];
         EXPECT_EQ(cover->geometry(), ToQRect(kThreeMonitors[i + 1].bounds));
         EXPECT_TRUE(cover->isVisible());
         EXPECT_TRUE(cover->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -100,17 +100,17 @@ TEST_F(MonitorCoversTest, EveryFurtherMonitorGetsACoverAtItsPlace)
 TEST_F(MonitorCoversTest, ACoverMirrorsTheSaverWindowScaledToItsOwnSize)
 {
     FakePlatform platform(kThreeMonitors);
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     StartWithStandIn(form, new Quarters);
     ASSERT_EQ(MonitorCovers.size(), 2u);
 
-    for (TMultiScreenForm* cover : MonitorCovers) {
+    for (MonitorCover* cover : MonitorCovers) {
         SCOPED_TRACE(cover->width());
         const QImage before = cover->grab().toImage();
         EXPECT_EQ(before.pixelColor(before.width() / 4, before.height() / 4), QColor(Qt::black))
             << "black before the first copy";
 
-        cover->Timer1Timer();
+        cover->MirrorStep();
         const QImage after = cover->grab().toImage();
         ASSERT_EQ(after.size(), cover->size());
         const int w = after.width();
@@ -144,27 +144,27 @@ protected:
 TEST_F(MonitorCoversTest, ACoverCopiesAgainOnlyAfterTheSaverWindowPainted)
 {
     FakePlatform platform(kThreeMonitors);
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     auto* picture = new CountedPicture;
     StartWithStandIn(form, picture);
     // No events are processed from here on: the covers' own timers stay
     // quiet and only the calls below copy.
     QCoreApplication::processEvents();
-    TMultiScreenForm* cover = MonitorCovers.at(0);
+    MonitorCover* cover = MonitorCovers.at(0);
 
-    cover->Timer1Timer();
+    cover->MirrorStep();
     ASSERT_EQ(cover->grab().toImage().pixelColor(10, 10), QColor(Qt::red));
     const int paints = picture->paints;
     for (int tick = 0; tick < 5; ++tick)
-        cover->Timer1Timer();
+        cover->MirrorStep();
     EXPECT_EQ(picture->paints, paints) << "a picture that stands still is not copied again";
 
     picture->colour = Qt::green;
     picture->repaint();
-    cover->Timer1Timer();
+    cover->MirrorStep();
     EXPECT_EQ(cover->grab().toImage().pixelColor(10, 10), QColor(Qt::green));
     const int afterChange = picture->paints;
-    cover->Timer1Timer();
+    cover->MirrorStep();
     EXPECT_EQ(picture->paints, afterChange) << "the copy's own paint of the source is no change";
 }
 
@@ -188,14 +188,14 @@ protected:
 TEST_F(MonitorCoversTest, ACoverRedrawsOnlyWhatTheSaverWindowChanged)
 {
     FakePlatform platform(kThreeMonitors);
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     auto* picture = new RecordedPicture;
     StartWithStandIn(form, picture);
     // The covers take up the saver window's first paints before the change.
     for (int round = 0; round < 2; ++round) {
         QCoreApplication::processEvents();
-        for (TMultiScreenForm* cover : MonitorCovers)
-            cover->Timer1Timer();
+        for (MonitorCover* cover : MonitorCovers)
+            cover->MirrorStep();
     }
     QCoreApplication::processEvents();
 
@@ -203,10 +203,10 @@ TEST_F(MonitorCoversTest, ACoverRedrawsOnlyWhatTheSaverWindowChanged)
     picture->colour = Qt::green;
     picture->update(changed);
     QCoreApplication::processEvents();
-    for (TMultiScreenForm* cover : MonitorCovers) {
+    for (MonitorCover* cover : MonitorCovers) {
         SCOPED_TRACE(cover->width());
         picture->painted.clear();
-        cover->Timer1Timer();
+        cover->MirrorStep();
         QCoreApplication::processEvents();
         // The paints into the cover's own pixels.
         std::vector<QRect> mirrored;
@@ -229,8 +229,8 @@ TEST_F(MonitorCoversTest, ACoverRedrawsOnlyWhatTheSaverWindowChanged)
     // A cover's paint of the saver window is no change for the other covers.
     picture->painted.clear();
     for (int round = 0; round < 3; ++round) {
-        for (TMultiScreenForm* cover : MonitorCovers)
-            cover->Timer1Timer();
+        for (MonitorCover* cover : MonitorCovers)
+            cover->MirrorStep();
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(picture->painted.empty()) << "a picture that stands still is not painted again";
@@ -239,10 +239,10 @@ TEST_F(MonitorCoversTest, ACoverRedrawsOnlyWhatTheSaverWindowChanged)
 TEST_F(MonitorCoversTest, ASaverWindowThatGoesAwayTakesItsCoversAlong)
 {
     FakePlatform platform(kThreeMonitors);
-    auto form = std::make_unique<TFullscreenForm>(platform);
+    auto form = std::make_unique<FullscreenForm>(platform);
     form->Start();
     ASSERT_EQ(MonitorCovers.size(), 2u);
-    QPointer<TMultiScreenForm> cover = MonitorCovers[0];
+    QPointer<MonitorCover> cover = MonitorCovers[0];
     form.reset();
     DeleteFreedWindows();
     EXPECT_TRUE(cover.isNull());
@@ -250,9 +250,9 @@ TEST_F(MonitorCoversTest, ASaverWindowThatGoesAwayTakesItsCoversAlong)
     EXPECT_TRUE(CoverSource.isNull());
 
     // A cover left without a source has nothing to copy and stays black.
-    TMultiScreenForm stray;
+    MonitorCover stray;
     stray.resize(40, 30);
-    stray.Timer1Timer();
+    stray.MirrorStep();
     EXPECT_EQ(stray.grab().toImage().pixelColor(20, 15), QColor(Qt::black));
 }
 
@@ -260,7 +260,7 @@ TEST_F(MonitorCoversTest, SeveralMonitorsWithoutMirroringGetOneSpanningWindow)
 {
     SaverSettings.ImageSameMonitor = false;
     FakePlatform platform(kThreeMonitors);
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     form.Start();
     EXPECT_EQ(TotalMonitorWidth(platform), 1760);
     EXPECT_TRUE(MonitorCovers.empty());
@@ -272,12 +272,12 @@ TEST_F(MonitorCoversTest, SeveralMonitorsWithoutMirroringGetOneSpanningWindow)
 TEST_F(MonitorCoversTest, AClickOnACoverEndsTheRunAndTheCoverOutlivesItsOwnEvent)
 {
     FakePlatform platform(kThreeMonitors);
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     form.VerifyPassword = [](WindowHandle, bool) { return true; };
     form.Start();
     ASSERT_EQ(MonitorCovers.size(), 2u);
-    QPointer<TMultiScreenForm> clicked = MonitorCovers[1];
-    QPointer<TMultiScreenForm> other = MonitorCovers[0];
+    QPointer<MonitorCover> clicked = MonitorCovers[1];
+    QPointer<MonitorCover> other = MonitorCovers[0];
 
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(965, 5), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -296,7 +296,7 @@ TEST_F(MonitorCoversTest, AClickOnACoverEndsTheRunAndTheCoverOutlivesItsOwnEvent
 TEST_F(MonitorCoversTest, ARefusedExitKeepsTheCovers)
 {
     FakePlatform platform(kThreeMonitors);
-    TFullscreenForm form(platform);
+    FullscreenForm form(platform);
     Refuse(form);
     form.Start();
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(645, 5), Qt::RightButton,

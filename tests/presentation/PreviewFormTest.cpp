@@ -6,10 +6,10 @@
 
 #include "package/SaverSettings.h"
 #include "package/StartupState.h"
-#include "presentation/CommercePreviewForm.h"
 #include "presentation/PreviewForm.h"
 #include "presentation/PreviewHost.h"
-#include "transition/TVantroscreen.h"
+#include "presentation/StaticPreviewForm.h"
+#include "transition/TransitionControl.h"
 
 #include <gtest/gtest.h>
 
@@ -50,13 +50,13 @@ TEST_F(PreviewTest, TheFormCoversTheHostAreaAndReaches10PixelsBeyondIt)
     QWidget form;
     DesignPreviewForm(form);
     PreviewHost host(form, platform);
-    host.FormCreate();
+    host.PlaceOverHost();
     EXPECT_EQ(form.geometry(), QRect(0, 0, 162, 122));
 }
 
 TEST_F(PreviewTest, WithoutAHostTheFormKeepsItsDesignedPlaceAndRunsTheShowInPreviewMode)
 {
-    TPreviewForm form(platform);
+    PreviewForm form(platform);
     const QPoint designed = form.pos();
     form.show();
     EXPECT_EQ(form.size(), QSize(160, 120));
@@ -101,10 +101,10 @@ TEST_F(PreviewTest, TheStaticPictureIsStretchedIntoItsBox)
     picture.fill(Qt::green);
     ASSERT_TRUE(picture.save(QString::fromStdString(Path("static.png"))));
     SaverSettings.Build_StaticImage = Path("static.png");
-    TCommercePreviewForm form(platform);
+    StaticPreviewForm form(platform);
     form.show();
-    EXPECT_EQ(form.Image1.geometry(), QRect(4, 4, 152, 112));
-    EXPECT_FALSE(form.Label1.isVisible());
+    EXPECT_EQ(form.pictureLabel_.geometry(), QRect(4, 4, 152, 112));
+    EXPECT_FALSE(form.nameLabel_.isVisible());
     const QImage shown = form.grab().toImage();
     EXPECT_EQ(shown.pixelColor(4, 4), QColor(Qt::green));
     EXPECT_EQ(shown.pixelColor(155, 115), QColor(Qt::green));
@@ -119,17 +119,17 @@ TEST_F(PreviewTest, ADamagedStaticPictureShowsTheSaversNameInWhiteBold)
     damaged.write("\xFF\xD8 not really a picture");
     damaged.close();
     SaverSettings.Build_StaticImage = Path("static.jpg");
-    TCommercePreviewForm form(platform);
+    StaticPreviewForm form(platform);
     form.show();
-    EXPECT_TRUE(form.Label1.isVisible());
-    EXPECT_EQ(form.Label1.text(), "Holiday Pictures");
-    EXPECT_EQ(form.Label1.pos(), QPoint(8, 8));
-    EXPECT_TRUE(form.Label1.font().bold());
-    EXPECT_EQ(form.Label1.font().pixelSize(), 13);
+    EXPECT_TRUE(form.nameLabel_.isVisible());
+    EXPECT_EQ(form.nameLabel_.text(), "Holiday Pictures");
+    EXPECT_EQ(form.nameLabel_.pos(), QPoint(8, 8));
+    EXPECT_TRUE(form.nameLabel_.font().bold());
+    EXPECT_EQ(form.nameLabel_.font().pixelSize(), 13);
     const QImage shown = form.grab().toImage();
     bool white = false;
-    for (int x = 8; x < 8 + form.Label1.width() && !white; ++x)
-        for (int y = 8; y < 8 + form.Label1.height() && !white; ++y)
+    for (int x = 8; x < 8 + form.nameLabel_.width() && !white; ++x)
+        for (int y = 8; y < 8 + form.nameLabel_.height() && !white; ++y)
             white = shown.pixelColor(x, y) == QColor(Qt::white);
     EXPECT_TRUE(white) << "white letters on black";
 }

@@ -1,9 +1,9 @@
 // vantro-tool load, run as outside checks run it, against the engine's own
 // loading steps run in-process.
-#include "transition/BitmapImage.h"
-#include "transition/PictureLoader.h"
-#include "transition/TPicture.h"
 #include "support/ToolRun.h"
+#include "transition/BitmapImage.h"
+#include "transition/PictureHolder.h"
+#include "transition/PictureLoader.h"
 
 #include <QImage>
 #include <QProcess>
@@ -43,7 +43,7 @@ protected:
 TEST_F(LoadCommandTest, WritesWhatTheLoadingStepsMake)
 {
     const test::ToolRun run = RunLoadCommand({source, "--size", "320x200", "--mode", "0", "--color", "255",
-                                        "--previous", "500x100", "--out", output});
+                                              "--previous", "500x100", "--out", output});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // 400x300 fitted to 320x200 is 266x200; framed to 500 wide: 503x203.
     EXPECT_EQ(run.out, "503x203\n");
@@ -53,7 +53,7 @@ TEST_F(LoadCommandTest, WritesWhatTheLoadingStepsMake)
     LoadPictureInput input;
     input.controlSize = [] { return PictureSize{320, 200}; };
     input.color = 255;
-    TPicture expected;
+    PictureHolder expected;
     loader.LoadPicture(expected, source, input);
     EXPECT_TRUE(Output() == expected.AsBitmap());
     EXPECT_EQ(Output().Pixel(0, 0), MakeColor(255, 0, 0)); // the colour as stored: red

@@ -1,7 +1,7 @@
 #include "ControlTestSupport.h"
 #include "transition/BitmapImage.h"
 #include "transition/PictureError.h"
-#include "transition/TVantroscreen.h"
+#include "transition/TransitionControl.h"
 
 #include <QHBoxLayout>
 #include <QTemporaryDir>
@@ -32,7 +32,7 @@ TEST_F(ControlLoadPictureTest, TheControlsMembersSteerTheLoad)
     window.resize(1024, 768);
     auto* layout = new QHBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* control = new TVantroscreen;
+    auto* control = new TransitionControl;
     layout->addWidget(control);
     window.layout()->activate();
     ASSERT_EQ(control->size(), QSize(1024, 768));
@@ -43,7 +43,7 @@ TEST_F(ControlLoadPictureTest, TheControlsMembersSteerTheLoad)
     control->CaptionFontColor = MakeColor(255, 255, 0);
     control->CaptionPosition = 4;
     int changes = 0;
-    control->OnChange = [&](TVantroscreen*) { ++changes; };
+    control->OnChange = [&](TransitionControl*) { ++changes; };
 
     control->LoadPicture(Png("photo.png", PatternBitmap(1600, 1200)));
     // Decoded, fitted (1024 x 768), captioned: three new pictures.
@@ -65,7 +65,7 @@ TEST_F(ControlLoadPictureTest, TheControlsMembersSteerTheLoad)
 
 TEST_F(ControlLoadPictureTest, AControlThatTakesThePicturesSizeFitsToItself)
 {
-    TVantroscreen loose; // AutoSize on, in no layout
+    TransitionControl loose; // AutoSize on, in no layout
     loose.LoadPicture(Png("photo.png", PatternBitmap(1600, 1200)));
     EXPECT_EQ(loose.size(), QSize(1600, 1200));
     EXPECT_EQ(loose.Picture().Width(), 1600);
@@ -73,8 +73,8 @@ TEST_F(ControlLoadPictureTest, AControlThatTakesThePicturesSizeFitsToItself)
 
 TEST_F(ControlLoadPictureTest, TheDecodingStepAloneFillsAnyPicture)
 {
-    TVantroscreen control;
-    TPicture backdrop;
+    TransitionControl control;
+    PictureHolder backdrop;
     control.LoadPictureFile(backdrop, Png("backdrop.png", PatternBitmap(40, 30)));
     EXPECT_TRUE(backdrop.AsBitmap() == PatternBitmap(40, 30));
     EXPECT_FALSE(control.Picture().HasGraphic());

@@ -5,7 +5,7 @@
 #include "raster/RasterOps.h"
 #include "transition/ControlDrawing.h"
 #include "transition/ControlTestSupport.h"
-#include "transition/TVantroscreen.h"
+#include "transition/TransitionControl.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -27,9 +27,9 @@ constexpr Color kFill = MakeColor(10, 20, 30);
 
 // A control of the given client size that shows `picture` (composed in one
 // frame by style 0 on the loop engine).
-std::unique_ptr<TVantroscreen> ShowingControl(int width, int height, Bitmap picture)
+std::unique_ptr<TransitionControl> ShowingControl(int width, int height, Bitmap picture)
 {
-    auto c = std::make_unique<TVantroscreen>();
+    auto c = std::make_unique<TransitionControl>();
     c->SetAutoSize(false);
     c->resize(width, height);
     c->SetColor(kFill);
@@ -122,26 +122,26 @@ TEST(ControlPaintTest, StretchFineFitsThePictureKeepingItsShape)
 TEST(ControlPaintTest, BackgroundPictureByMode)
 {
     const Bitmap bg = PatternBitmap(3, 2, 50);
-    TVantroscreen c;
+    TransitionControl c;
     c.SetAutoSize(false);
     c.resize(8, 5);
     c.SetColor(kFill);
     c.BgPicture().Assign(bg.Clone());
 
-    c.SetBgMode(TBackgroundMode::bmTiled);
+    c.SetBgMode(BackgroundMode::Tiled);
     ExpectPixels(Render(c), [&](int x, int y) { return bg.Pixel(x % 3, y % 2); });
 
-    c.SetBgMode(TBackgroundMode::bmStretched);
+    c.SetBgMode(BackgroundMode::Stretched);
     ExpectPixels(Render(c),
                  [&](int x, int y) { return bg.Pixel(StretchSource(x, 3, 8), StretchSource(y, 2, 5)); });
 
     // Centred at ((8 - 3) / 2, (5 - 2) / 2) = (2, 1).
-    c.SetBgMode(TBackgroundMode::bmCentered);
+    c.SetBgMode(BackgroundMode::Centered);
     ExpectPixels(Render(c), [&](int x, int y) {
         return x >= 2 && x < 5 && y >= 1 && y < 3 ? bg.Pixel(x - 2, y - 1) : kFill;
     });
 
-    c.SetBgMode(TBackgroundMode::bmNone);
+    c.SetBgMode(BackgroundMode::None);
     ExpectPixels(Render(c), [&](int, int) { return kFill; });
 }
 
@@ -176,7 +176,7 @@ TEST(ControlPaintTest, FrameRepaintsOnlyTheChangedAreaAtOnce)
 {
     // Style 2 at progress 50 of a 20 x 10 picture draws into (0, 0, 10, 10);
     // stretched twice as wide that is (0, 0, 20, 10) of the client.
-    auto c = std::make_unique<TVantroscreen>();
+    auto c = std::make_unique<TransitionControl>();
     c->SetAutoSize(false);
     c->resize(40, 10);
     c->SetStretch(true);
@@ -298,7 +298,7 @@ TEST(ControlPaintTest, ThePixelsOnScreenAreThoseOfAWholePaintFrameAfterFrame)
         SCOPED_TRACE("style " + std::to_string(style));
         QWidget window;
         window.resize(50, 30);
-        auto* c = new TVantroscreen(&window);
+        auto* c = new TransitionControl(&window);
         c->SetAutoSize(false);
         c->setGeometry(7, 3, 40, 30);
         c->SetColor(kFill);
@@ -312,7 +312,7 @@ TEST(ControlPaintTest, ThePixelsOnScreenAreThoseOfAWholePaintFrameAfterFrame)
         test::PumpFor(20);
         c->Execute();
         c->repaint();
-        c->SetStyle(TShowStyle(style));
+        c->SetStyle(TransitionStyle(style));
         c->Picture().Assign(PatternBitmap(26, 24, 90));
         c->Execute();
         for (int progress = 10; progress <= 100; progress += 15) {
@@ -337,7 +337,7 @@ TEST(ControlPaintTest, TheNextTransitionStartsFromThePicturePaintedBefore)
 {
     QWidget window;
     window.resize(12, 10);
-    auto* c = new TVantroscreen(&window);
+    auto* c = new TransitionControl(&window);
     c->SetAutoSize(false);
     c->setGeometry(0, 0, 12, 10);
     c->SetColor(kFill);

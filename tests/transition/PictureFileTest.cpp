@@ -4,8 +4,8 @@
 #include "transition/BitmapImage.h"
 #include "transition/JpegDecoder.h"
 #include "transition/PictureError.h"
+#include "transition/PictureHolder.h"
 #include "transition/PictureLoader.h"
-#include "transition/TPicture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -37,7 +37,7 @@ protected:
     }
     Bitmap Load(const QString& path, Color color = kBlack)
     {
-        TPicture picture;
+        PictureHolder picture;
         loader.LoadPictureFile(picture, path, color);
         return picture.AsBitmap().Clone();
     }
@@ -107,7 +107,7 @@ TEST_F(PictureFileTest, JpegsOfEveryLayoutDecode)
 
 TEST_F(PictureFileTest, AMissingJpegLoadsNothingAndRaisesNothing)
 {
-    TPicture picture;
+    PictureHolder picture;
     picture.Assign(PatternBitmap(8, 8));
     int changes = 0;
     picture.OnChange = [&] { ++changes; };
@@ -166,7 +166,7 @@ TEST_F(PictureFileTest, OtherExtensionsUseTheirOwnReaderAndNeverGuess)
     ASSERT_TRUE(WrapBitmap(source).save(Path("png.png"), "PNG"));
     QFile::copy(Path("png.png"), Path("disguised.bmp"));
     QFile::copy(Path("png.png"), Path("unknown.xyz"));
-    TPicture picture;
+    PictureHolder picture;
     EXPECT_THROW(loader.LoadPictureFile(picture, Path("disguised.bmp"), kBlack), PictureError);
     EXPECT_THROW(loader.LoadPictureFile(picture, Path("unknown.xyz"), kBlack), PictureError);
     EXPECT_THROW(loader.LoadPictureFile(picture, Path("noextension"), kBlack), PictureError);
@@ -286,7 +286,7 @@ TEST_F(PictureFileTest, BrokenFilesLeaveThePictureAsItWas)
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         const QString path = Write(QString::fromUtf8(name), bytes);
-        TPicture picture;
+        PictureHolder picture;
         picture.Assign(before.Clone());
         int changes = 0;
         picture.OnChange = [&] { ++changes; };

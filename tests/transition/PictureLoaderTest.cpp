@@ -2,7 +2,7 @@
 #include "ControlTestSupport.h"
 #include "PictureTestFiles.h"
 #include "transition/BitmapImage.h"
-#include "transition/TPicture.h"
+#include "transition/PictureHolder.h"
 
 #include <QTemporaryDir>
 
@@ -52,7 +52,7 @@ protected:
 
     QTemporaryDir folder;
     PictureLoader loader;
-    TPicture picture;
+    PictureHolder picture;
     LoadPictureInput input;
     PictureSize control{1024, 768};
     const Color fill = MakeColor(0, 0, 60);
@@ -91,7 +91,7 @@ TEST_F(PictureLoaderTest, PreviewModePadsEveryPictureToTheControl)
 TEST_F(PictureLoaderTest, WithABackdropNothingIsPadded)
 {
     const Bitmap backdrop = PatternBitmap(16, 16, 4);
-    TPicture backdropPicture;
+    PictureHolder backdropPicture;
     backdropPicture.Assign(backdrop.Clone());
     input.backgroundKind = 1;
     input.backgroundPicture = &backdropPicture;
@@ -161,7 +161,7 @@ TEST_F(PictureLoaderTest, ALargeJpegIsDecodedReducedButFittedByItsFullSize)
     EXPECT_EQ(loader.ImageRect(), Rect::FromSize(933, 700));
 
     // Close to the full decode stretched the same way.
-    TPicture full;
+    PictureHolder full;
     loader.LoadPictureFile(full, path, fill);
     ASSERT_EQ(full.Width(), 4000);
     const std::optional<Bitmap> expected =

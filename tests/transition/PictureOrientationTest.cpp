@@ -1,8 +1,8 @@
 // Photos whose Exif block says the camera was held turned are shown upright.
 #include "PictureTestFiles.h"
 #include "transition/BitmapImage.h"
+#include "transition/PictureHolder.h"
 #include "transition/PictureLoader.h"
-#include "transition/TPicture.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -121,7 +121,7 @@ const Upright kOrientations[] = {
     {7, {kWhiteish, kGreen, kBlue, kRed}}, {8, {kGreen, kWhiteish, kRed, kBlue}},
 };
 
-void ExpectUpright(const TPicture& picture, const Upright& c, int storedWidth, int storedHeight)
+void ExpectUpright(const PictureHolder& picture, const Upright& c, int storedWidth, int storedHeight)
 {
     const bool swapped = c.orientation >= 5;
     ASSERT_EQ(picture.Width(), swapped ? storedHeight : storedWidth);
@@ -143,7 +143,7 @@ protected:
 
     QTemporaryDir folder;
     PictureLoader loader;
-    TPicture picture;
+    PictureHolder picture;
 };
 
 TEST_F(PictureOrientation, EachOfTheEightOrientationsStandsUpInJpegAndPng)

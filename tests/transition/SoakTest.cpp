@@ -8,7 +8,7 @@
 // seed.
 
 #include "transition/ControlTestSupport.h"
-#include "transition/TVantroscreen.h"
+#include "transition/TransitionControl.h"
 
 #include "effects/Effects.h"
 #include "raster/Random.h"
@@ -35,15 +35,19 @@ TEST(SoakTest, RandomTransitionsThroughTheControlAllEnd)
     std::mt19937 rng{unsigned(seed)};
     SetRandomSeed(seed);
 
-    TVantroscreen control;
+    TransitionControl control;
     control.SetThreaded(false);
     control.show();
     int completes = 0;
     Bitmap oldFrame, lastFrame;
-    control.OnComplete = [&](TVantroscreen*) { ++completes; };
+    control.OnComplete = [&](TransitionControl*) { ++completes; };
     // Before the style draws, the screen holds the old frame.
-    control.OnBeforeNewFrame = [&](TVantroscreen*, Bitmap&, Bitmap& screen) { oldFrame = screen.Clone(); };
-    control.OnAfterNewFrame = [&](TVantroscreen*, Bitmap&, Bitmap& screen) { lastFrame = screen.Clone(); };
+    control.OnBeforeNewFrame = [&](TransitionControl*, Bitmap&, Bitmap& screen) {
+        oldFrame = screen.Clone();
+    };
+    control.OnAfterNewFrame = [&](TransitionControl*, Bitmap&, Bitmap& screen) {
+        lastFrame = screen.Clone();
+    };
 
     for (unsigned long t = 0; t < transitions; ++t) {
         const int style = Uniform(rng, 0, kLastStyle);
@@ -52,7 +56,7 @@ TEST(SoakTest, RandomTransitionsThroughTheControlAllEnd)
         const test::PictureSize size = test::RandomPictureSize(rng);
         SCOPED_TRACE(testing::Message() << "transition " << t << ": style " << style << " step " << step
                                         << (reverse ? " reverse " : " ") << size.w << "x" << size.h);
-        control.SetStyle(TShowStyle(style));
+        control.SetStyle(TransitionStyle(style));
         control.SetStep(std::uint16_t(step));
         control.SetReverse(reverse);
         control.SetDelay(std::uint16_t(Uniform(rng, 0, 1)));

@@ -14,10 +14,10 @@ OwnedDialog::OwnedDialog(std::uint64_t owner)
         setParent(own, windowFlags());
         return;
     }
-    FForeignOwner.reset(QWindow::fromWinId(static_cast<WId>(owner)));
-    if (FForeignOwner) {
+    foreignOwner_.reset(QWindow::fromWinId(static_cast<WId>(owner)));
+    if (foreignOwner_) {
         winId(); // the native window the transient parent is set on
-        windowHandle()->setTransientParent(FForeignOwner.get());
+        windowHandle()->setTransientParent(foreignOwner_.get());
     }
 }
 

@@ -20,7 +20,7 @@ public:
     ~OwnedDialog() override;
 
 private:
-    std::unique_ptr<QWindow> FForeignOwner;
+    std::unique_ptr<QWindow> foreignOwner_;
 };
 
 } // namespace vantro

@@ -8,56 +8,56 @@
 namespace vantro {
 
 ChangePasswordDialog::ChangePasswordDialog(PamAuthenticator& authenticator, std::uint64_t owner)
-    : OwnedDialog(owner), FAuthenticator(authenticator), FCurrent(new PasswordField(this)),
-      FReplacement(new PasswordField(this)), FConfirmation(new PasswordField(this)),
-      FProblem(new QLabel(this))
+    : OwnedDialog(owner), authenticator_(authenticator), current_(new PasswordField(this)),
+      replacement_(new PasswordField(this)), confirmation_(new PasswordField(this)),
+      problem_(new QLabel(this))
 {
     setWindowTitle(tr("Change Password"));
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QFormLayout;
-    fields->addRow(tr("Current password:"), FCurrent);
-    fields->addRow(tr("New password:"), FReplacement);
-    fields->addRow(tr("Confirm new password:"), FConfirmation);
+    fields->addRow(tr("Current password:"), current_);
+    fields->addRow(tr("New password:"), replacement_);
+    fields->addRow(tr("Confirm new password:"), confirmation_);
     layout->addLayout(fields);
-    FProblem->setWordWrap(true);
-    FProblem->hide();
-    layout->addWidget(FProblem);
+    problem_->setWordWrap(true);
+    problem_->hide();
+    layout->addWidget(problem_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &ChangePasswordDialog::OkClick);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ChangePasswordDialog::Confirm);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    FCurrent->setFocus();
+    current_->setFocus();
 }
 
 QString ChangePasswordDialog::Problem() const
 {
-    return FProblem->text();
+    return problem_->text();
 }
 
 bool ChangePasswordDialog::Submit()
 {
-    const SecretText current = FCurrent->TakeSecret();
-    const SecretText replacement = FReplacement->TakeSecret();
-    const SecretText confirmation = FConfirmation->TakeSecret();
+    const SecretText current = current_->TakeSecret();
+    const SecretText replacement = replacement_->TakeSecret();
+    const SecretText confirmation = confirmation_->TakeSecret();
     QString problem;
     if (!(replacement == confirmation))
         problem = tr("The new password and its confirmation do not match.");
-    else if (!FAuthenticator.ChangePassword(current, replacement)) {
+    else if (!authenticator_.ChangePassword(current, replacement)) {
         problem = tr("The password was not changed.");
-        if (!FAuthenticator.Message().empty())
-            problem += '\n' + QString::fromStdString(FAuthenticator.Message());
+        if (!authenticator_.Message().empty())
+            problem += '\n' + QString::fromStdString(authenticator_.Message());
     }
-    FProblem->setText(problem);
-    FProblem->setVisible(!problem.isEmpty());
+    problem_->setText(problem);
+    problem_->setVisible(!problem.isEmpty());
     return problem.isEmpty();
 }
 
-void ChangePasswordDialog::OkClick()
+void ChangePasswordDialog::Confirm()
 {
     if (Submit())
         accept();
     else
-        FCurrent->setFocus();
+        current_->setFocus();
 }
 
 } // namespace vantro

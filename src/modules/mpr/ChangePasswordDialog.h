@@ -18,9 +18,9 @@ class ChangePasswordDialog : public OwnedDialog
 public:
     ChangePasswordDialog(PamAuthenticator& authenticator, std::uint64_t owner);
 
-    PasswordField& Current() { return *FCurrent; }
-    PasswordField& Replacement() { return *FReplacement; }
-    PasswordField& Confirmation() { return *FConfirmation; }
+    PasswordField& Current() { return *current_; }
+    PasswordField& Replacement() { return *replacement_; }
+    PasswordField& Confirmation() { return *confirmation_; }
     // Why the last attempt was refused; empty after a success.
     QString Problem() const;
 
@@ -28,13 +28,13 @@ public:
     bool Submit();
 
 private:
-    void OkClick();
+    void Confirm();
 
-    PamAuthenticator& FAuthenticator;
-    PasswordField* FCurrent;
-    PasswordField* FReplacement;
-    PasswordField* FConfirmation;
-    QLabel* FProblem;
+    PamAuthenticator& authenticator_;
+    PasswordField* current_;
+    PasswordField* replacement_;
+    PasswordField* confirmation_;
+    QLabel* problem_;
 };
 
 } // namespace vantro

@@ -38,7 +38,7 @@ void FreeResponses(pam_response* responses, int count)
 
 } // namespace
 
-PamAuthenticator::PamAuthenticator(std::string service) : FService(std::move(service)) {}
+PamAuthenticator::PamAuthenticator(std::string service) : service_(std::move(service)) {}
 
 int PamAuthenticator::Converse(int count, const pam_message** messages, pam_response** responses, void* data)
 {
@@ -89,8 +89,8 @@ int PamAuthenticator::Converse(int count, const pam_message** messages, pam_resp
 
 pam_handle* PamAuthenticator::Start(Answers& answers)
 {
-    FMessage.clear();
-    answers.message = &FMessage;
+    message_.clear();
+    answers.message = &message_;
     const std::string user = CurrentUser();
     if (user.empty())
         return nullptr;
@@ -100,9 +100,9 @@ pam_handle* PamAuthenticator::Start(Answers& answers)
     // Test builds only: their stacks come from a folder in the build tree,
     // fixed when they are built.
     const int status =
-        ::pam_start_confdir(FService.c_str(), user.c_str(), &conversation, VANTRO_PAM_TEST_CONFDIR, &handle);
+        ::pam_start_confdir(service_.c_str(), user.c_str(), &conversation, VANTRO_PAM_TEST_CONFDIR, &handle);
 #else
-    const int status = ::pam_start(FService.c_str(), user.c_str(), &conversation, &handle);
+    const int status = ::pam_start(service_.c_str(), user.c_str(), &conversation, &handle);
 #endif
     return status == PAM_SUCCESS ? handle : nullptr;
 }

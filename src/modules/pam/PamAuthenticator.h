@@ -32,7 +32,7 @@ public:
     // The errors the stack reported during the last call, lines joined
     // (a new password too short...); empty when it reported none. Never holds
     // a password.
-    const std::string& Message() const { return FMessage; }
+    const std::string& Message() const { return message_; }
 
 private:
     // The secrets the hidden prompts get, in order.
@@ -51,8 +51,8 @@ private:
     // none could be started.
     pam_handle* Start(Answers& answers);
 
-    std::string FService;
-    std::string FMessage;
+    std::string service_;
+    std::string message_;
 };
 
 } // namespace vantro

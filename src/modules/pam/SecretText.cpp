@@ -6,24 +6,24 @@
 
 namespace vantro {
 
-SecretText::SecretText(const char* text, std::size_t size) : FText(new char[size + 1]), FSize(size)
+SecretText::SecretText(const char* text, std::size_t size) : text_(new char[size + 1]), size_(size)
 {
-    std::memcpy(FText.get(), text, size);
-    FText[size] = '\0';
+    std::memcpy(text_.get(), text, size);
+    text_[size] = '\0';
 }
 
-SecretText::SecretText(SecretText&& other) noexcept : FText(std::move(other.FText)), FSize(other.FSize)
+SecretText::SecretText(SecretText&& other) noexcept : text_(std::move(other.text_)), size_(other.size_)
 {
-    other.FSize = 0;
+    other.size_ = 0;
 }
 
 SecretText& SecretText::operator=(SecretText&& other) noexcept
 {
     if (this != &other) {
         Wipe();
-        FText = std::move(other.FText);
-        FSize = other.FSize;
-        other.FSize = 0;
+        text_ = std::move(other.text_);
+        size_ = other.size_;
+        other.size_ = 0;
     }
     return *this;
 }
@@ -35,14 +35,14 @@ SecretText::~SecretText()
 
 bool SecretText::operator==(const SecretText& other) const
 {
-    return FSize == other.FSize && std::memcmp(CString(), other.CString(), FSize) == 0;
+    return size_ == other.size_ && std::memcmp(CString(), other.CString(), size_) == 0;
 }
 
 char* SecretText::MallocCopy() const
 {
-    auto* copy = static_cast<char*>(std::malloc(FSize + 1));
+    auto* copy = static_cast<char*>(std::malloc(size_ + 1));
     if (copy != nullptr)
-        std::memcpy(copy, CString(), FSize + 1);
+        std::memcpy(copy, CString(), size_ + 1);
     return copy;
 }
 
@@ -50,10 +50,10 @@ void SecretText::Wipe()
 {
     // explicit_bzero: a plain memset before the free may be left out by the
     // compiler.
-    if (FText)
-        ::explicit_bzero(FText.get(), FSize + 1);
-    FText.reset();
-    FSize = 0;
+    if (text_)
+        ::explicit_bzero(text_.get(), size_ + 1);
+    text_.reset();
+    size_ = 0;
 }
 
 } // namespace vantro

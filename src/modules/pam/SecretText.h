@@ -20,8 +20,8 @@ public:
     ~SecretText();
 
     // Zero-terminated.
-    const char* CString() const { return FText ? FText.get() : ""; }
-    std::size_t Size() const { return FSize; }
+    const char* CString() const { return text_ ? text_.get() : ""; }
+    std::size_t Size() const { return size_; }
     bool operator==(const SecretText& other) const;
 
     // A copy in memory from malloc, for a library that takes it over (PAM
@@ -31,8 +31,8 @@ public:
     void Wipe();
 
 private:
-    std::unique_ptr<char[]> FText;
-    std::size_t FSize = 0;
+    std::unique_ptr<char[]> text_;
+    std::size_t size_ = 0;
 };
 
 } // namespace vantro

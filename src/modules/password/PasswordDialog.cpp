@@ -7,26 +7,26 @@
 namespace vantro {
 
 PasswordDialog::PasswordDialog(PamAuthenticator& authenticator, std::uint64_t owner)
-    : OwnedDialog(owner), FAuthenticator(authenticator), FField(new PasswordField(this))
+    : OwnedDialog(owner), authenticator_(authenticator), field_(new PasswordField(this))
 {
     setWindowTitle(tr("Screen Saver"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Type your password to end the screen saver:"), this));
-    layout->addWidget(FField);
+    layout->addWidget(field_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &PasswordDialog::OkClick);
+    connect(buttons, &QDialogButtonBox::accepted, this, &PasswordDialog::Confirm);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    FField->setFocus();
+    field_->setFocus();
 }
 
 bool PasswordDialog::Check()
 {
-    const SecretText password = FField->TakeSecret();
-    return FAuthenticator.Authenticate(password);
+    const SecretText password = field_->TakeSecret();
+    return authenticator_.Authenticate(password);
 }
 
-void PasswordDialog::OkClick()
+void PasswordDialog::Confirm()
 {
     if (Check())
         accept();

@@ -17,16 +17,16 @@ class PasswordDialog : public OwnedDialog
 public:
     PasswordDialog(PamAuthenticator& authenticator, std::uint64_t owner);
 
-    PasswordField& Field() { return *FField; }
+    PasswordField& Field() { return *field_; }
 
     // Checks the password typed; the field is empty afterwards.
     bool Check();
 
 private:
-    void OkClick();
+    void Confirm();
 
-    PamAuthenticator& FAuthenticator;
-    PasswordField* FField;
+    PamAuthenticator& authenticator_;
+    PasswordField* field_;
 };
 
 } // namespace vantro

@@ -125,12 +125,12 @@ QDBusMessage CallScreenSaver(const QString& method, const QVariantList& argument
 
 PosixPlatform::PosixPlatform() : PosixPlatform(VANTRO_MODULE_DIR) {}
 
-PosixPlatform::PosixPlatform(std::string moduleFolder) : FModuleFolder(std::move(moduleFolder)) {}
+PosixPlatform::PosixPlatform(std::string moduleFolder) : moduleFolder_(std::move(moduleFolder)) {}
 
 PosixPlatform::~PosixPlatform()
 {
-    if (FLockFile >= 0)
-        ::close(FLockFile);
+    if (lockFile_ >= 0)
+        ::close(lockFile_);
 }
 
 std::string PosixPlatform::ExecutablePath() const
@@ -160,14 +160,14 @@ std::string PosixPlatform::TempFolder() const
 
 std::string PosixPlatform::SystemFolder() const
 {
-    return ModuleFolderFor(ExecutablePath(), FModuleFolder);
+    return ModuleFolderFor(ExecutablePath(), moduleFolder_);
 }
 
 bool PosixPlatform::AcquireSingleInstance(const std::string& name)
 {
     assert(!name.empty() && name.find('/') == std::string::npos &&
            "the single-instance name must be a plain file name");
-    if (FLockFile >= 0)
+    if (lockFile_ >= 0)
         return true;
     // The lock file lies in the private folder, so no other user can take
     // the name first. Where no lock can be made the engine runs unguarded,
@@ -184,7 +184,7 @@ bool PosixPlatform::AcquireSingleInstance(const std::string& name)
         ::close(fd);
         return !heldElsewhere;
     }
-    FLockFile = fd;
+    lockFile_ = fd;
     return true;
 }
 
@@ -238,7 +238,7 @@ void PosixPlatform::SetForegroundWindow(WindowHandle window)
 void PosixPlatform::SetScreenSaverRunning(bool running)
 {
     if (running) {
-        if (FInhibitCookie || !SessionBusKnown() || !QDBusConnection::sessionBus().isConnected())
+        if (inhibitCookie_ || !SessionBusKnown() || !QDBusConnection::sessionBus().isConnected())
             return;
         const QDBusMessage reply = CallScreenSaver(
             "Inhibit", {QStringLiteral("vantroscreen"), QStringLiteral("A screen saver is running")});
@@ -248,27 +248,27 @@ void PosixPlatform::SetScreenSaverRunning(bool running)
                 ? reply.arguments().front().toUInt(&converted)
                 : 0;
         if (converted)
-            FInhibitCookie = cookie;
+            inhibitCookie_ = cookie;
         return;
     }
-    if (!FInhibitCookie)
+    if (!inhibitCookie_)
         return;
-    CallScreenSaver("UnInhibit", {QVariant::fromValue(*FInhibitCookie)});
-    FInhibitCookie.reset();
+    CallScreenSaver("UnInhibit", {QVariant::fromValue(*inhibitCookie_)});
+    inhibitCookie_.reset();
 }
 
 int PosixPlatform::ShowCursor(bool show)
 {
-    const bool wasVisible = FCursorCount >= 0;
-    FCursorCount += show ? 1 : -1;
-    const bool visible = FCursorCount >= 0;
+    const bool wasVisible = cursorCount_ >= 0;
+    cursorCount_ += show ? 1 : -1;
+    const bool visible = cursorCount_ >= 0;
     if (visible != wasVisible && qGuiApp != nullptr) {
         if (visible)
             QGuiApplication::restoreOverrideCursor();
         else
             QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
     }
-    return FCursorCount;
+    return cursorCount_;
 }
 
 std::vector<Monitor> PosixPlatform::Monitors() const

@@ -43,10 +43,10 @@ public:
     std::optional<Rect> WindowRect(WindowHandle window) const override;
 
 private:
-    std::string FModuleFolder;
-    int FLockFile = -1;
-    std::optional<std::uint32_t> FInhibitCookie;
-    int FCursorCount = 0;
+    std::string moduleFolder_;
+    int lockFile_ = -1;
+    std::optional<std::uint32_t> inhibitCookie_;
+    int cursorCount_ = 0;
 };
 
 } // namespace vantro

@@ -5,10 +5,10 @@
 
 namespace vantro {
 
-enum class TMPModes {
-    mpNotReady,
-    mpStopped,
-    mpPlaying,
+enum class MediaPlayerMode {
+    NotReady,
+    Stopped,
+    Playing,
 };
 
 // What the music asks of the platform media player. Every operation may
@@ -23,7 +23,7 @@ public:
     virtual void Open() = 0;
     // Plays the opened file; its end comes as the player's notification.
     virtual void Play() = 0;
-    virtual TMPModes Mode() const = 0;
+    virtual MediaPlayerMode Mode() const = 0;
     // Milliseconds.
     virtual std::int64_t Position() const = 0;
     virtual std::int64_t Length() const = 0;

@@ -14,18 +14,18 @@ template <typename Function> bool Resolve(QLibrary& library, const char* name, F
 
 bool MpegDecoderLibrary::Load(const QString& pathOrName)
 {
-    FLibrary.setFileName(pathOrName);
-    if (!FLibrary.load())
+    library_.setFileName(pathOrName);
+    if (!library_.load())
         return false;
     // mpg123_init has been a no-op since 1.27 and a newer library may drop it.
     using InitFunction = int (*)();
-    if (InitFunction init = reinterpret_cast<InitFunction>(FLibrary.resolve("mpg123_init")))
+    if (InitFunction init = reinterpret_cast<InitFunction>(library_.resolve("mpg123_init")))
         init();
-    return Resolve(FLibrary, "mpg123_new", New) && Resolve(FLibrary, "mpg123_delete", Delete) &&
-           Resolve(FLibrary, "mpg123_param", Param) && Resolve(FLibrary, "mpg123_open", Open) &&
-           Resolve(FLibrary, "mpg123_close", Close) && Resolve(FLibrary, "mpg123_getformat", GetFormat) &&
-           Resolve(FLibrary, "mpg123_format_none", FormatNone) &&
-           Resolve(FLibrary, "mpg123_format", Format) && Resolve(FLibrary, "mpg123_read", Read);
+    return Resolve(library_, "mpg123_new", New) && Resolve(library_, "mpg123_delete", Delete) &&
+           Resolve(library_, "mpg123_param", Param) && Resolve(library_, "mpg123_open", Open) &&
+           Resolve(library_, "mpg123_close", Close) && Resolve(library_, "mpg123_getformat", GetFormat) &&
+           Resolve(library_, "mpg123_format_none", FormatNone) &&
+           Resolve(library_, "mpg123_format", Format) && Resolve(library_, "mpg123_read", Read);
 }
 
 } // namespace vantro

@@ -50,7 +50,7 @@ public:
     ReadFunction Read = nullptr;
 
 private:
-    QLibrary FLibrary;
+    QLibrary library_;
 };
 
 } // namespace vantro

@@ -24,18 +24,18 @@ public:
     MpegStream(const MpegStream&) = delete;
     MpegStream& operator=(const MpegStream&) = delete;
 
-    int SampleRate() const { return FRate; }
-    int Channels() const { return FChannels; }
+    int SampleRate() const { return rate_; }
+    int Channels() const { return channels_; }
 
     // Decodes up to size bytes into buffer; done tells how many came.
     // Called from one thread at a time.
     ReadResult Read(char* buffer, std::size_t size, std::size_t& done);
 
 private:
-    const MpegDecoderLibrary& FLibrary;
-    MpegDecoderLibrary::Handle* FHandle = nullptr;
-    int FRate = 0;
-    int FChannels = 0;
+    const MpegDecoderLibrary& library_;
+    MpegDecoderLibrary::Handle* handle_ = nullptr;
+    int rate_ = 0;
+    int channels_ = 0;
 };
 
 } // namespace vantro

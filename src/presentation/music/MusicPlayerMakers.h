@@ -2,7 +2,7 @@
 
 #include "presentation/music/MciPlayback.h"
 #include "presentation/music/MpegPlayback.h"
-#include "presentation/music/TMPEGPlayerSettings.h"
+#include "presentation/music/MpegPlayerSettings.h"
 
 #include <functional>
 #include <memory>
@@ -15,13 +15,13 @@ namespace vantro {
 // call into the player, so a handler may free the player that raised it.
 struct MusicPlayerMakers
 {
-    std::function<std::unique_ptr<MpegPlayback>(const TMPEGPlayerSettings& settings,
+    std::function<std::unique_ptr<MpegPlayback>(const MpegPlayerSettings& settings,
                                                 std::function<void()> onPlayEnd)>
         MakeMpegPlayer;
     std::function<std::unique_ptr<MciPlayback>(std::function<void()> onNotify)> MakeMciPlayer;
 };
 
-// TMPEGPlayer over libmpg123 and TMediaPlayer over Qt Multimedia.
+// MpegPlayer over libmpg123 and MediaPlayer over Qt Multimedia.
 MusicPlayerMakers RealMusicPlayers();
 
 } // namespace vantro

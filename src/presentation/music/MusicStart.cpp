@@ -6,7 +6,6 @@
 #include "package/StartupState.h"
 #include "raster/Random.h"
 
-
 namespace vantro {
 
 std::int32_t NextMusicIndex(std::int32_t current, std::int32_t count, bool randomMusic, bool loopMusic)
@@ -23,7 +22,7 @@ std::int32_t NextMusicIndex(std::int32_t current, std::int32_t count, bool rando
 
 namespace {
 
-void StartPackagedTrack(TMusicModule& music)
+void StartPackagedTrack(MusicModule& music)
 {
     music.MpegDecoderPath = ProvideMpegDecoder();
     music.MpegEndHandler = [&music] { StartMusic(music); };
@@ -40,7 +39,7 @@ void StartPackagedTrack(TMusicModule& music)
         music.PlayFile(entry);
 }
 
-void StartListedTracks(TMusicModule& music)
+void StartListedTracks(MusicModule& music)
 {
     std::vector<std::string>& list = SaverSettings.Music;
     for (std::size_t i = list.size(); i-- > 0;) {
@@ -53,7 +52,7 @@ void StartListedTracks(TMusicModule& music)
 
 } // namespace
 
-void StartMusic(TMusicModule& music)
+void StartMusic(MusicModule& music)
 {
     if (!SaverSettings.PlayMusic || SaverSettings.Music.empty())
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/music/TMusicModule.h"
+#include "presentation/music/MusicModule.h"
 
 #include <cstdint>
 
@@ -22,6 +22,6 @@ std::int32_t NextMusicIndex(std::int32_t current, std::int32_t count, bool rando
 // extracted) here, just before it plays, and every end of a track comes back
 // here; without one, the whole list is resolved once and handed to the
 // module, which chooses for itself. Never throws.
-void StartMusic(TMusicModule& music);
+void StartMusic(MusicModule& music);
 
 } // namespace vantro

@@ -6,19 +6,19 @@
 namespace vantro {
 
 PcmQueue::PcmQueue(std::size_t capacity, std::size_t frameBytes)
-    : FCapacity(capacity), FFrameBytes(frameBytes)
+    : capacity_(capacity), frameBytes_(frameBytes)
 {
 }
 
 bool PcmQueue::Write(const char* data, std::size_t size)
 {
     while (size > 0) {
-        std::unique_lock lock(FMutex);
-        FSpace.wait(lock, [&] { return FAborted || FSamples.size() < FCapacity; });
-        if (FAborted)
+        std::unique_lock lock(mutex_);
+        space_.wait(lock, [&] { return aborted_ || samples_.size() < capacity_; });
+        if (aborted_)
             return false;
-        const std::size_t chunk = std::min(size, FCapacity - FSamples.size());
-        FSamples.insert(FSamples.end(), data, data + chunk);
+        const std::size_t chunk = std::min(size, capacity_ - samples_.size());
+        samples_.insert(samples_.end(), data, data + chunk);
         data += chunk;
         size -= chunk;
     }
@@ -27,44 +27,44 @@ bool PcmQueue::Write(const char* data, std::size_t size)
 
 void PcmQueue::Finish()
 {
-    const std::lock_guard lock(FMutex);
-    FFinished = true;
+    const std::lock_guard lock(mutex_);
+    finished_ = true;
 }
 
 void PcmQueue::Abort()
 {
     {
-        const std::lock_guard lock(FMutex);
-        FAborted = true;
+        const std::lock_guard lock(mutex_);
+        aborted_ = true;
     }
-    FSpace.notify_all();
+    space_.notify_all();
 }
 
 bool PcmQueue::Drained() const
 {
-    const std::lock_guard lock(FMutex);
-    return FFinished && FSamples.size() < FFrameBytes;
+    const std::lock_guard lock(mutex_);
+    return finished_ && samples_.size() < frameBytes_;
 }
 
 qint64 PcmQueue::bytesAvailable() const
 {
-    const std::lock_guard lock(FMutex);
-    return qint64(FSamples.size()) + QIODevice::bytesAvailable();
+    const std::lock_guard lock(mutex_);
+    return qint64(samples_.size()) + QIODevice::bytesAvailable();
 }
 
 qint64 PcmQueue::readData(char* data, qint64 maxSize)
 {
-    const std::size_t wanted = std::size_t(maxSize) / FFrameBytes * FFrameBytes;
+    const std::size_t wanted = std::size_t(maxSize) / frameBytes_ * frameBytes_;
     std::size_t taken = 0;
     {
-        const std::lock_guard lock(FMutex);
-        taken = std::min(FSamples.size(), wanted) / FFrameBytes * FFrameBytes;
-        if (taken == 0 && (FFinished || FAborted))
+        const std::lock_guard lock(mutex_);
+        taken = std::min(samples_.size(), wanted) / frameBytes_ * frameBytes_;
+        if (taken == 0 && (finished_ || aborted_))
             return 0;
-        std::copy_n(FSamples.begin(), taken, data);
-        FSamples.erase(FSamples.begin(), FSamples.begin() + std::ptrdiff_t(taken));
+        std::copy_n(samples_.begin(), taken, data);
+        samples_.erase(samples_.begin(), samples_.begin() + std::ptrdiff_t(taken));
     }
-    FSpace.notify_all();
+    space_.notify_all();
     if (taken > 0)
         return qint64(taken);
     std::memset(data, 0, wanted);

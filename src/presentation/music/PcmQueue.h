@@ -39,13 +39,13 @@ protected:
     qint64 writeData(const char* data, qint64 maxSize) override;
 
 private:
-    const std::size_t FCapacity;
-    const std::size_t FFrameBytes;
-    mutable std::mutex FMutex;
-    std::condition_variable FSpace;
-    std::deque<char> FSamples;
-    bool FFinished = false;
-    bool FAborted = false;
+    const std::size_t capacity_;
+    const std::size_t frameBytes_;
+    mutable std::mutex mutex_;
+    std::condition_variable space_;
+    std::deque<char> samples_;
+    bool finished_ = false;
+    bool aborted_ = false;
 };
 
 } // namespace vantro

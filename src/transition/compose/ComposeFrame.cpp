@@ -57,7 +57,7 @@ void ComposeThroughTable(FrameState& state, FrameOutput& output, const EffectTab
     if (state.progress >= 100) {
         Draw(state.screen, 0, 0, state.picture);
     } else if (state.progress > 0) {
-        if (const TEffectRoutine routine = effects[state.style].Routine)
+        if (const EffectRoutine routine = effects[state.style].Routine)
             routine(state.screen, state.picture, rect, state.step, state.progress);
     }
     output.InvalidatePictureRect(rect);

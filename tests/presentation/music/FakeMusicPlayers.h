@@ -24,7 +24,7 @@ struct FakeMusicPlayers
     std::function<void()> mciNotify;
     std::size_t tracksEnded = 0;
     // What the media player reports to the poll.
-    TMPModes mciMode = TMPModes::mpPlaying;
+    MediaPlayerMode mciMode = MediaPlayerMode::Playing;
     bool mciFailed = false;
 
     MusicPlayerMakers Makers();
@@ -42,60 +42,60 @@ struct FakeMusicPlayers
 class FakeMpegPlayer : public MpegPlayback
 {
 public:
-    explicit FakeMpegPlayer(FakeMusicPlayers& log) : FLog(log) { ++FLog.livePlayers; }
-    ~FakeMpegPlayer() override { --FLog.livePlayers; }
+    explicit FakeMpegPlayer(FakeMusicPlayers& log) : log_(log) { ++log_.livePlayers; }
+    ~FakeMpegPlayer() override { --log_.livePlayers; }
     void Initialize() override
     {
-        if (FLog.failLibraryLoad)
+        if (log_.failLibraryLoad)
             throw std::runtime_error("Can't load MPEG library");
-        FLoaded = true;
+        loaded_ = true;
     }
-    void SetStreamName(const std::string& fileName) override { FName = fileName; }
+    void SetStreamName(const std::string& fileName) override { name_ = fileName; }
     void Open() override
     {
-        if (!FLoaded)
+        if (!loaded_)
             throw std::runtime_error("Can't load MPEG library");
     }
     void Play() override
     {
-        FPlaying = true;
-        FLog.played.push_back("mpeg " + FName);
+        playing_ = true;
+        log_.played.push_back("mpeg " + name_);
     }
-    bool IsPlaying() const override { return FPlaying; }
-    void Stop() override { FPlaying = false; }
+    bool IsPlaying() const override { return playing_; }
+    void Stop() override { playing_ = false; }
     void Close() override {}
 
 private:
-    FakeMusicPlayers& FLog;
-    std::string FName;
-    bool FLoaded = false;
-    bool FPlaying = false;
+    FakeMusicPlayers& log_;
+    std::string name_;
+    bool loaded_ = false;
+    bool playing_ = false;
 };
 
 class FakeMciPlayer : public MciPlayback
 {
 public:
-    explicit FakeMciPlayer(FakeMusicPlayers& log) : FLog(log) { ++FLog.livePlayers; }
-    ~FakeMciPlayer() override { --FLog.livePlayers; }
+    explicit FakeMciPlayer(FakeMusicPlayers& log) : log_(log) { ++log_.livePlayers; }
+    ~FakeMciPlayer() override { --log_.livePlayers; }
     void Close() override {}
-    void SetFileName(const std::string& fileName) override { FName = fileName; }
+    void SetFileName(const std::string& fileName) override { name_ = fileName; }
     void Open() override {}
-    void Play() override { FLog.played.push_back("mci " + FName); }
-    TMPModes Mode() const override { return FLog.mciMode; }
+    void Play() override { log_.played.push_back("mci " + name_); }
+    MediaPlayerMode Mode() const override { return log_.mciMode; }
     std::int64_t Position() const override { return 0; }
     std::int64_t Length() const override { return 1000; }
-    bool Failed() const override { return FLog.mciFailed; }
+    bool Failed() const override { return log_.mciFailed; }
     void Stop() override {}
 
 private:
-    FakeMusicPlayers& FLog;
-    std::string FName;
+    FakeMusicPlayers& log_;
+    std::string name_;
 };
 
 inline MusicPlayerMakers FakeMusicPlayers::Makers()
 {
     MusicPlayerMakers makers;
-    makers.MakeMpegPlayer = [this](const TMPEGPlayerSettings&, std::function<void()> onPlayEnd) {
+    makers.MakeMpegPlayer = [this](const MpegPlayerSettings&, std::function<void()> onPlayEnd) {
         ++mpegPlayersMade;
         mpegEnd = std::move(onPlayEnd);
         return std::make_unique<FakeMpegPlayer>(*this);

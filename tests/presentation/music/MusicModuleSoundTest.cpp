@@ -2,7 +2,7 @@
 #include "SoundServer.h"
 
 #include "package/MusicPlayerChoice.h"
-#include "presentation/music/TMusicModule.h"
+#include "presentation/music/MusicModule.h"
 #include "support/HeardTones.h"
 #include "support/ToneFiles.h"
 
@@ -31,7 +31,7 @@ protected:
         return paths;
     }
 
-    TMusicModule music{RealMusicPlayers()};
+    MusicModule music{RealMusicPlayers()};
 };
 
 TEST_F(MusicModuleSound, TracksThroughBothPlayersFollowEachOtherInOrderThenSilence)

@@ -79,7 +79,7 @@ protected:
 
     QTemporaryDir folder;
     FakeMusicPlayers players;
-    TMusicModule music{players.Makers()};
+    MusicModule music{players.Makers()};
 };
 
 TEST(NextMusicIndex, InListOrder)
@@ -179,7 +179,7 @@ TEST_F(MusicStart, WithoutAPackageTheModuleChoosesAndMissingTracksAreDropped)
     EXPECT_EQ(SaverSettings.Music[1], ExeFolder + "sample/two.wav") << "resolved in place";
 
     players.EndTrack(); // the MPEG player's end: PlayNext
-    players.mciMode = TMPModes::mpStopped;
+    players.mciMode = MediaPlayerMode::Stopped;
     music.PollMciEnd(); // the media player's end, as the poll sees it
     players.EndTrack();
     EXPECT_EQ(Played(), (Tracks{"mpeg one.mp3", "mci two.wav", "mpeg three.mp3"}));
@@ -217,7 +217,7 @@ TEST_F(MusicStart, AFailedMediaPlayerTrackEndsTheMusic)
     Beside("two.wav");
     StartMusic(music);
     players.mciFailed = true;
-    players.mciMode = TMPModes::mpStopped;
+    players.mciMode = MediaPlayerMode::Stopped;
     music.PollMciEnd();
     EXPECT_EQ(Played(), (Tracks{"mci one.wav"}));
     EXPECT_FALSE(music.MciPollTimer()->isActive());
@@ -236,7 +236,7 @@ TEST_F(MusicStart, TheMp3ChoiceAndTheExtensionPickThePlayer)
           Case{"d.mp3", true, "mci"}, Case{"e.wav", false, "mci"}, Case{"f.mp3.wav", false, "mci"},
           Case{"mp3", false, "mci"}, Case{"g.flac", true, "mci"}}) {
         FakeMusicPlayers fresh;
-        TMusicModule module(fresh.Makers());
+        MusicModule module(fresh.Makers());
         UseMciForMp3 = c.useMci;
         const std::string path = ExeFolder + c.file;
         Touch(path);

@@ -1,5 +1,5 @@
 // The module's own choice of the next track, in every order and loop setting.
-#include "presentation/music/TMyMusicSet.h"
+#include "presentation/music/MusicPlaylist.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 namespace vantro::test {
 namespace {
 
-TMyMusicSet Fresh(bool randomOrder, bool loop, std::vector<std::string> list = {"a", "b", "c"})
+MusicPlaylist Fresh(bool randomOrder, bool loop, std::vector<std::string> list = {"a", "b", "c"})
 {
-    TMyMusicSet set;
+    MusicPlaylist set;
     set.Playlist = std::move(list);
     set.RandomOrder = randomOrder;
     set.Loop = loop;
@@ -18,7 +18,7 @@ TMyMusicSet Fresh(bool randomOrder, bool loop, std::vector<std::string> list = {
 }
 
 // The tracks chosen by up to `calls` selections, "" where the music ended.
-std::vector<std::string> Choices(TMyMusicSet& set, int calls)
+std::vector<std::string> Choices(MusicPlaylist& set, int calls)
 {
     std::vector<std::string> chosen;
     for (int i = 0; i < calls; ++i) {
@@ -30,21 +30,21 @@ std::vector<std::string> Choices(TMyMusicSet& set, int calls)
 
 TEST(SelectNext, InListOrderEachTrackOnceThenTheEnd)
 {
-    TMyMusicSet set = Fresh(false, false);
+    MusicPlaylist set = Fresh(false, false);
     EXPECT_EQ(Choices(set, 4), (std::vector<std::string>{"a", "b", "c", ""}));
     EXPECT_EQ(set.Index, -1);
 }
 
 TEST(SelectNext, InListOrderWithLoopStartsAgainAtTheFirst)
 {
-    TMyMusicSet set = Fresh(false, true);
+    MusicPlaylist set = Fresh(false, true);
     EXPECT_EQ(Choices(set, 7), (std::vector<std::string>{"a", "b", "c", "a", "b", "c", "a"}));
 }
 
 TEST(SelectNext, AtRandomWithoutLoopDrawsAsManyTracksAsTheListHolds)
 {
     for (int round = 0; round < 50; ++round) {
-        TMyMusicSet set = Fresh(true, false);
+        MusicPlaylist set = Fresh(true, false);
         const std::vector<std::string> chosen = Choices(set, 4);
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(chosen[i] == "a" || chosen[i] == "b" || chosen[i] == "c") << chosen[i];
@@ -55,7 +55,7 @@ TEST(SelectNext, AtRandomWithoutLoopDrawsAsManyTracksAsTheListHolds)
 
 TEST(SelectNext, AtRandomWithLoopNeverEndsAndRepeats)
 {
-    TMyMusicSet set = Fresh(true, true);
+    MusicPlaylist set = Fresh(true, true);
     std::multiset<std::string> drawn;
     for (const std::string& track : Choices(set, 300))
         drawn.insert(track);
@@ -67,13 +67,13 @@ TEST(SelectNext, AtRandomWithLoopNeverEndsAndRepeats)
 TEST(SelectNext, NoListOrAnEmptyOneChoosesNothing)
 {
     for (const bool randomOrder : {false, true}) {
-        TMyMusicSet missing;
+        MusicPlaylist missing;
         missing.RandomOrder = randomOrder;
         missing.CurrentFile = "old";
         SelectNext(missing);
         EXPECT_EQ(missing.CurrentFile, "");
 
-        TMyMusicSet empty = Fresh(randomOrder, true, {});
+        MusicPlaylist empty = Fresh(randomOrder, true, {});
         SelectNext(empty);
         EXPECT_EQ(empty.CurrentFile, "");
     }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "raster/Random.h"
+#include "transition/TransitionControl.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vantro {
+
+// The slideshow: one transition control that fills its owner window, and a
+// timer that, on each tick, takes the next entry of the picture list,
+// resolves and loads it, draws a style from the allowed set and starts the
+// transition. The control reports the end of each transition, and the timer
+// then waits ImageInterval seconds for the next tick. A splash picture, when
+// the settings name one, comes first and without an effect.
+//
+// The control belongs to the owner window (it goes with it); the runner owns
+// only its timer. Everything runs on the GUI thread.
+class Slideshow
+{
+public:
+    // Builds the control inside owner and starts the timer: the first
+    // picture comes 100 ms later. An error half-way is swallowed and leaves a
+    // half-built runner (Control() may then be null).
+    Slideshow(QWidget& owner, bool preview);
+    ~Slideshow();
+    Slideshow(const Slideshow&) = delete;
+    Slideshow& operator=(const Slideshow&) = delete;
+
+    // What the owner window reaches: it stops both before freeing the runner,
+    // and restarts the control's transition when it is shown again.
+    TransitionControl* Control() const { return control_; }
+    QTimer& Timer() { return timer_; }
+
+    // The timer's handler: one cycle, the next picture and its transition.
+    void Tick();
+
+    // The picture being shown, as resolved, and its place in the list.
+    const std::string& CurrentFile() const { return currentFile_; }
+    int Index() const { return index_; }
+
+    // A draw below n (0 to n - 1) for the picture order and the style; the
+    // process's generator unless a test puts its own in.
+    std::function<int(int)> RandomDraw = Random;
+
+private:
+    void ApplySettings();
+    void TransitionComplete();
+    bool SplashPending();
+    void NextPicture();
+    void SetCaption();
+    void LoadScrambled();
+    void StartTransition();
+    void RetryWhileNothingShown();
+    // The style for the picture now loaded: from its own allowed set in the
+    // "effects" section, else from the global one.
+    std::uint8_t ChooseStyle();
+
+    QPointer<TransitionControl> control_;
+    QTimer timer_;
+    std::string currentFile_;
+    int index_ = -1;
+    bool preview_ = false;
+    bool firstTick_ = true;
+};
+
+} // namespace vantro

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "presentation/music/MusicPlayerMakers.h"
+#include "presentation/music/MusicPlaylist.h"
+
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vantro {
+
+// Plays music files one after another: MP3 files through the MPEG player,
+// every other file (and MP3 files too with UseMciForMp3) through the media
+// player. Players are made on the first track that needs them and kept until
+// StopMusic frees them. Everything runs on the user-interface thread, and no
+// player error ever leaves the module: a track that fails is silence.
+class MusicModule
+{
+public:
+    explicit MusicModule(MusicPlayerMakers makers);
+    ~MusicModule();
+    MusicModule(const MusicModule&) = delete;
+    MusicModule& operator=(const MusicModule&) = delete;
+
+    // Takes a copy of the list and the two flags, reseeds the process's
+    // generator and starts from before the first track.
+    void SetPlaylist(const std::vector<std::string>& list, bool randomOrder, bool loop);
+    // Plays that one file; the play list is emptied, so nothing follows it
+    // from here.
+    void PlayFile(const std::string& fileName);
+    // Plays the next track that SelectNext chooses, if any.
+    void PlayNext();
+    // Stops both players and, with freePlayers, frees them.
+    void StopMusic(bool freePlayers);
+    // The media player's end watch, every 800 ms while a track plays there.
+    void PollMciEnd();
+
+    // Given to every new MPEG player as its end-of-track event; PlayNext
+    // unless changed.
+    std::function<void()> MpegEndHandler;
+    // Given to every new media player as its notification; nothing unless
+    // changed.
+    std::function<void()> MciNotifyHandler;
+    // The decoder library that new MPEG players load; empty for the system's.
+    std::string MpegDecoderPath;
+
+    const MusicPlaylist& MusicSet() const { return musicSet_; }
+    bool HasMpegPlayer() const { return mpegPlayer_ != nullptr; }
+    bool HasMciPlayer() const { return mciPlayer_ != nullptr; }
+    // Null until the first media player was made.
+    const QTimer* MciPollTimer() const { return mciPollTimer_.get(); }
+
+private:
+    void PlayCurrentFile();
+    void PlayMpeg(const std::string& fileName);
+    void PlayMci(const std::string& fileName);
+
+    const MusicPlayerMakers makers_;
+    MusicPlaylist musicSet_;
+    std::unique_ptr<MpegPlayback> mpegPlayer_;
+    std::unique_ptr<MciPlayback> mciPlayer_;
+    std::unique_ptr<QTimer> mciPollTimer_;
+};
+
+// The saver's one music module, with the real players; made on first use and
+// freed, with any player it still has, when the application ends.
+MusicModule& SaverMusic();
+
+} // namespace vantro

@@ -1,0 +1,66 @@
+#include "transition/PictureHolder.h"
+
+#include "transition/BitmapImage.h"
+
+#include <utility>
+
+namespace vantro {
+
+const Bitmap& PictureHolder::AsBitmap() const
+{
+    if (!bitmap_)
+        bitmap_ = BitmapFromImage(image_);
+    return *bitmap_;
+}
+
+void PictureHolder::Assign(const QImage& image)
+{
+    image_ = image;
+    bitmap_.reset();
+    Changed();
+}
+
+const QImage& PictureHolder::Graphic() const
+{
+    // The image gets its own pixels: a wrapper over the bitmap would dangle
+    // in any copy of it that outlives the next change.
+    if (image_.isNull() && bitmap_)
+        image_ = WrapBitmap(*bitmap_).copy();
+    return image_;
+}
+
+void PictureHolder::Assign(Bitmap bitmap)
+{
+    image_ = QImage();
+    if (bitmap.IsEmpty())
+        bitmap_.reset();
+    else
+        bitmap_ = std::move(bitmap);
+    Changed();
+}
+
+void PictureHolder::Assign(const PictureHolder& source)
+{
+    if (&source == this)
+        return;
+    image_ = source.image_;
+    bitmap_.reset();
+    if (source.bitmap_)
+        bitmap_ = source.bitmap_->Clone();
+    Changed();
+}
+
+void PictureHolder::Clear()
+{
+    image_ = QImage();
+    bitmap_.reset();
+    Changed();
+}
+
+void PictureHolder::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+} // namespace vantro
