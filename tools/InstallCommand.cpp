@@ -21,11 +21,11 @@ SaverInstaller ForThisUser()
 
 int RunInstall(const std::vector<std::string>& args)
 {
-    const ToolArgs parsed(args, {"--name"});
+    const ToolArgs parsed(args, {"name"});
     if (parsed.Positional().size() != 1)
         throw UsageError("expected exactly one SAVER");
     const std::string& saver = parsed.Positional().front();
-    const std::string name = parsed.Value("--name", DefaultSaverName(saver));
+    const std::string name = parsed.Value("name", DefaultSaverName(saver));
     const std::string installed = ForThisUser().Install(saver, name);
     std::printf("installed \"%s\" as %s\n", name.c_str(), installed.c_str());
     return 0;
