@@ -54,6 +54,11 @@ TEST_F(InstallCommand, InstallsUnderTheFileNameInTheUsersDataFolderAndUninstalls
     EXPECT_TRUE(QDir(Path("data/vantroscreen/savers")).isEmpty());
     EXPECT_TRUE(QDir(Path("data/applications/screensavers")).isEmpty());
     EXPECT_TRUE(QDir(Path("home")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    const auto named = RunTool({"install", Path("Holiday.scr"), "--name", "Ann's show"}, environment);
+    ASSERT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_TRUE(QFile::exists(Path("data/vantroscreen/savers/Ann's show.scr")));
+    EXPECT_EQ(RunTool({"uninstall", "Ann's show"}, environment).exitCode, 0);
 }
 
 TEST_F(InstallCommand, SaysInOneLineWhatIsWrong)
