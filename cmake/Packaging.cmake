@@ -1,8 +1,12 @@
 # Installing and packaging: the engine and tool in bin/, the password modules
 # in the module folder below the prefix, the PAM service where the system reads
-# it, and the description xscreensaver shows for the engine.
+# it, and the description xscreensaver shows for the engine where xscreensaver
+# reads it: Debian's xscreensaver looks in /usr/share/xscreensaver/config only,
+# whatever the prefix.
+set(VANTRO_XSCREENSAVER_CONFIG_DIR "/usr/share/xscreensaver/config" CACHE PATH
+    "Folder xscreensaver reads the descriptions of its hacks from")
 install(FILES "${PROJECT_SOURCE_DIR}/share/xscreensaver/vantroscreen.xml"
-  DESTINATION share/xscreensaver/config)
+  DESTINATION "${VANTRO_XSCREENSAVER_CONFIG_DIR}")
 
 # A Debian package: `cpack -G DEB` in a build configured for the prefix /usr
 # (scripts/package). Its dependencies are what the engine loads at run time:

@@ -13,5 +13,7 @@ int RunFrame(const std::vector<std::string>& args);
 int RunLoad(const std::vector<std::string>& args);
 int RunPack(const std::vector<std::string>& args);
 int RunBench(const std::vector<std::string>& args);
+int RunInstall(const std::vector<std::string>& args);
+int RunUninstall(const std::vector<std::string>& args);
 
 } // namespace vantro::tool

@@ -32,6 +32,8 @@ const Command kCommands[] = {
      "[--caption TEXT] [--caption-position N] --out F"},
     {"pack", RunPack, "pack --engine E --settings INI --out SAVER [--blob FILE]... [--raw-blob FILE]..."},
     {"bench", RunBench, "bench [--size WxH] [--step S] [--styles LIST] [--frames N]"},
+    {"install", RunInstall, "install SAVER [--name NAME]"},
+    {"uninstall", RunUninstall, "uninstall NAME"},
 };
 
 void PrintUsage()

@@ -1,6 +1,7 @@
 // A full-screen run hosted by a screen-saver program: inside the window the
 // host names in XSCREENSAVER_WINDOW, ended by the host.
 #include "PackedSaver.h"
+#include "Unprivileged.h"
 #include "support/XvfbSession.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -86,40 +84,6 @@ TEST_F(HostedRun, DrawsInTheHostsWindowTakesNoInputAndEndsWithTheWindow)
     EXPECT_EQ(run.exitCode(), 0);
     EXPECT_TRUE(FilesIn(workFolder).isEmpty()) << FilesIn(workFolder).join(' ').toStdString();
 }
-
-// Runs a program as an unprivileged user when this test runs as root, as
-// xscreensaver refuses to run hacks for root.
-class Unprivileged
-{
-public:
-    Unprivileged()
-    {
-        if (::geteuid() != 0)
-            return;
-        if (QStandardPaths::findExecutable("setpriv").isEmpty())
-            reason = "running as root and setpriv is missing";
-    }
-    QString reason;
-    bool AsRoot() const { return ::geteuid() == 0; }
-
-    void Start(QProcess& process, const QString& program, const QStringList& args) const
-    {
-        if (!AsRoot()) {
-            process.start(program, args);
-            return;
-        }
-        process.start("setpriv",
-                      QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", program} + args);
-    }
-
-    // Hands a file or folder to that user.
-    void Give(const QString& path) const
-    {
-        if (AsRoot()) {
-            EXPECT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0) << path.toStdString();
-        }
-    }
-};
 
 TEST_F(HostedRun, UnderTheRealXScreenSaverShowsThePictureAndEndsOnDeactivate)
 {

@@ -47,7 +47,8 @@ TEST_F(Installed, PutsEachFileWhereItIsLookedFor)
         "/opt/vantro/bin/vantroscreen",
         "/opt/vantro/lib/vantroscreen/mpr.so",
         "/opt/vantro/lib/vantroscreen/password.so",
-        "/opt/vantro/share/xscreensaver/config/vantroscreen.xml",
+        "/usr/libexec/xscreensaver/vantroscreen-saver",
+        "/usr/share/xscreensaver/config/vantroscreen.xml",
     };
     EXPECT_EQ(files, expected);
 
@@ -90,6 +91,7 @@ TEST_F(Installed, TheDebianPackageHoldsTheSameFilesAndRunTimeDependencies)
         "/usr/bin/vantroscreen",
         "/usr/lib/vantroscreen/mpr.so",
         "/usr/lib/vantroscreen/password.so",
+        "/usr/libexec/xscreensaver/vantroscreen-saver",
         "/usr/share/xscreensaver/config/vantroscreen.xml",
     };
     EXPECT_EQ(files, expected);

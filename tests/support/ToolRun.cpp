@@ -12,11 +12,12 @@ QString BuildDir()
     return QStringLiteral(VANTRO_TEST_BUILD_DIR);
 }
 
-ToolRun RunTool(const QStringList& arguments)
+ToolRun RunTool(const QStringList& arguments, const QProcessEnvironment& extra)
 {
     static const QTemporaryDir runtime;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.insert(extra);
     const QString tool = BuildDir() + "/vantro-tool";
     QProcess process;
     process.setProcessEnvironment(environment);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +20,8 @@ struct ToolRun
 };
 
 // Runs the built vantro-tool as outside checks run it. It gets a private
-// runtime folder, so that its standard error holds only what it says itself.
-ToolRun RunTool(const QStringList& arguments);
+// runtime folder, so that its standard error holds only what it says itself,
+// and the variables of environment over the test's own.
+ToolRun RunTool(const QStringList& arguments, const QProcessEnvironment& environment = {});
 
 } // namespace vantro::test

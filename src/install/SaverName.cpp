@@ -1,0 +1,49 @@
+#include "install/SaverName.h"
+
+namespace vantro {
+
+namespace {
+
+// The characters a name and a path share a refusal for.
+std::string CharacterProblem(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            return "holds a control character (a line break, a tab...)";
+        if (c == '\\')
+            return "holds a backslash";
+        if (c == '%')
+            return "holds a '%'";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string DefaultSaverName(const std::string& saverPath)
+{
+    const std::string fileName = saverPath.substr(saverPath.find_last_of('/') + 1);
+    const std::size_t dot = fileName.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+}
+
+std::string SaverNameProblem(std::string_view name)
+{
+    if (name.empty())
+        return "is empty";
+    if (name.front() == '.')
+        return "starts with a '.'";
+    if (name.find('/') != std::string_view::npos)
+        return "holds a '/'";
+    if (name.find('"') != std::string_view::npos)
+        return "holds a '\"'";
+    return CharacterProblem(name);
+}
+
+std::string InstallPathProblem(std::string_view path)
+{
+    return CharacterProblem(path);
+}
+
+} // namespace vantro

@@ -1,0 +1,43 @@
+// vantro-tool install SAVER [--name NAME] / vantro-tool uninstall NAME: a saver
+// for the user who runs it, where the desktop's screen savers find it.
+#include "Commands.h"
+#include "ToolArgs.h"
+
+#include "install/SaverInstaller.h"
+#include "install/SaverName.h"
+
+#include <cstdio>
+
+namespace vantro::tool {
+
+namespace {
+
+SaverInstaller ForThisUser()
+{
+    return SaverInstaller(InstallLayout::ForCurrentUser(VANTRO_SAVER_LAUNCHER));
+}
+
+} // namespace
+
+int RunInstall(const std::vector<std::string>& args)
+{
+    const ToolArgs parsed(args, {"name"});
+    if (parsed.Positional().size() != 1)
+        throw UsageError("expected exactly one SAVER");
+    const std::string& saver = parsed.Positional().front();
+    const std::string name = parsed.Value("name", DefaultSaverName(saver));
+    const std::string installed = ForThisUser().Install(saver, name);
+    std::printf("installed \"%s\" as %s\n", name.c_str(), installed.c_str());
+    return 0;
+}
+
+int RunUninstall(const std::vector<std::string>& args)
+{
+    const ToolArgs parsed(args, {});
+    if (parsed.Positional().size() != 1)
+        throw UsageError("expected exactly one NAME");
+    ForThisUser().Uninstall(parsed.Positional().front());
+    return 0;
+}
+
+} // namespace vantro::tool
