@@ -12,6 +12,7 @@ int RunSettings(const std::vector<std::string>& args);
 int RunFrame(const std::vector<std::string>& args);
 int RunLoad(const std::vector<std::string>& args);
 int RunPack(const std::vector<std::string>& args);
+int RunMake(const std::vector<std::string>& args);
 int RunBench(const std::vector<std::string>& args);
 int RunInstall(const std::vector<std::string>& args);
 int RunUninstall(const std::vector<std::string>& args);

@@ -1,21 +1,29 @@
-// vantro-tool settings FILE: what the engine reads from a settings file.
+// vantro-tool settings FILE: what the engine reads from a settings file;
+// settings --check FILE: what it would read differently from what was meant.
 #include "Commands.h"
 #include "ToolArgs.h"
 
+#include "builder/SaverReader.h"
+#include "builder/SettingsCheck.h"
+#include "builder/SettingsReference.h"
 #include "package/SaverSettings.h"
 #include "package/SettingFields.h"
+#include "package/TextFile.h"
 
 #include <cstdio>
 
 namespace vantro::tool {
 
-int RunSettings(const std::vector<std::string>& args)
-{
-    const ToolArgs parsed(args, {});
-    if (parsed.Positional().size() != 1)
-        throw UsageError("expected exactly one settings FILE");
-    const std::string& path = parsed.Positional().front();
+namespace {
 
+void Print(const std::string& text)
+{
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        throw ToolFailure("cannot write the output");
+}
+
+int PrintSettings(const std::string& path)
+{
     // The engine shrugs off a missing file (all defaults); here it is
     // almost certainly a mistyped name, so say so.
     IniDocument file;
@@ -33,9 +41,56 @@ int RunSettings(const std::vector<std::string>& args)
         out += FormatSettingValue(settings, field);
         out += '\n';
     }
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
-        throw ToolFailure("cannot write the output");
+    Print(out);
     return 0;
+}
+
+int CheckSettingsFile(const std::string& path)
+{
+    std::string bytes;
+    if (const std::error_code error = ReadFileBytes(path, bytes))
+        throw ToolFailure("cannot read " + path + ": " + error.message());
+    // A saver is checked by the settings its package holds.
+    bool fromPackage = false;
+    IniDocument file;
+    try {
+        file = ReadSaverSettings(path, fromPackage);
+    } catch (const std::runtime_error&) {
+        fromPackage = false;
+    }
+    std::vector<std::string> findings;
+    if (!fromPackage) {
+        if (const std::string reason = NotSettingsReason(bytes); !reason.empty()) {
+            Print(path + ": not a settings file: " + reason + "\n");
+            return 1;
+        }
+        file.SetText(bytes);
+    }
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+    std::string out;
+    for (const std::string& finding : CheckSettings(file, SaverMediaLookup(file, fromPackage, folder)))
+        out += path + ": " + finding + "\n";
+    Print(out);
+    return out.empty() ? 0 : 1;
+}
+
+} // namespace
+
+int RunSettings(const std::vector<std::string>& args)
+{
+    const ToolArgs parsed(args, {}, {"check", "reference"});
+    // The settings reference (docs/settings.md) is made from the field table.
+    if (parsed.Has("reference")) {
+        if (!parsed.Positional().empty())
+            throw UsageError("--reference takes no FILE");
+        Print(SettingsReference());
+        return 0;
+    }
+    if (parsed.Positional().size() != 1)
+        throw UsageError("expected exactly one settings FILE");
+    const std::string& path = parsed.Positional().front();
+    return parsed.Has("check") ? CheckSettingsFile(path) : PrintSettings(path);
 }
 
 } // namespace vantro::tool

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -21,11 +22,50 @@ struct Command
     const char* name;
     int (*run)(const std::vector<std::string>&);
     const char* usage;
+    // What `COMMAND --help` adds to the usage line.
+    const char* details = nullptr;
 };
 
+constexpr const char* kMakeDetails =
+    "  Makes a saver from pictures and folders (walked recursively, sorted by path), checking each\n"
+    "  picture with the engine's loader; a picture it cannot read is named and skipped.\n"
+    "  --title T             the saver's title (default: the SAVER file's name)\n"
+    "  --music FILE          a track to play (MP3, or what the desktop's media player plays); repeatable\n"
+    "  --interval S          seconds each picture stays, 1 to 1000 (default 3)\n"
+    "  --speed N             transition speed, 1 fastest to 5 slowest (default 3)\n"
+    "  --order O             in-order, shuffle (default) or random (each picture once per round)\n"
+    "  --size M              fit (shrink larger pictures, the default), original or stretch\n"
+    "  --styles LIST|all     transition styles from 1 to 150, as in 1-20,118 (default all; see `styles`)\n"
+    "  --captions C          none (default), name (the file name without extension), date (the day the\n"
+    "                        photo was taken, from its Exif data), or FILE: a text file of lines\n"
+    "                        NAME<TAB>CAPTION, NAME being a picture's file name or its path as found\n"
+    "                        (a picture not listed has none; empty lines and lines starting with #\n"
+    "                        are skipped)\n"
+    "  --caption-position N  1 below the picture, 2 above it, 3 at the bottom of the screen (default),\n"
+    "                        4 at the top, 5 at the top-left corner\n"
+    "  --background COLOR    #RRGGBB or a colour name (default black)\n"
+    "  --splash FILE         a picture shown first, without a transition\n"
+    "  --readme FILE         a text the saver's settings dialog shows\n"
+    "  --strict              refuse the saver when a picture cannot be read, instead of skipping it\n"
+    "  --engine E            the engine to build on (default: the vantroscreen beside vantro-tool)\n"
+    "  Prints one line at the end: the saver, its pictures, tracks and size.\n";
+
+constexpr const char* kSettingsDetails =
+    "  settings FILE prints every setting as the engine reads it from FILE, as Field=value.\n"
+    "  settings --check FILE names each unknown section or key (with the nearest known one), each value\n"
+    "  the engine would read as something else than written, and each media entry without its file or\n"
+    "  blob; FILE may be a settings file or a saver. Status 1 when it found any, 0 when clean.\n"
+    "  Every key and section: docs/settings.md.\n";
+
 const Command kCommands[] = {
+    {"make", RunMake,
+     "make --out SAVER [--title T] [--music FILE]... [--interval S] [--speed N] "
+     "[--order in-order|shuffle|random] [--size fit|original|stretch] [--styles LIST|all] "
+     "[--captions none|name|date|FILE] [--caption-position N] [--background COLOR] [--splash FILE] "
+     "[--readme FILE] [--strict] [--engine E] PICTURE-OR-FOLDER...",
+     kMakeDetails},
     {"styles", RunStyles, "styles"},
-    {"settings", RunSettings, "settings FILE"},
+    {"settings", RunSettings, "settings [--check] FILE", kSettingsDetails},
     {"frame", RunFrame, "frame --old A --new B --style N --progress P [--step S] [--seed K] --out F"},
     {"load", RunLoad,
      "load FILE --size WxH [--mode M] [--color C] [--random-position] [--previous WxH] [--preview] "
@@ -36,11 +76,32 @@ const Command kCommands[] = {
     {"uninstall", RunUninstall, "uninstall NAME"},
 };
 
-void PrintUsage()
+void PrintUsage(std::FILE* to)
 {
-    std::fputs("usage:\n", stderr);
+    std::fputs("usage:\n", to);
     for (const Command& c : kCommands)
-        std::fprintf(stderr, "  vantro-tool %s\n", c.usage);
+        std::fprintf(to, "  vantro-tool %s\n", c.usage);
+    std::fputs("  vantro-tool --help | COMMAND --help\n", to);
+}
+
+bool AsksForHelp(const std::string& word)
+{
+    return word == "--help" || word == "-h";
+}
+
+// The whole usage with every command's details, or one command's.
+int PrintHelp(const Command* only)
+{
+    if (only) {
+        std::printf("usage: vantro-tool %s\n%s", only->usage, only->details ? only->details : "");
+    } else {
+        std::fputs("vantro-tool: makes, checks and packs Vantroscreen savers.\n", stdout);
+        PrintUsage(stdout);
+        for (const Command& c : kCommands)
+            if (c.details)
+                std::printf("\nvantro-tool %s:\n%s", c.name, c.details);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -64,12 +125,16 @@ int main(int argc, char** argv)
     QGuiApplication app(qtArgc, argv);
 
     if (argc < 2) {
-        PrintUsage();
+        PrintUsage(stderr);
         return 2;
     }
+    if (AsksForHelp(argv[1]))
+        return PrintHelp(nullptr);
     for (const Command& c : kCommands) {
         if (std::strcmp(argv[1], c.name) != 0)
             continue;
+        if (std::any_of(argv + 2, argv + argc, AsksForHelp))
+            return PrintHelp(&c);
         try {
             return c.run(std::vector<std::string>(argv + 2, argv + argc));
         } catch (const UsageError& e) {
@@ -81,6 +146,6 @@ int main(int argc, char** argv)
         }
     }
     std::fprintf(stderr, "vantro-tool: unknown command '%s'\n", argv[1]);
-    PrintUsage();
+    PrintUsage(stderr);
     return 2;
 }

@@ -251,6 +251,14 @@ std::vector<std::string> IniDocument::SectionKeys(std::string_view section) cons
     return keys;
 }
 
+std::vector<std::string> IniDocument::SectionNames() const
+{
+    std::vector<std::string> names;
+    for (const Section& s : sections_)
+        names.push_back(s.name);
+    return names;
+}
+
 bool IniDocument::HasKey(std::string_view section, std::string_view key) const
 {
     return FindValue(section, key).has_value();

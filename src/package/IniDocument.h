@@ -42,6 +42,9 @@ public:
     // The key of every line of the section in file order; a line without "="
     // gives an empty key. Empty when the section is missing.
     std::vector<std::string> SectionKeys(std::string_view section) const;
+    // The name of every section in file order, as written (a name that
+    // occurs twice is listed twice).
+    std::vector<std::string> SectionNames() const;
     bool HasKey(std::string_view section, std::string_view key) const;
 
     // Replaces the key's line in place, or appends key=value at the end of the

@@ -66,8 +66,12 @@ void KeepTail(std::string& tail, std::string_view bytes)
 } // namespace
 
 void PackSaver(const std::string& enginePath, const std::string& settingsPath,
-               const std::vector<PackBlob>& blobs, const std::string& outPath)
+               const std::vector<PackBlob>& blobs, const std::string& outPath, const PackProgress& progress)
 {
+    auto report = [&](std::size_t done) {
+        if (progress && !progress(done, blobs.size()))
+            throw PackCancelled();
+    };
     const std::string engine = ReadWhole(enginePath);
     // A blob at offset 0 would read as "no blob".
     if (engine.empty())
@@ -88,7 +92,8 @@ void PackSaver(const std::string& enginePath, const std::string& settingsPath,
     std::uint64_t position = engine.size();
     std::set<std::string> keys;
     for (const PackBlob& blob : blobs) {
-        const std::string name = BaseName(blob.path);
+        report(std::size_t(&blob - blobs.data()));
+        const std::string name = blob.name.empty() ? BaseName(blob.path) : blob.name;
         const std::string key = BlobKey(name);
         // The settings file matches keys without regard to letter case.
         if (!keys.insert(LowerCase(key)).second)
@@ -119,6 +124,7 @@ void PackSaver(const std::string& enginePath, const std::string& settingsPath,
         throw std::runtime_error("the package marker " + std::string(PackageMarker()) +
                                  " occurs in the engine or a blob near the end; the saver would not open");
     out.Write(package);
+    report(blobs.size());
     out.Commit(outName);
 }
 

@@ -10,7 +10,9 @@
 namespace vantro {
 
 // One scalar field of SettingsRecord: its key, the section it is read from
-// (empty for a field that comes from no key) and where it lives in the record.
+// (empty for a field that comes from no key), where it lives in the record,
+// and what it means to a person writing a settings file (the settings
+// reference, docs/settings.md, is made from it).
 struct SettingField
 {
     std::string_view name;
@@ -18,6 +20,7 @@ struct SettingField
     std::variant<bool SettingsRecord::*, std::uint8_t SettingsRecord::*, std::int32_t SettingsRecord::*,
                  Color SettingsRecord::*, std::string SettingsRecord::*, EffectSet SettingsRecord::*>
         member;
+    std::string_view meaning = {};
 };
 
 // Visits SettingField::member with one lambda per field type.
