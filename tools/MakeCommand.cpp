@@ -186,15 +186,17 @@ int RunMake(const std::vector<std::string>& words)
         RequireFile("music", track);
         document.AddTrack(MediaSource::File(track));
     }
+    const LoaderPictureChecker checker;
     if (args.Has("splash")) {
-        RequireFile("splash", args.Required("splash"));
-        document.SetSplash(MediaSource::File(args.Required("splash")));
+        const std::string splash = args.Required("splash");
+        if (const std::string problem = checker.Problem(splash); !problem.empty())
+            throw ToolFailure("--splash " + splash + ": " + problem);
+        document.SetSplash(MediaSource::File(splash));
     }
     if (args.Has("readme"))
         document.SetReadme(ReadText(args.Required("readme")));
     RequireFile("engine", engine);
 
-    const LoaderPictureChecker checker;
     const std::vector<std::string> files = FindPictureFiles(args.Positional(), checker);
     if (files.empty())
         throw ToolFailure("no pictures found in what was named");

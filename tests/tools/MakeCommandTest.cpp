@@ -69,6 +69,9 @@ TEST(MakeCommand, RefusesABadCommandLineWith2AndAFailureWith1WritingNothing)
         {{"make", "--out", saver, "--music", folder.filePath("gone.mp3"), pictures}, 1, "gone.mp3"},
         {{"make", "--out", saver, "--captions", folder.filePath("gone.txt"), pictures}, 1, "gone.txt"},
         {{"make", "--out", saver, "--strict", pictures}, 1, "broken.jpg"},
+        {{"make", "--out", saver, "--splash", folder.filePath("pictures/broken.jpg"), pictures},
+         1,
+         "--splash"},
         {{"make", "--out", saver, "--engine", folder.filePath("gone"), pictures}, 1, "--engine"},
     };
     for (const auto& c : cases) {
