@@ -2,10 +2,10 @@
 
 #include "transition/PaintTarget.h"
 
+#include "picture/ControlDrawing.h"
 #include "raster/RasterOps.h"
 #include "transition/AnimationThread.h"
 #include "transition/BitmapImage.h"
-#include "transition/ControlDrawing.h"
 #include "transition/QtColor.h"
 
 #include <QApplication>
@@ -674,9 +674,14 @@ void TransitionControl::SizeToPicture()
         resize(picture_.Width(), picture_.Height());
 }
 
-void TransitionControl::LoadPicture(const QString& fileName)
+void TransitionControl::LoadPicture(const QString& fileName, const LoadOptions& options)
 {
-    loader_.LoadPicture(picture_, fileName, LoadPictureInputOf(*this));
+    LoadTarget target;
+    target.size = [this] { return PictureSize{width(), height()}; };
+    // What SizeToPicture does with each picture assigned.
+    target.sizeFollowsPicture = autoSize_ && !testAttribute(Qt::WA_LaidOut);
+    target.color = color_;
+    loader_.LoadPicture(picture_, fileName, target, options);
 }
 
 void TransitionControl::LoadPictureFile(PictureHolder& picture, const QString& fileName)

@@ -8,7 +8,6 @@
 #include "transition/PictureLoader.h"
 #include "transition/compose/ComposeFrame.h"
 
-#include <QFont>
 #include <QRegion>
 #include <QString>
 #include <QThread>
@@ -133,25 +132,10 @@ public:
     ControlEvent OnMouseEnter;
     ControlEvent OnMouseLeave;
 
-    // What loading a picture file into Picture does with it.
-    bool FitOnLoad = true;
-    std::uint8_t ImageSizeMode = 0;
-    bool PreviewMode = false;
-    QString CaptionText;
-    QFont CaptionFont;
-    std::uint8_t CaptionPosition = 0;
-    int CaptionX = 0;
-    int CaptionY = 0;
-    bool RandomPosition = false;
-    std::uint8_t BackgroundKind = 0;
-    std::unique_ptr<PictureHolder> BackgroundPicture;
-    // The colour of the caption's letters (a QFont carries none).
-    vantro::Color CaptionFontColor = kBlack;
-
-    // Loads a picture file into Picture and fits it for the show. Never
-    // raises: a step that fails ends the load, and Picture keeps what the
-    // steps before it made.
-    void LoadPicture(const QString& fileName);
+    // Loads a picture file into Picture and fits it to this control as
+    // options say. Never raises: a step that fails ends the load, and Picture
+    // keeps what the steps before it made.
+    void LoadPicture(const QString& fileName, const LoadOptions& options);
     // The decoding step alone, into any picture (the backdrop, say), over
     // Color; raises PictureError.
     void LoadPictureFile(PictureHolder& picture, const QString& fileName);
