@@ -5,7 +5,7 @@
 // Memory is counted by wrapping the C allocator, so that libjpeg's own
 // buffers count as well as ours: the peak is the most bytes live at once
 // during one load, above what was live before it.
-#include "transition/JpegDecoder.h"
+#include "picture/JpegDecoder.h"
 #include "transition/PictureHolder.h"
 #include "transition/PictureLoader.h"
 
@@ -178,26 +178,25 @@ const QString& PhotoPath()
     return path;
 }
 
-LoadPictureInput ScreenInput()
+LoadTarget Screen()
 {
-    LoadPictureInput input;
-    input.controlSize = [] { return kControl; };
-    input.color = kBlack;
-    input.imageSizeMode = 0;
-    return input;
+    LoadTarget target;
+    target.size = [] { return kControl; };
+    target.color = kBlack;
+    return target;
 }
 
 void FullSizeDecode(JpegDecoder& decoder)
 {
-    std::optional<DecodedPicture> decoded = decoder.Decode(PhotoPath());
+    std::optional<DecodedPicture> decoded = decoder.Decode(QFile::encodeName(PhotoPath()).toStdString());
     if (!decoded || decoded->bitmap.Width() != kWidth)
         throw std::runtime_error("the full decode went wrong");
     benchmark::DoNotOptimize(decoded->bitmap.Bits());
 }
 
-void LoadOntoScreen(PictureLoader& loader, PictureHolder& picture, const LoadPictureInput& input)
+void LoadOntoScreen(PictureLoader& loader, PictureHolder& picture, const LoadTarget& screen)
 {
-    loader.LoadPicture(picture, PhotoPath(), input);
+    loader.LoadPicture(picture, PhotoPath(), screen, {});
     if (picture.Width() != 1620 || picture.Height() != 1080)
         throw std::runtime_error("the load went wrong");
 }
@@ -216,9 +215,9 @@ void BM_LoadAndFit(benchmark::State& state)
     PhotoPath();
     PictureLoader loader;
     PictureHolder picture;
-    const LoadPictureInput input = ScreenInput();
+    const LoadTarget screen = Screen();
     for (auto _ : state)
-        LoadOntoScreen(loader, picture, input);
+        LoadOntoScreen(loader, picture, screen);
 }
 BENCHMARK(BM_LoadAndFit)->Unit(benchmark::kMillisecond);
 
@@ -237,7 +236,7 @@ double ThreadSeconds()
 void BM_LoadAgainstFullDecode(benchmark::State& state)
 {
     PhotoPath();
-    const LoadPictureInput input = ScreenInput();
+    const LoadTarget screen = Screen();
 
     // Memory of one load from nothing: a new loader, whose buffer is
     // allocated during the load.
@@ -247,7 +246,7 @@ void BM_LoadAgainstFullDecode(benchmark::State& state)
         peakBytes.store(before);
         PictureLoader loader;
         PictureHolder picture;
-        LoadOntoScreen(loader, picture, input);
+        LoadOntoScreen(loader, picture, screen);
         loadPeak = peakBytes.load() - before;
     }
     const long long fullPicture = Bytes(std::size_t(Bitmap::PitchFor(kWidth))) * kHeight;
@@ -260,7 +259,7 @@ void BM_LoadAgainstFullDecode(benchmark::State& state)
         const double t0 = ThreadSeconds();
         FullSizeDecode(decoder);
         const double t1 = ThreadSeconds();
-        LoadOntoScreen(loader, picture, input);
+        LoadOntoScreen(loader, picture, screen);
         const double t2 = ThreadSeconds();
         fullSeconds += t1 - t0;
         loadSeconds += t2 - t1;

@@ -5,11 +5,12 @@
 #include "FuzzCheck.h"
 
 #include "package/TestFiles.h"
-#include "transition/JpegDecoder.h"
-#include "transition/PictureError.h"
+#include "picture/JpegDecoder.h"
+#include "picture/PictureError.h"
 #include "transition/PictureHolder.h"
 #include "transition/PictureLoader.h"
 
+#include <QFile>
 #include <QGuiApplication>
 
 #include <array>
@@ -38,8 +39,9 @@ struct Fixture
 QGuiApplication* app = nullptr;
 std::unique_ptr<Fixture> fixture;
 
-void DecodeDirectly(const QString& path)
+void DecodeDirectly(const QString& fileName)
 {
+    const std::string path = QFile::encodeName(fileName).toStdString();
     try {
         if (const auto full = fixture->decoder.Decode(path))
             fuzz::Require(!full->reduced && full->bitmap.Width() == full->size.width &&
@@ -83,11 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (extension == ".jpg" || extension == ".jpeg")
         DecodeDirectly(fileName);
 
-    LoadPictureInput input;
-    input.controlSize = [] { return kScreen; };
-    input.imageSizeMode = (data[0] / kExtensions.size()) % 3;
-    input.previewMode = (data[0] & 0x80) != 0;
+    LoadTarget target;
+    target.size = [] { return kScreen; };
+    LoadOptions options;
+    options.imageSizeMode = (data[0] / kExtensions.size()) % 3;
+    options.previewMode = (data[0] & 0x80) != 0;
     PictureHolder picture;
-    fixture->loader.LoadPicture(picture, fileName, input);
+    fixture->loader.LoadPicture(picture, fileName, target, options);
     return 0;
 }

@@ -26,17 +26,19 @@ int RunLoad(const std::vector<std::string>& words)
     // A control of the given size that keeps its size, with the settings'
     // defaults where the command line says nothing: a black background and
     // the caption font of a new saver.
-    LoadPictureInput input;
-    input.controlSize = [size = PictureSize{width, height}] { return size; };
-    input.color = Color(ToolArgs::ToInt("color", args.Value("color", "0"), 0, 0xFFFFFF));
-    input.imageSizeMode = ToolArgs::ToInt("mode", args.Value("mode", "0"), 0, 255);
-    input.randomPosition = args.Has("random-position");
-    input.previewMode = args.Has("preview");
-    input.caption.text = QString::fromStdString(args.Value("caption", ""));
-    input.caption.position = ToolArgs::ToInt("caption-position", args.Value("caption-position", "0"), 0, 255);
-    input.caption.font = QFont(QStringLiteral("MS Sans Serif"));
-    input.caption.font.setPointSize(9);
-    input.caption.color = kWhite;
+    LoadTarget target;
+    target.size = [size = PictureSize{width, height}] { return size; };
+    target.color = Color(ToolArgs::ToInt("color", args.Value("color", "0"), 0, 0xFFFFFF));
+    LoadOptions options;
+    options.imageSizeMode = ToolArgs::ToInt("mode", args.Value("mode", "0"), 0, 255);
+    options.randomPosition = args.Has("random-position");
+    options.previewMode = args.Has("preview");
+    options.caption.text = QString::fromStdString(args.Value("caption", ""));
+    options.caption.position =
+        ToolArgs::ToInt("caption-position", args.Value("caption-position", "0"), 0, 255);
+    options.caption.font = QFont(QStringLiteral("MS Sans Serif"));
+    options.caption.font.setPointSize(9);
+    options.caption.color = kWhite;
 
     PictureLoader loader;
     if (args.Has("previous")) {
@@ -44,7 +46,7 @@ int RunLoad(const std::vector<std::string>& words)
         loader.SetPreviousPicture(PictureSize{previousWidth, previousHeight});
     }
     PictureHolder picture;
-    loader.LoadPicture(picture, QString::fromStdString(file), input);
+    loader.LoadPicture(picture, QString::fromStdString(file), target, options);
     // The control would keep showing what it had; here there is nothing.
     if (!picture.HasGraphic())
         throw ToolFailure("cannot load picture '" + file + "'");

@@ -1,8 +1,8 @@
 #include "PictureFiles.h"
 
 #include "ToolArgs.h"
+#include "picture/PictureError.h"
 #include "transition/BitmapImage.h"
-#include "transition/PictureError.h"
 #include "transition/PictureHolder.h"
 #include "transition/PictureLoader.h"
 

@@ -74,7 +74,7 @@ Slideshow::Slideshow(QWidget& owner, bool preview)
 
         preview_ = preview;
         if (preview)
-            control->PreviewMode = true;
+            loadOptions_.previewMode = true;
         ApplySettings();
         control->OnComplete = [this](TransitionControl*) { TransitionComplete(); };
         currentFile_.clear();
@@ -100,7 +100,7 @@ void Slideshow::ApplySettings()
 {
     const SettingsRecord& settings = SaverSettings;
     TransitionControl& control = *control_;
-    control.ImageSizeMode = settings.ImageSize;
+    loadOptions_.imageSizeMode = settings.ImageSize;
     control.SetColor(settings.BackgroundColor);
     if (settings.EffectSpeed2 >= 1 && settings.EffectSpeed2 <= 5) {
         const Speed& speed = kSpeeds[settings.EffectSpeed2 - 1];
@@ -108,9 +108,10 @@ void Slideshow::ApplySettings()
         control.SetDelay(speed.delay);
     }
 
-    control.CaptionPosition = settings.Position;
-    control.CaptionX = settings.X;
-    control.CaptionY = settings.Y;
+    Caption& caption = loadOptions_.caption;
+    caption.position = settings.Position;
+    caption.x = settings.X;
+    caption.y = settings.Y;
     QFont font(FromSettingText(settings.FontName));
     if (settings.FontSize > 0)
         font.setPointSize(settings.FontSize);
@@ -118,19 +119,18 @@ void Slideshow::ApplySettings()
     font.setItalic(settings.FontItalic);
     font.setUnderline(settings.FontUnderline);
     font.setStrikeOut(settings.FontStrikeout);
-    control.CaptionFont = font;
-    control.CaptionFontColor = settings.FontColor;
+    caption.font = font;
+    caption.color = settings.FontColor;
 
-    control.BackgroundKind = 0;
+    loadOptions_.backgroundKind = 0;
     if (!preview_ && !settings.Back_Mode_UseColor && ResolveMediaEntry(SaverSettings.Back_Image_Filename)) {
         try {
-            if (!control.BackgroundPicture)
-                control.BackgroundPicture = std::make_unique<PictureHolder>();
-            control.LoadPictureFile(*control.BackgroundPicture,
-                                    FromSettingText(settings.Back_Image_Filename));
-            control.BackgroundKind = settings.Back_Image_UseTiled ? 1 : 2;
+            PictureHolder backdrop;
+            control.LoadPictureFile(backdrop, FromSettingText(settings.Back_Image_Filename));
+            loadOptions_.backgroundPicture = backdrop.AsBitmap().Clone();
+            loadOptions_.backgroundKind = settings.Back_Image_UseTiled ? 1 : 2;
         } catch (...) {
-            control.BackgroundKind = 0;
+            loadOptions_.backgroundKind = 0;
         }
     }
 
@@ -176,7 +176,7 @@ void Slideshow::NextPicture()
         return;
     try {
         if (SplashPending()) {
-            control_->LoadPicture(FromSettingText(SaverSettings.SplashImage));
+            control_->LoadPicture(FromSettingText(SaverSettings.SplashImage), loadOptions_);
         } else if (const int n = static_cast<int>(SaverSettings.Pictures.size()); n >= 1) {
             if (SaverSettings.ImageSequence == 1) {
                 int i = RandomDraw(n);
@@ -196,7 +196,7 @@ void Slideshow::NextPicture()
             if (SaverSettings.ImageEncrypt && !PackageFound)
                 LoadScrambled();
             else
-                control_->LoadPicture(FromSettingText(currentFile_));
+                control_->LoadPicture(FromSettingText(currentFile_), loadOptions_);
         }
     } catch (...) {
         // The show goes on with what the control holds.
@@ -205,8 +205,8 @@ void Slideshow::NextPicture()
 
 void Slideshow::SetCaption()
 {
-    TransitionControl& control = *control_;
-    control.CaptionText.clear();
+    QString& caption = loadOptions_.caption.text;
+    caption.clear();
     const SettingsRecord& settings = SaverSettings;
     if (settings.ForceHide || settings.Position == 0 || preview_)
         return;
@@ -215,9 +215,9 @@ void Slideshow::SetCaption()
     const std::string text = SettingsFile.HasKey("captions", key)
                                  ? SettingsFile.ReadString("captions", key, "")
                                  : SaverNameFromPath(key);
-    control.CaptionText = FromSettingText(text);
-    if (!control.CaptionText.isEmpty())
-        control.repaint();
+    caption = FromSettingText(text);
+    if (!caption.isEmpty())
+        control_->repaint();
 }
 
 void Slideshow::LoadScrambled()
@@ -230,7 +230,7 @@ void Slideshow::LoadScrambled()
     // is skipped, rather than some other file of that name loaded.
     const RestoredPicture restored(currentFile_, SaverSettings.TempImageFile + extension, WorkFolder);
     if (!restored.Path().empty())
-        control_->LoadPicture(FromSettingText(restored.Path()));
+        control_->LoadPicture(FromSettingText(restored.Path()), loadOptions_);
 }
 
 std::uint8_t Slideshow::ChooseStyle()
@@ -267,7 +267,7 @@ void Slideshow::StartTransition()
             control.SetReverse(false);
         } else {
             const std::uint8_t style = ChooseStyle();
-            control.RandomPosition = SaverSettings.RandomPosition;
+            loadOptions_.randomPosition = SaverSettings.RandomPosition;
             control.SetStyle(style);
             if (SaverSettings.ClearOldImage) {
                 control.ClearImage();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "raster/Random.h"
+#include "transition/LoadOptions.h"
 #include "transition/TransitionControl.h"
 
 #include <QPointer>
@@ -37,6 +38,10 @@ public:
     // and restarts the control's transition when it is shown again.
     TransitionControl* Control() const { return control_; }
     QTimer& Timer() { return timer_; }
+    // What each load makes of a picture: fit, caption, backdrop, padding.
+    // The runner sets it from the settings and each picture's caption; a
+    // change here applies from the next load on.
+    LoadOptions& Options() { return loadOptions_; }
 
     // The timer's handler: one cycle, the next picture and its transition.
     void Tick();
@@ -63,6 +68,7 @@ private:
     std::uint8_t ChooseStyle();
 
     QPointer<TransitionControl> control_;
+    LoadOptions loadOptions_;
     QTimer timer_;
     std::string currentFile_;
     int index_ = -1;

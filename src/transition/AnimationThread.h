@@ -2,28 +2,34 @@
 
 #include <QThread>
 
+#include <optional>
+
+class QObject;
+
 namespace vantro {
 
-class TransitionControl;
+class TransitionRun;
 
-// Times the frames of one transition of a control. It never draws: each step
-// runs on the GUI thread while this thread waits for it, and the rest of the
-// control's Delay is slept here. When the loop ends, the control's end
-// handler runs on the GUI thread the same way. The control owns the object.
+// Times the frames of one transition of a run. It never draws: each frame
+// step runs in the thread of `context` (the control, on the GUI thread)
+// while this thread waits for it, and the rest of the time until the next
+// frame is due is slept here. When the loop ends, the run's end handler runs
+// there the same way. The run owns the object.
 class AnimationThread : public QThread
 {
 public:
-    explicit AnimationThread(TransitionControl& control);
+    AnimationThread(TransitionRun& run, QObject& context);
 
 protected:
     void run() override;
 
 private:
-    // One step on the GUI thread: the next progress value by the step rule.
-    // True when the transition has reached its end.
-    bool DoStep();
+    // One step in the context's thread; nullopt when the transition has
+    // reached its end, else the time from the step's start to the next one.
+    std::optional<int> DoStep();
 
-    TransitionControl& control_;
+    TransitionRun& run_;
+    QObject& context_;
 };
 
 } // namespace vantro

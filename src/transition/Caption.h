@@ -1,9 +1,9 @@
 #pragma once
 
+#include "picture/PictureFit.h"
 #include "raster/Bitmap.h"
 #include "raster/Color.h"
 #include "raster/Rect.h"
-#include "transition/PictureFit.h"
 
 #include <QFont>
 #include <QString>

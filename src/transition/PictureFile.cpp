@@ -1,9 +1,9 @@
 #include "transition/PictureFile.h"
 
+#include "picture/PictureError.h"
 #include "raster/Orient.h"
 #include "transition/BitmapImage.h"
-#include "transition/ExifOrientation.h"
-#include "transition/PictureError.h"
+#include "transition/PngOrientation.h"
 
 #include <QFile>
 #include <QImage>

@@ -3,29 +3,12 @@
 #include "raster/FrameMemory.h"
 #include "transition/PictureFile.h"
 #include "transition/PictureHolder.h"
-#include "transition/TransitionControl.h"
+
+#include <QFile>
 
 #include <cassert>
 
 namespace vantro {
-
-LoadPictureInput LoadPictureInputOf(const TransitionControl& control)
-{
-    LoadPictureInput input;
-    input.controlSize = [&control] { return PictureSize{control.width(), control.height()}; };
-    // What SizeToPicture does with each picture assigned.
-    input.sizeFollowsPicture = control.AutoSize() && !control.testAttribute(Qt::WA_LaidOut);
-    input.color = control.Color();
-    input.fitOnLoad = control.FitOnLoad;
-    input.imageSizeMode = control.ImageSizeMode;
-    input.previewMode = control.PreviewMode;
-    input.caption = {control.CaptionText,     control.CaptionFont, control.CaptionFontColor,
-                     control.CaptionPosition, control.CaptionX,    control.CaptionY};
-    input.randomPosition = control.RandomPosition;
-    input.backgroundKind = control.BackgroundKind;
-    input.backgroundPicture = control.BackgroundPicture.get();
-    return input;
-}
 
 void PictureLoader::LoadPictureFile(PictureHolder& picture, const QString& fileName, Color color)
 {
@@ -38,7 +21,7 @@ std::optional<DecodedPicture> PictureLoader::Decode(const QString& fileName, Col
 {
     const QString extension = PictureExtension(fileName);
     if (extension == QLatin1String(".JPG") || extension == QLatin1String(".JPEG"))
-        return jpeg_.Decode(fileName, fittedSize);
+        return jpeg_.Decode(QFile::encodeName(fileName).toStdString(), fittedSize);
     DecodedPicture decoded;
     decoded.bitmap = ReadImageFile(fileName, extension, color);
     decoded.size = {decoded.bitmap.Width(), decoded.bitmap.Height()};
@@ -46,11 +29,11 @@ std::optional<DecodedPicture> PictureLoader::Decode(const QString& fileName, Col
     return decoded;
 }
 
-void PictureLoader::LoadPicture(PictureHolder& picture, const QString& fileName,
-                                const LoadPictureInput& input) noexcept
+void PictureLoader::LoadPicture(PictureHolder& picture, const QString& fileName, const LoadTarget& target,
+                                const LoadOptions& options) noexcept
 {
     try {
-        RunLoadSteps(picture, fileName, input);
+        RunLoadSteps(picture, fileName, target, options);
     } catch (...) {
         // A picture that cannot be loaded is skipped: the show goes on with
         // what the control holds.
@@ -58,15 +41,15 @@ void PictureLoader::LoadPicture(PictureHolder& picture, const QString& fileName,
     ReleaseFreedMemory();
 }
 
-void PictureLoader::RunLoadSteps(PictureHolder& picture, const QString& fileName,
-                                 const LoadPictureInput& input)
+void PictureLoader::RunLoadSteps(PictureHolder& picture, const QString& fileName, const LoadTarget& target,
+                                 const LoadOptions& options)
 {
-    const int mode = input.imageSizeMode;
-    const Color color = input.color;
+    const int mode = options.imageSizeMode;
+    const Color color = target.color;
 
     JpegDecoder::FittedSize fittedSize;
-    if (input.fitOnLoad && !input.sizeFollowsPicture) {
-        fittedSize = [control = input.controlSize(), mode](PictureSize full) -> std::optional<PictureSize> {
+    if (options.fitOnLoad && !target.sizeFollowsPicture) {
+        fittedSize = [control = target.size(), mode](PictureSize full) -> std::optional<PictureSize> {
             if (control.width <= 0 || control.height <= 0)
                 return std::nullopt;
             return ScaledFitSize(full, control, mode);
@@ -78,31 +61,29 @@ void PictureLoader::RunLoadSteps(PictureHolder& picture, const QString& fileName
     const bool reduced = decoded && decoded->reduced;
     if (decoded && !reduced)
         picture.Assign(std::move(decoded->bitmap));
-    if (!input.fitOnLoad)
+    if (!options.fitOnLoad)
         return;
 
     std::optional<Bitmap> fitted;
     if (reduced) {
-        fitted = FitPicture({jpeg_.ReducedPixels(), decoded->area, decoded->size}, input.controlSize(), mode,
-                            color);
+        fitted =
+            FitPicture({jpeg_.ReducedPixels(), decoded->area, decoded->size}, target.size(), mode, color);
         assert(fitted && "a picture is decoded reduced only when its fit shrinks it");
     } else {
         const Bitmap& current = picture.AsBitmap();
-        fitted = FitPicture({current, current.Bounds(), {current.Width(), current.Height()}},
-                            input.controlSize(), mode, color);
+        fitted = FitPicture({current, current.Bounds(), {current.Width(), current.Height()}}, target.size(),
+                            mode, color);
     }
     if (fitted)
         picture.Assign(std::move(*fitted));
     imageRect_ = Rect::FromSize(picture.Width(), picture.Height());
 
-    const Backdrop backdrop{input.randomPosition, input.backgroundKind,
-                            input.backgroundPicture ? &input.backgroundPicture->AsBitmap() : nullptr};
-    if (std::optional<Bitmap> placed =
-            PlaceOnBackground(picture.AsBitmap(), input.controlSize(), color, backdrop))
+    const Backdrop backdrop{options.randomPosition, options.backgroundKind, &options.backgroundPicture};
+    if (std::optional<Bitmap> placed = PlaceOnBackground(picture.AsBitmap(), target.size(), color, backdrop))
         picture.Assign(std::move(*placed));
 
     if (std::optional<Bitmap> captioned =
-            RenderCaption(picture.AsBitmap(), input.controlSize(), color, input.caption, imageRect_.Height()))
+            RenderCaption(picture.AsBitmap(), target.size(), color, options.caption, imageRect_.Height()))
         picture.Assign(std::move(*captioned));
 
     // The first picture of a show is compared with itself.
@@ -111,10 +92,10 @@ void PictureLoader::RunLoadSteps(PictureHolder& picture, const QString& fileName
         previousPicture_ = current;
 
     // With a backdrop every picture covers the whole control anyway.
-    if (input.backgroundKind != 0)
+    if (options.backgroundKind != 0)
         return;
-    const PictureSize reference = input.previewMode ? input.controlSize() : *previousPicture_;
-    std::optional<Bitmap> padded = PadPicture(picture.AsBitmap(), reference, input.previewMode, color);
+    const PictureSize reference = options.previewMode ? target.size() : *previousPicture_;
+    std::optional<Bitmap> padded = PadPicture(picture.AsBitmap(), reference, options.previewMode, color);
     previousPicture_ = current;
     if (padded)
         picture.Assign(std::move(*padded));

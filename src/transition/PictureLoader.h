@@ -1,10 +1,10 @@
 #pragma once
 
+#include "picture/JpegDecoder.h"
+#include "picture/PictureFit.h"
 #include "raster/Color.h"
 #include "raster/Rect.h"
-#include "transition/Caption.h"
-#include "transition/JpegDecoder.h"
-#include "transition/PictureFit.h"
+#include "transition/LoadOptions.h"
 
 #include <QString>
 
@@ -14,29 +14,18 @@
 namespace vantro {
 
 class PictureHolder;
-class TransitionControl;
 
-// The control's members that steer loading a picture.
-struct LoadPictureInput
+// The control a picture is loaded for.
+struct LoadTarget
 {
     // The control's size, read anew at each step: a control that takes the
     // size of every picture given to it changes size during the load.
-    std::function<PictureSize()> controlSize;
+    std::function<PictureSize()> size;
     // The control takes the size of every picture assigned to it. A JPEG is
     // then never decoded reduced: its full size reaches the control first.
     bool sizeFollowsPicture = false;
     Color color = kWhite; // fill colour of every bitmap made here
-    bool fitOnLoad = true;
-    int imageSizeMode = 0;
-    bool previewMode = false;
-    Caption caption;
-    bool randomPosition = false;
-    int backgroundKind = 0;
-    const PictureHolder* backgroundPicture = nullptr;
 };
-
-// The members of a control that steer loading, as they stand.
-LoadPictureInput LoadPictureInputOf(const TransitionControl& control);
 
 // Loads picture files into a control's picture and fits them for the show.
 // It keeps what one load leaves for the next: the previous picture's size
@@ -50,11 +39,12 @@ public:
     // cannot be read.
     void LoadPictureFile(PictureHolder& picture, const QString& fileName, Color color);
 
-    // Decodes the file, then (with fitOnLoad) fits it, places it on its
+    // Decodes the file, then (with options.fitOnLoad) fits it, places it on its
     // backdrop, draws the caption and pads it to the previous picture's size,
     // assigning each new bitmap to picture. Never raises: a failing step ends
     // the load there, and picture keeps what the steps before it made.
-    void LoadPicture(PictureHolder& picture, const QString& fileName, const LoadPictureInput& input) noexcept;
+    void LoadPicture(PictureHolder& picture, const QString& fileName, const LoadTarget& target,
+                     const LoadOptions& options) noexcept;
 
     // (0, 0, width, height) of the last fitted picture.
     const Rect& ImageRect() const { return imageRect_; }
@@ -63,7 +53,8 @@ public:
     void SetPreviousPicture(std::optional<PictureSize> size) { previousPicture_ = size; }
 
 private:
-    void RunLoadSteps(PictureHolder& picture, const QString& fileName, const LoadPictureInput& input);
+    void RunLoadSteps(PictureHolder& picture, const QString& fileName, const LoadTarget& target,
+                      const LoadOptions& options);
     std::optional<DecodedPicture> Decode(const QString& fileName, Color color,
                                          const JpegDecoder::FittedSize& fittedSize);
 

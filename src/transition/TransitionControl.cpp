@@ -2,25 +2,17 @@
 
 #include "transition/PaintTarget.h"
 
+#include "picture/ControlDrawing.h"
 #include "raster/RasterOps.h"
-#include "transition/AnimationThread.h"
 #include "transition/BitmapImage.h"
-#include "transition/ControlDrawing.h"
 #include "transition/QtColor.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
-#include <cassert>
 
 namespace vantro {
 
@@ -73,14 +65,7 @@ TransitionControl::TransitionControl(QWidget* parent) : QWidget(parent)
 
 TransitionControl::~TransitionControl()
 {
-    destroying_ = true;
-    if (thread_)
-        thread_->requestInterruption();
-    // The current thread ends through its end handler, which must still be
-    // served; so must a thread still returning from an earlier one.
-    for (const auto& thread : threads_)
-        WaitForThread(*thread);
-    threads_.clear();
+    run_.Close();
 }
 
 void TransitionControl::SetPicture(const PictureHolder* value)
@@ -147,35 +132,6 @@ void TransitionControl::SetStretchFine(bool value)
         InvalidateControl();
 }
 
-void TransitionControl::SetStep(std::uint16_t value)
-{
-    step_ = std::clamp<std::uint16_t>(value, 1, 100);
-}
-
-void TransitionControl::SetManual(bool value)
-{
-    if (value == Manual())
-        return;
-    manual_.store(value, std::memory_order_relaxed);
-    if (!animating_) {
-        // Idle: the next transition is driven from its starting end.
-        progress_ = reverse_ ? 100 : 0;
-        return;
-    }
-    // Held to running. A running engine notices the flag itself, so at most
-    // one engine runs.
-    if (!value && !thread_ && loopTransition_ != transition_) {
-        QPointer<TransitionControl> alive(this);
-        try {
-            Animate();
-        } catch (...) {
-            if (alive)
-                AbandonTransition();
-            throw;
-        }
-    }
-}
-
 void TransitionControl::SetColor(vantro::Color value)
 {
     if (value == color_)
@@ -206,129 +162,23 @@ void TransitionControl::SetTransparentColor(vantro::Color value)
 
 void TransitionControl::Execute()
 {
-    if (animating_ || !picture_.HasGraphic())
-        return;
-    animating_ = true;
-    ++transition_;
-    QPointer<TransitionControl> alive(this);
-    try {
-        PrepareTransition();
-        // A handler of the start frame may have stopped it already.
-        if (animating_ && !Manual())
-            Animate();
-    } catch (...) {
-        if (alive)
-            AbandonTransition();
-        throw;
-    }
-}
-
-void TransitionControl::Stop()
-{
-    if (!animating_ || IsStopping())
-        return;
-    stopping_.store(true, std::memory_order_relaxed);
-    if (frameDepth_ > 0) {
-        // Called from a handler inside a frame: the frame still uses the work
-        // bitmaps, and a thread engine is waiting for this very step. The
-        // transition ends as soon as the frame is done.
-        stopPending_ = true;
-        if (thread_)
-            thread_->requestInterruption();
-        return;
-    }
-    struct StoppingScope
-    {
-        std::atomic<bool>& stopping;
-        ~StoppingScope() { stopping.store(false, std::memory_order_relaxed); }
-    } stoppingScope{stopping_};
-    if (thread_) {
-        AnimationThread* thread = thread_;
-        thread->requestInterruption();
-        WaitForThread(*thread);
-        ReleaseEndedThreads();
-    } else {
-        TransitionEnded();
-    }
+    if (picture_.HasGraphic())
+        run_.Execute([this] { return PrepareTransition(); });
 }
 
 void TransitionControl::ClearImage()
 {
     // While painting, the screen bitmap is in use by the paint.
-    if (animating_ || screen_.IsEmpty() || painting_)
+    if (run_.Animating() || screen_.IsEmpty() || painting_)
         return;
     ComposeBufferBehind();
     screen_ = Bitmap();
     InvalidateControl();
 }
 
-void TransitionControl::SetProgress(int value)
-{
-    value = std::clamp(value, 0, 100);
-    if (!animating_ || value == progress_)
-        return;
-    // A frame of lower progress may uncover area that the style itself does
-    // not invalidate.
-    if (value < progress_ && !painting_)
-        InvalidatePictureRect(screen_.Bounds());
-    progress_ = std::uint8_t(value);
-
-    FrameEvents events;
-    FrameState state{.screen = screen_,
-                     .oldFrame = *oldFrame_,
-                     .picture = *pictureBitmap_,
-                     .progress = progress_,
-                     .step = step_,
-                     .style = style_,
-                     .pictureRect = Rect::FromSize(picture_.Width(), picture_.Height()),
-                     .painting = painting_,
-                     .events = &events,
-                     .history = &screenHistory_};
-    // Style 0 without a handler jumps to the end inside the frame; the
-    // after-frame handler already reads the new position.
-    const auto takeProgress = [this, &state] {
-        if (state.progress != progress_) {
-            progress_ = std::uint8_t(state.progress);
-            jumpedToEnd_ = true;
-        }
-    };
-    if (OnBeforeNewFrame)
-        events.beforeNewFrame = [this](Bitmap& picture, Bitmap& screen) {
-            OnBeforeNewFrame(this, picture, screen);
-        };
-    if (OnCustomDraw)
-        events.customDraw = [this](Bitmap& picture, Bitmap& screen, std::optional<Region>& clip) {
-            OnCustomDraw(this, picture, screen, clip);
-        };
-    if (OnAfterNewFrame)
-        events.afterNewFrame = [this, &takeProgress](Bitmap& picture, Bitmap& screen) {
-            takeProgress();
-            OnAfterNewFrame(this, picture, screen);
-        };
-    {
-        ++frameDepth_;
-        struct DepthScope
-        {
-            int& depth;
-            ~DepthScope() { --depth; }
-        } depthScope{frameDepth_};
-        ComposeFrame(state, *this);
-        takeProgress();
-        if (OnProgress && !destroying_)
-            OnProgress(this);
-    }
-    if (stopPending_ && frameDepth_ == 0 && !thread_) {
-        // A Stop asked for inside the frame ends the transition now; with a
-        // thread engine the thread's end handler does it.
-        stopPending_ = false;
-        TransitionEnded();
-        stopping_.store(false, std::memory_order_relaxed);
-    }
-}
-
 void TransitionControl::PictureChanged()
 {
-    if (destroying_)
+    if (run_.Closing())
         return;
     if (picture_.HasGraphic() && autoSize_)
         SizeToPicture();
@@ -476,14 +326,12 @@ void TransitionControl::ComposeBuffer(const Rect& r)
         StretchCopyThroughRegion(buffer_, clip, picture, screen_, screen_.Bounds());
 }
 
-void TransitionControl::PrepareTransition()
+TransitionStart TransitionControl::PrepareTransition()
 {
     // The old frame is taken from the buffer: first the buffer must hold
     // all that was painted, while the shown picture is still the one painted.
     ComposeBufferBehind();
-    jumpedToEnd_ = false;
     screen_.Resize(picture_.Width(), picture_.Height(), color_);
-    screenHistory_ = {Region(screen_.Bounds()), false};
     UpdatePictureRect();
 
     // What the viewer saw (background and previous picture) where the new
@@ -491,143 +339,9 @@ void TransitionControl::PrepareTransition()
     Rect source = pictureRect_;
     if (stretch_)
         source = stretchFine_ ? FitRect(pictureRect_, ClientRect()) : ClientRect();
-    oldFrame_ = std::make_unique<Bitmap>(screen_.Width(), screen_.Height());
-    StretchCopy(*oldFrame_, oldFrame_->Bounds(), buffer_, source);
-
-    pictureBitmap_ = std::make_unique<Bitmap>(picture_.AsBitmap().Clone());
-    SetProgress(reverse_ ? 100 : 0);
-}
-
-void TransitionControl::Animate()
-{
-    if (threaded_) {
-        ReleaseEndedThreads();
-        auto thread = std::make_unique<AnimationThread>(*this);
-        thread_ = thread.get();
-        threads_.push_back(std::move(thread));
-        thread_->start(threadPriority_);
-        return;
-    }
-    RunLoopEngine();
-}
-
-void TransitionControl::RunLoopEngine()
-{
-    // A handler may destroy the control while events are pumped; from then on
-    // nothing of it may be touched.
-    QPointer<TransitionControl> alive(this);
-    const unsigned transition = transition_;
-    struct LoopScope
-    {
-        QPointer<TransitionControl>& control;
-        unsigned outer;
-        ~LoopScope()
-        {
-            if (control)
-                control->loopTransition_ = outer;
-        }
-    } loopScope{alive, loopTransition_};
-    loopTransition_ = transition;
-
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
-    bool ended = false;
-    for (;;) {
-        QElapsedTimer t0;
-        t0.start();
-        SetProgress(NextProgress());
-        if (!alive)
-            return;
-        // A handler inside the frame may have stopped the transition.
-        if (!animating_ || transition_ != transition)
-            break;
-        ended = EndReached();
-        if (ended)
-            break;
-        // Keep the application responsive until the frame's time is up.
-        const auto waiting = [&] {
-            return alive && t0.elapsed() <= Delay() && animating_ && transition_ == transition && !Manual() &&
-                   !IsStopping();
-        };
-        while (waiting()) {
-            wake.start(int(std::max<qint64>(1, Delay() - t0.elapsed() + 1)));
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        }
-        if (!alive)
-            return;
-        // An event may have ended this transition, and may have started
-        // another one with an engine of its own.
-        if (!animating_ || transition_ != transition || Manual() || IsStopping())
-            break;
-    }
-    loopTransition_ = loopScope.outer;
-    if (ended)
-        TransitionEnded();
-}
-
-void TransitionControl::TransitionEnded()
-{
-    thread_ = nullptr;
-    // Manual switched on: the transition stays under way without an engine.
-    if (!IsStopping() && Manual())
-        return;
-    animating_ = false;
-    pictureBitmap_.reset();
-    oldFrame_.reset();
-    if (OnComplete && !destroying_ && !IsStopping())
-        OnComplete(this);
-}
-
-void TransitionControl::ThreadEnded([[maybe_unused]] AnimationThread* thread, bool reachedEnd)
-{
-    assert(thread == thread_ && "only the control's own engine reports its end");
-    if (!reachedEnd && animating_ && !IsStopping() && !Manual() && !destroying_) {
-        // Manual went on and off again before this engine took notice: the
-        // transition goes on with a new engine rather than ending early.
-        thread_ = nullptr;
-        Animate();
-        return;
-    }
-    TransitionEnded();
-    if (stopPending_) {
-        stopPending_ = false;
-        stopping_.store(false, std::memory_order_relaxed);
-    }
-}
-
-void TransitionControl::WaitForThread(AnimationThread& thread)
-{
-    // The thread may be blocked in a call that only this (GUI) thread can
-    // run: keep serving those calls until it has finished.
-    while (!thread.wait(QDeadlineTimer(2)))
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
-void TransitionControl::ReleaseEndedThreads()
-{
-    std::erase_if(threads_, [this](const std::unique_ptr<AnimationThread>& thread) {
-        return thread.get() != thread_ && thread->isFinished();
-    });
-}
-
-void TransitionControl::AbandonTransition()
-{
-    pictureBitmap_.reset();
-    oldFrame_.reset();
-    animating_ = false;
-}
-
-int TransitionControl::NextProgress() const
-{
-    if (!reverse_)
-        return progress_ + step_;
-    return progress_ < step_ ? 0 : progress_ - step_;
-}
-
-bool TransitionControl::EndReached() const
-{
-    return jumpedToEnd_ || progress_ == (reverse_ ? 0 : 100);
+    Bitmap oldFrame(screen_.Width(), screen_.Height());
+    StretchCopy(oldFrame, oldFrame.Bounds(), buffer_, source);
+    return {screen_, std::move(oldFrame), picture_.AsBitmap().Clone()};
 }
 
 void TransitionControl::UpdatePictureRect()
@@ -642,7 +356,7 @@ void TransitionControl::UpdatePictureRect()
 
 void TransitionControl::InvalidatePictureRect(const Rect& r)
 {
-    if (destroying_ || painting_)
+    if (run_.Closing() || painting_)
         return;
     const Rect mapped = PictureToClient(r, pictureRect_, ClientRect(), stretch_, stretchFine_, center_);
     if (mapped.IsEmpty())
@@ -663,8 +377,38 @@ void TransitionControl::UpdateNow()
 
 void TransitionControl::InvalidateControl()
 {
-    if (!painting_ && !destroying_)
+    if (!painting_ && !run_.Closing())
         update();
+}
+
+FrameEvents TransitionControl::BoundFrameEvents()
+{
+    FrameEvents events;
+    if (OnBeforeNewFrame)
+        events.beforeNewFrame = [this](Bitmap& picture, Bitmap& screen) {
+            OnBeforeNewFrame(this, picture, screen);
+        };
+    if (OnCustomDraw)
+        events.customDraw = [this](Bitmap& picture, Bitmap& screen, std::optional<Region>& clip) {
+            OnCustomDraw(this, picture, screen, clip);
+        };
+    if (OnAfterNewFrame)
+        events.afterNewFrame = [this](Bitmap& picture, Bitmap& screen) {
+            OnAfterNewFrame(this, picture, screen);
+        };
+    return events;
+}
+
+void TransitionControl::Progressed()
+{
+    if (OnProgress)
+        OnProgress(this);
+}
+
+void TransitionControl::Completed()
+{
+    if (OnComplete)
+        OnComplete(this);
 }
 
 void TransitionControl::SizeToPicture()
@@ -674,9 +418,14 @@ void TransitionControl::SizeToPicture()
         resize(picture_.Width(), picture_.Height());
 }
 
-void TransitionControl::LoadPicture(const QString& fileName)
+void TransitionControl::LoadPicture(const QString& fileName, const LoadOptions& options)
 {
-    loader_.LoadPicture(picture_, fileName, LoadPictureInputOf(*this));
+    LoadTarget target;
+    target.size = [this] { return PictureSize{width(), height()}; };
+    // What SizeToPicture does with each picture assigned.
+    target.sizeFollowsPicture = autoSize_ && !testAttribute(Qt::WA_LaidOut);
+    target.color = color_;
+    loader_.LoadPicture(picture_, fileName, target, options);
 }
 
 void TransitionControl::LoadPictureFile(PictureHolder& picture, const QString& fileName)

@@ -6,24 +6,20 @@
 #include "raster/Region.h"
 #include "transition/PictureHolder.h"
 #include "transition/PictureLoader.h"
+#include "transition/TransitionRun.h"
 #include "transition/compose/ComposeFrame.h"
 
-#include <QFont>
 #include <QRegion>
 #include <QString>
 #include <QThread>
 #include <QWidget>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <vector>
 
 namespace vantro {
 
-class AnimationThread;
 class TransitionControl;
 
 // A transition style: 0 is no effect, 1..150 the numbered styles.
@@ -42,9 +38,10 @@ using ControlCustomDrawEvent = std::function<void(TransitionControl* sender, Bit
                                                   std::optional<Region>& screenClip)>;
 
 // The transition control: shows one picture and passes from what it shows to
-// Picture frame by frame with one of the numbered styles. It paints through
-// an off-screen buffer that always covers the whole widget, so it is opaque
-// and never erased.
+// Picture frame by frame with one of the numbered styles. It owns the
+// properties, the shown frame and the off-screen buffer it paints through;
+// its TransitionRun times and composes the frames. The buffer always covers
+// the whole widget, so the control is opaque and never erased.
 //
 // Placement: a control in a layout is sized by the layout (the way to make it
 // fill a window, as an alignment to the whole client area would); AutoSize and
@@ -52,7 +49,7 @@ using ControlCustomDrawEvent = std::function<void(TransitionControl* sender, Bit
 //
 // Every member is used on the GUI thread. The animation thread only times the
 // frames; each step runs here.
-class TransitionControl : public QWidget, private FrameOutput
+class TransitionControl : public QWidget, private RunOwner
 {
     Q_OBJECT
 
@@ -82,23 +79,23 @@ public:
     bool StretchFine() const { return stretchFine_; }
     void SetStretchFine(bool value);
     // Percent of the transition per frame, 1..100 (0 is stored as 1).
-    std::uint16_t Step() const { return step_; }
-    void SetStep(std::uint16_t value);
+    std::uint16_t Step() const { return run_.Step(); }
+    void SetStep(std::uint16_t value) { run_.SetStep(value); }
     // Minimum milliseconds from the start of one frame to the next.
-    std::uint16_t Delay() const { return delay_.load(std::memory_order_relaxed); }
-    void SetDelay(std::uint16_t value) { delay_.store(value, std::memory_order_relaxed); }
-    TransitionStyle Style() const { return style_; }
-    void SetStyle(TransitionStyle value) { style_ = value; }
-    bool Reverse() const { return reverse_; }
-    void SetReverse(bool value) { reverse_ = value; }
+    std::uint16_t Delay() const { return run_.Delay(); }
+    void SetDelay(std::uint16_t value) { run_.SetDelay(value); }
+    TransitionStyle Style() const { return run_.Style(); }
+    void SetStyle(TransitionStyle value) { run_.SetStyle(value); }
+    bool Reverse() const { return run_.Reverse(); }
+    void SetReverse(bool value) { run_.SetReverse(value); }
     // Holds a transition: no engine runs while it is on, and Progress written
     // from outside composes the frames.
-    bool Manual() const { return manual_.load(std::memory_order_relaxed); }
-    void SetManual(bool value);
-    bool Threaded() const { return threaded_; }
-    void SetThreaded(bool value) { threaded_ = value; }
-    QThread::Priority ThreadPriority() const { return threadPriority_; }
-    void SetThreadPriority(QThread::Priority value) { threadPriority_ = value; }
+    bool Manual() const { return run_.Manual(); }
+    void SetManual(bool value) { run_.SetManual(value); }
+    bool Threaded() const { return run_.Threaded(); }
+    void SetThreaded(bool value) { run_.SetThreaded(value); }
+    QThread::Priority ThreadPriority() const { return run_.ThreadPriority(); }
+    void SetThreadPriority(QThread::Priority value) { run_.SetThreadPriority(value); }
     // The fill colour of the client area and of new screen area.
     vantro::Color Color() const { return color_; }
     void SetColor(vantro::Color value);
@@ -114,15 +111,15 @@ public:
     // loop engine runs leaves the control idle and reaches the caller.
     void Execute();
     // Ends a running transition where it stands, without OnComplete.
-    void Stop();
+    void Stop() { run_.Stop(); }
     // Drops the shown picture so only the background remains (not while a
     // transition is under way).
     void ClearImage();
     // Position of the running transition, 0..100. Written while idle it is
     // ignored; values above 100 are 100.
-    std::uint8_t Progress() const { return progress_; }
-    void SetProgress(int value);
-    bool Animating() const { return animating_; }
+    std::uint8_t Progress() const { return run_.Progress(); }
+    void SetProgress(int value) { run_.SetProgress(value); }
+    bool Animating() const { return run_.Animating(); }
 
     ControlFrameEvent OnBeforeNewFrame;
     ControlCustomDrawEvent OnCustomDraw;
@@ -133,25 +130,10 @@ public:
     ControlEvent OnMouseEnter;
     ControlEvent OnMouseLeave;
 
-    // What loading a picture file into Picture does with it.
-    bool FitOnLoad = true;
-    std::uint8_t ImageSizeMode = 0;
-    bool PreviewMode = false;
-    QString CaptionText;
-    QFont CaptionFont;
-    std::uint8_t CaptionPosition = 0;
-    int CaptionX = 0;
-    int CaptionY = 0;
-    bool RandomPosition = false;
-    std::uint8_t BackgroundKind = 0;
-    std::unique_ptr<PictureHolder> BackgroundPicture;
-    // The colour of the caption's letters (a QFont carries none).
-    vantro::Color CaptionFontColor = kBlack;
-
-    // Loads a picture file into Picture and fits it for the show. Never
-    // raises: a step that fails ends the load, and Picture keeps what the
-    // steps before it made.
-    void LoadPicture(const QString& fileName);
+    // Loads a picture file into Picture and fits it to this control as
+    // options say. Never raises: a step that fails ends the load, and Picture
+    // keeps what the steps before it made.
+    void LoadPicture(const QString& fileName, const LoadOptions& options);
     // The decoding step alone, into any picture (the backdrop, say), over
     // Color; raises PictureError.
     void LoadPictureFile(PictureHolder& picture, const QString& fileName);
@@ -166,8 +148,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    friend class AnimationThread;
-
     // Brings the buffer up to date within area (all of it after a resize)
     // and puts area on screen.
     void Paint(const QRegion& area);
@@ -177,26 +157,21 @@ private:
     // Brings the parts of the buffer up to date that paints took straight
     // from the shown picture.
     void ComposeBufferBehind();
-    void PrepareTransition();
-    void Animate();
-    void RunLoopEngine();
-    void TransitionEnded();
-    // The animation thread's end handler, on the GUI thread.
-    void ThreadEnded(AnimationThread* thread, bool reachedEnd);
-    void WaitForThread(AnimationThread& thread);
-    void ReleaseEndedThreads();
-    // Drops the work bitmaps and goes idle after an error.
-    void AbandonTransition();
-    int NextProgress() const;
-    bool EndReached() const;
-    bool IsStopping() const { return stopping_.load(std::memory_order_relaxed); }
+    TransitionStart PrepareTransition();
     void UpdatePictureRect();
-    void InvalidatePictureRect(const Rect& r) override;
-    void UpdateNow() override;
     void InvalidateControl();
     void SizeToPicture();
     void BgPictureChanged();
     Rect ClientRect() const { return Rect::FromSize(width(), height()); }
+
+    // What the run needs of the control.
+    void InvalidatePictureRect(const Rect& r) override;
+    void UpdateNow() override;
+    FrameEvents BoundFrameEvents() override;
+    Rect PictureBounds() const override { return Rect::FromSize(picture_.Width(), picture_.Height()); }
+    bool Painting() const override { return painting_; }
+    void Progressed() override;
+    void Completed() override;
 
     PictureHolder picture_;
     PictureHolder bgPicture_;
@@ -205,54 +180,27 @@ private:
     bool center_ = false;
     bool stretch_ = false;
     bool stretchFine_ = false;
-    std::uint16_t step_ = 4;
-    std::atomic<std::uint16_t> delay_{30};
-    TransitionStyle style_ = 101;
-    bool reverse_ = false;
-    std::atomic<bool> manual_{false};
-    bool threaded_ = true;
-    QThread::Priority threadPriority_ = QThread::NormalPriority;
     vantro::Color color_ = kWhite;
     bool transparentMode_ = false;
     vantro::Color transparentColor_ = kBlack;
 
+    // The frame shown: the run composes into it during a transition, and it
+    // keeps the last frame afterwards.
     Bitmap screen_;
-    // What the last frame left on screen_, for the next one.
-    vantro::ScreenHistory screenHistory_;
     Bitmap buffer_;
     // Where the buffer lags behind what was painted.
     QRegion bufferBehind_;
-    std::unique_ptr<Bitmap> oldFrame_;
-    std::unique_ptr<Bitmap> pictureBitmap_;
     Rect pictureRect_;
-    std::uint8_t progress_ = 0;
-    bool animating_ = false;
-    std::atomic<bool> stopping_{false};
+    // A paint is under way: painting never nests, and nothing invalidates
+    // the control meanwhile. It is no part of the run's state: a paint comes
+    // in any state of the transition.
     bool painting_ = false;
-    bool destroying_ = false;
-
-    // The running animation thread (null with no thread engine), and every
-    // thread object not yet released: one may still be returning from its
-    // end handler when the next transition starts.
-    AnimationThread* thread_ = nullptr;
-    std::vector<std::unique_ptr<AnimationThread>> threads_;
-    // Counts the transitions started, so that a loop engine left on the
-    // stack by a nested Stop and Execute does not drive the new one.
-    unsigned transition_ = 0;
-    // The transition the innermost loop engine on the stack drives (0: none).
-    unsigned loopTransition_ = 0;
-    // The frame replaced the old picture in one step on its own (style 0
-    // without a handler): the transition ends there in either direction.
-    bool jumpedToEnd_ = false;
-    // Nesting of frames being composed: a Stop from inside one waits for the
-    // frame to finish.
-    int frameDepth_ = 0;
-    bool stopPending_ = false;
     // Invalidated since the last synchronous update.
     QRegion pendingUpdate_;
-    // Decoders, the fitted picture's rectangle and the previous picture's
-    // size, kept from one load to the next.
+    // Decoders and the previous picture's size, kept from one load to the
+    // next.
     PictureLoader loader_;
+    TransitionRun run_{*this, *this};
 };
 
 } // namespace vantro

@@ -63,7 +63,7 @@ TEST_F(PreviewTest, WithoutAHostTheFormKeepsItsDesignedPlaceAndRunsTheShowInPrev
     EXPECT_EQ(form.pos(), designed);
     ASSERT_NE(form.Runner(), nullptr);
     ASSERT_NE(form.Runner()->Control(), nullptr);
-    EXPECT_TRUE(form.Runner()->Control()->PreviewMode);
+    EXPECT_TRUE(form.Runner()->Options().previewMode);
     EXPECT_EQ(form.Runner()->Control()->geometry(), form.rect()) << "the show fills the form";
 }
 

@@ -408,10 +408,10 @@ TEST_F(RunnerTest, CaptionsComeFromTheCaptionsSectionOrTheFileName)
         SaverSettings.Position = std::uint8_t(c.position);
         SaverSettings.Pictures = {MakePicture(c.file, kRed)};
         Start(c.preview);
-        Control().CaptionText = "left over";
+        runner->Options().caption.text = "left over";
         runner->Tick();
-        EXPECT_EQ(Control().CaptionText, c.caption);
-        EXPECT_EQ(Control().CaptionPosition, c.position);
+        EXPECT_EQ(runner->Options().caption.text, c.caption);
+        EXPECT_EQ(runner->Options().caption.position, c.position);
         Reset();
     }
 }
@@ -447,17 +447,17 @@ TEST_F(RunnerTest, ThePreviewPadsEveryPictureAndUsesNoBackdrop)
     SaverSettings.Back_Image_Filename = MakePicture("back.bmp", kBlue);
     SaverSettings.Pictures = {MakePicture("a.bmp", kRed)};
     Start(true);
-    EXPECT_TRUE(Control().PreviewMode);
-    EXPECT_EQ(Control().BackgroundKind, 0);
+    EXPECT_TRUE(runner->Options().previewMode);
+    EXPECT_EQ(runner->Options().backgroundKind, 0);
     runner->Tick();
     EXPECT_GT(Control().Picture().Width(), 64) << "padded beyond the control's size";
 
     Reset();
     SaverSettings.Back_Image_UseTiled = false;
     Start(false);
-    EXPECT_EQ(Control().BackgroundKind, 2);
-    ASSERT_TRUE(Control().BackgroundPicture);
-    EXPECT_EQ(Control().BackgroundPicture->AsBitmap().Pixel(0, 0), kBlue);
+    EXPECT_EQ(runner->Options().backgroundKind, 2);
+    ASSERT_FALSE(runner->Options().backgroundPicture.IsEmpty());
+    EXPECT_EQ(runner->Options().backgroundPicture.Pixel(0, 0), kBlue);
 }
 
 // Pictures stored scrambled (every byte complemented) beside a saver without

@@ -50,11 +50,11 @@ TEST_F(LoadCommandTest, WritesWhatTheLoadingStepsMake)
 
     PictureLoader loader;
     loader.SetPreviousPicture(PictureSize{500, 100});
-    LoadPictureInput input;
-    input.controlSize = [] { return PictureSize{320, 200}; };
-    input.color = 255;
+    LoadTarget target;
+    target.size = [] { return PictureSize{320, 200}; };
+    target.color = 255;
     PictureHolder expected;
-    loader.LoadPicture(expected, source, input);
+    loader.LoadPicture(expected, source, target, {});
     EXPECT_TRUE(Output() == expected.AsBitmap());
     EXPECT_EQ(Output().Pixel(0, 0), MakeColor(255, 0, 0)); // the colour as stored: red
 }

@@ -1,6 +1,6 @@
 #include "ControlTestSupport.h"
+#include "picture/PictureError.h"
 #include "transition/BitmapImage.h"
-#include "transition/PictureError.h"
 #include "transition/TransitionControl.h"
 
 #include <QHBoxLayout>
@@ -26,7 +26,7 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(ControlLoadPictureTest, TheControlsMembersSteerTheLoad)
+TEST_F(ControlLoadPictureTest, TheOptionsSteerTheLoadOntoTheControlsSize)
 {
     QWidget window;
     window.resize(1024, 768);
@@ -38,14 +38,15 @@ TEST_F(ControlLoadPictureTest, TheControlsMembersSteerTheLoad)
     ASSERT_EQ(control->size(), QSize(1024, 768));
 
     control->SetColor(MakeColor(0, 0, 40));
-    control->CaptionText = QStringLiteral("Quay");
-    control->CaptionFont.setPixelSize(18);
-    control->CaptionFontColor = MakeColor(255, 255, 0);
-    control->CaptionPosition = 4;
+    LoadOptions options;
+    options.caption.text = QStringLiteral("Quay");
+    options.caption.font.setPixelSize(18);
+    options.caption.color = MakeColor(255, 255, 0);
+    options.caption.position = 4;
     int changes = 0;
     control->OnChange = [&](TransitionControl*) { ++changes; };
 
-    control->LoadPicture(Png("photo.png", PatternBitmap(1600, 1200)));
+    control->LoadPicture(Png("photo.png", PatternBitmap(1600, 1200)), options);
     // Decoded, fitted (1024 x 768), captioned: three new pictures.
     EXPECT_EQ(changes, 3);
     ASSERT_EQ(control->Picture().Width(), 1024);
@@ -58,7 +59,7 @@ TEST_F(ControlLoadPictureTest, TheControlsMembersSteerTheLoad)
 
     // A file that cannot be read changes nothing.
     changes = 0;
-    control->LoadPicture(folder.filePath("absent.png"));
+    control->LoadPicture(folder.filePath("absent.png"), options);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(control->Picture().Width(), 1024);
 }
@@ -66,9 +67,22 @@ TEST_F(ControlLoadPictureTest, TheControlsMembersSteerTheLoad)
 TEST_F(ControlLoadPictureTest, AControlThatTakesThePicturesSizeFitsToItself)
 {
     TransitionControl loose; // AutoSize on, in no layout
-    loose.LoadPicture(Png("photo.png", PatternBitmap(1600, 1200)));
+    loose.LoadPicture(Png("photo.png", PatternBitmap(1600, 1200)), {});
     EXPECT_EQ(loose.size(), QSize(1600, 1200));
     EXPECT_EQ(loose.Picture().Width(), 1600);
+}
+
+TEST(LoadOptionsTest, StartWithTheValuesOfANewControl)
+{
+    const LoadOptions options;
+    EXPECT_TRUE(options.fitOnLoad);
+    EXPECT_EQ(options.imageSizeMode, 0);
+    EXPECT_FALSE(options.previewMode);
+    EXPECT_TRUE(options.caption.text.isEmpty());
+    EXPECT_EQ(options.caption.position, 0);
+    EXPECT_FALSE(options.randomPosition);
+    EXPECT_EQ(options.backgroundKind, 0);
+    EXPECT_TRUE(options.backgroundPicture.IsEmpty());
 }
 
 TEST_F(ControlLoadPictureTest, TheDecodingStepAloneFillsAnyPicture)

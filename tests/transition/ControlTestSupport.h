@@ -4,6 +4,7 @@
 
 #include "raster/Bitmap.h"
 #include "raster/Color.h"
+#include "support/PatternBitmap.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,19 +16,6 @@
 #include <functional>
 
 namespace vantro::test {
-
-// A picture whose every pixel differs from its neighbours, so that any
-// misplaced or rescaled pixel shows.
-inline Bitmap PatternBitmap(int width, int height, int seed = 0)
-{
-    Bitmap b(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            b.SetPixel(x, y,
-                       MakeColor(std::uint8_t(x * 13 + seed), std::uint8_t(y * 29 + seed),
-                                 std::uint8_t(seed * 41 + 7)));
-    return b;
-}
 
 // Pumps events until cond holds; false when the generous deadline passes.
 inline bool WaitUntil(const std::function<bool()>& cond, int timeoutMs = 20000)

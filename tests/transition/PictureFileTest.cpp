@@ -1,9 +1,8 @@
 #include "transition/PictureFile.h"
 #include "ControlTestSupport.h"
 #include "PictureTestFiles.h"
+#include "picture/PictureError.h"
 #include "transition/BitmapImage.h"
-#include "transition/JpegDecoder.h"
-#include "transition/PictureError.h"
 #include "transition/PictureHolder.h"
 #include "transition/PictureLoader.h"
 
@@ -23,7 +22,9 @@ namespace {
 
 using test::JpegBytes;
 using test::JpegLayout;
+using test::Near;
 using test::PatternBitmap;
+using test::Quadrants;
 using test::WriteBytes;
 
 class PictureFileTest : public testing::Test
@@ -45,25 +46,6 @@ protected:
     QTemporaryDir folder;
     PictureLoader loader;
 };
-
-// Colours decoded from a lossy file: each channel within tolerance.
-bool Near(Color a, Color b, int tolerance)
-{
-    return std::abs(RedOf(a) - RedOf(b)) <= tolerance && std::abs(GreenOf(a) - GreenOf(b)) <= tolerance &&
-           std::abs(BlueOf(a) - BlueOf(b)) <= tolerance;
-}
-
-// Four flat quadrants: survive JPEG compression nearly unchanged.
-Bitmap Quadrants(int width, int height)
-{
-    Bitmap b(width, height);
-    const Color colours[] = {MakeColor(220, 30, 30), MakeColor(30, 200, 40), MakeColor(40, 50, 210),
-                             MakeColor(230, 230, 60)};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            b.SetPixel(x, y, colours[(y >= height / 2) * 2 + (x >= width / 2)]);
-    return b;
-}
 
 TEST_F(PictureFileTest, TheExtensionIsTakenAfterTheLastDotInUpperCase)
 {
@@ -172,35 +154,6 @@ TEST_F(PictureFileTest, OtherExtensionsUseTheirOwnReaderAndNeverGuess)
     EXPECT_THROW(loader.LoadPictureFile(picture, Path("noextension"), kBlack), PictureError);
 }
 
-TEST_F(PictureFileTest, AShrinkingDecodeUsesTheSmallestSufficientScaleAndReusesItsBuffer)
-{
-    JpegDecoder decoder;
-    const QString large = Write("large.jpg", JpegBytes(Quadrants(1600, 1200)));
-    const QString smaller = Write("smaller.jpg", JpegBytes(Quadrants(1200, 1000)));
-    // 1600x1200 to 500x375: 3/8 gives 600x450, 2/8 would give 400x300.
-    const auto toSize = [](PictureSize fitted) {
-        return [fitted](PictureSize) -> std::optional<PictureSize> { return fitted; };
-    };
-    std::optional<DecodedPicture> decoded = decoder.Decode(large, toSize({500, 375}));
-    ASSERT_TRUE(decoded && decoded->reduced);
-    EXPECT_EQ(decoded->size, (PictureSize{1600, 1200}));
-    EXPECT_EQ(decoded->area, Rect::FromSize(600, 450));
-    EXPECT_TRUE(decoded->bitmap.IsEmpty());
-    EXPECT_TRUE(Near(decoder.ReducedPixels().Pixel(599, 449), MakeColor(230, 230, 60), 12));
-    const std::uint8_t* buffer = decoder.ReducedPixels().Bits();
-
-    decoded = decoder.Decode(smaller, toSize({440, 370}));
-    ASSERT_TRUE(decoded && decoded->reduced);
-    EXPECT_EQ(decoded->area, Rect::FromSize(450, 375)); // 3/8 of 1200x1000
-    EXPECT_EQ(decoder.ReducedPixels().Bits(), buffer);
-
-    // Less than half: decoded whole.
-    decoded = decoder.Decode(large, toSize({801, 600}));
-    ASSERT_TRUE(decoded);
-    EXPECT_FALSE(decoded->reduced);
-    EXPECT_EQ(decoded->bitmap.Width(), 1600);
-}
-
 TEST_F(PictureFileTest, AJpegMissingOnlyItsEndMarkerStillLoads)
 {
     // Common in the wild and harmless: every pixel is there.
@@ -210,36 +163,6 @@ TEST_F(PictureFileTest, AJpegMissingOnlyItsEndMarkerStillLoads)
         const Bitmap loaded = Load(Write("no-end.jpg", jpeg.left(jpeg.size() - 2)));
         EXPECT_EQ(loaded.Width(), 64) << progressive;
     }
-}
-
-// The JPEG without its quantisation tables (its DQT segments), as a damaged
-// file or a stream cut from a video that shares one set of tables may come.
-QByteArray WithoutQuantisationTables(const QByteArray& jpeg)
-{
-    QByteArray out = jpeg.left(2);
-    qsizetype at = 2;
-    while (at + 4 <= jpeg.size() && std::uint8_t(jpeg[at + 1]) != 0xDA) {
-        const qsizetype length = 2 + (std::uint8_t(jpeg[at + 2]) << 8 | std::uint8_t(jpeg[at + 3]));
-        if (std::uint8_t(jpeg[at + 1]) != 0xDB)
-            out += jpeg.mid(at, length);
-        at += length;
-    }
-    return out + jpeg.mid(at);
-}
-
-TEST_F(PictureFileTest, AJpegWithoutItsOwnTablesIsRefusedWhateverWasDecodedBefore)
-{
-    const QByteArray jpeg = JpegBytes(Quadrants(64, 48));
-    const QString fine = Write("fine.jpg", jpeg);
-    const QString tableless = Write("no-tables.jpg", WithoutQuantisationTables(jpeg));
-    ASSERT_NE(QFile(tableless).size(), QFile(fine).size());
-    JpegDecoder decoder;
-    EXPECT_THROW(decoder.Decode(tableless), PictureError);
-    ASSERT_TRUE(decoder.Decode(fine));
-    EXPECT_THROW(decoder.Decode(tableless), PictureError);
-    const std::optional<DecodedPicture> again = decoder.Decode(fine);
-    ASSERT_TRUE(again);
-    EXPECT_TRUE(Near(again->bitmap.Pixel(63, 47), MakeColor(230, 230, 60), 12));
 }
 
 // A broken or hostile file: loading it leaves the control's picture as it
@@ -281,8 +204,8 @@ TEST_F(PictureFileTest, BrokenFilesLeaveThePictureAsItWas)
         {"unknown.xyz", png},
     };
     const Bitmap before = PatternBitmap(30, 20, 3);
-    LoadPictureInput input;
-    input.controlSize = [] { return PictureSize{64, 48}; };
+    LoadTarget target;
+    target.size = [] { return PictureSize{64, 48}; };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         const QString path = Write(QString::fromUtf8(name), bytes);
@@ -291,7 +214,7 @@ TEST_F(PictureFileTest, BrokenFilesLeaveThePictureAsItWas)
         int changes = 0;
         picture.OnChange = [&] { ++changes; };
         EXPECT_THROW(loader.LoadPictureFile(picture, path, kBlack), PictureError);
-        loader.LoadPicture(picture, path, input);
+        loader.LoadPicture(picture, path, target, {});
         EXPECT_EQ(changes, 0);
         EXPECT_TRUE(picture.AsBitmap() == before);
     }

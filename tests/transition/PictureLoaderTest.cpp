@@ -30,8 +30,8 @@ class PictureLoaderTest : public testing::Test
 protected:
     PictureLoaderTest()
     {
-        input.controlSize = [this] { return control; };
-        input.color = fill;
+        target.size = [this] { return control; };
+        target.color = fill;
         picture.OnChange = [this] { ++changes; };
     }
 
@@ -47,13 +47,14 @@ protected:
         test::WriteBytes(path, test::JpegBytes(content));
         return path;
     }
-    void Load(const QString& path) { loader.LoadPicture(picture, path, input); }
+    void Load(const QString& path) { loader.LoadPicture(picture, path, target, options); }
     PictureSize Size() const { return {picture.Width(), picture.Height()}; }
 
     QTemporaryDir folder;
     PictureLoader loader;
     PictureHolder picture;
-    LoadPictureInput input;
+    LoadTarget target;
+    LoadOptions options;
     PictureSize control{1024, 768};
     const Color fill = MakeColor(0, 0, 60);
     int changes = 0;
@@ -78,7 +79,7 @@ TEST_F(PictureLoaderTest, ASmallerPictureAfterALargerOneIsFramedToItsSize)
 
 TEST_F(PictureLoaderTest, PreviewModePadsEveryPictureToTheControl)
 {
-    input.previewMode = true;
+    options.previewMode = true;
     const Bitmap small = PatternBitmap(400, 300, 2);
     Load(Png("small.png", small));
     EXPECT_EQ(Size(), (PictureSize{1027, 771}));
@@ -91,10 +92,8 @@ TEST_F(PictureLoaderTest, PreviewModePadsEveryPictureToTheControl)
 TEST_F(PictureLoaderTest, WithABackdropNothingIsPadded)
 {
     const Bitmap backdrop = PatternBitmap(16, 16, 4);
-    PictureHolder backdropPicture;
-    backdropPicture.Assign(backdrop.Clone());
-    input.backgroundKind = 1;
-    input.backgroundPicture = &backdropPicture;
+    options.backgroundKind = 1;
+    options.backgroundPicture = backdrop.Clone();
     Load(Png("large.png", PatternBitmap(800, 600)));
     EXPECT_EQ(Size(), (PictureSize{1024, 768}));
     EXPECT_EQ(picture.AsBitmap().Pixel(0, 0), backdrop.Pixel(0, 0));
@@ -115,7 +114,7 @@ TEST_F(PictureLoaderTest, AMissingJpegFitsThePictureHeldAgain)
 
 TEST_F(PictureLoaderTest, WithoutFitOnLoadThePictureIsOnlyDecoded)
 {
-    input.fitOnLoad = false;
+    options.fitOnLoad = false;
     loader.SetPreviousPicture(PictureSize{2000, 2000});
     Load(Png("large.png", PatternBitmap(1600, 1200)));
     EXPECT_EQ(Size(), (PictureSize{1600, 1200}));
@@ -135,10 +134,10 @@ TEST_F(PictureLoaderTest, AFailingStepKeepsWhatTheStepsBeforeMade)
 
 TEST_F(PictureLoaderTest, CaptionedPicturesFillTheControl)
 {
-    input.caption.text = QStringLiteral("Evening");
-    input.caption.font.setPixelSize(20);
-    input.caption.color = kWhite;
-    input.caption.position = 1;
+    options.caption.text = QStringLiteral("Evening");
+    options.caption.font.setPixelSize(20);
+    options.caption.color = kWhite;
+    options.caption.position = 1;
     control = {1024, 900};
     Load(Png("photo.png", PatternBitmap(1600, 1200)));
     EXPECT_EQ(Size(), (PictureSize{1024, 900}));
@@ -184,8 +183,8 @@ TEST_F(PictureLoaderTest, ALargeJpegIsDecodedReducedButFittedByItsFullSize)
 
 TEST_F(PictureLoaderTest, AControlThatTakesThePicturesSizeGetsTheFullDecode)
 {
-    input.sizeFollowsPicture = true;
-    input.controlSize = [this] { return Size(); };
+    target.sizeFollowsPicture = true;
+    target.size = [this] { return Size(); };
     Load(Jpeg("large.jpg", Gradient(2400, 1800)));
     EXPECT_EQ(Size(), (PictureSize{2400, 1800}));
 }

@@ -190,10 +190,10 @@ TEST_F(PictureOrientation, ATurnedPhotoIsFittedUpright)
 {
     const Bitmap stored = Quarters(256, 128);
     const QString path = Write("big.jpg", JpegWithExif(stored, ExifBlock(6, EXIF_BYTE_ORDER_INTEL)));
-    LoadPictureInput input;
-    input.controlSize = [] { return PictureSize{32, 64}; };
-    input.color = kBlack;
-    loader.LoadPicture(picture, path, input);
+    LoadTarget target;
+    target.size = [] { return PictureSize{32, 64}; };
+    target.color = kBlack;
+    loader.LoadPicture(picture, path, target, {});
     ExpectUpright(picture, kOrientations[5], 64, 32);
 }
 

@@ -4,6 +4,7 @@
 // with transparency and several frames, and broken or hostile files.
 
 #include "raster/Bitmap.h"
+#include "support/JpegTestFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,18 +12,6 @@
 #include <vector>
 
 namespace vantro::test {
-
-enum class JpegLayout { Colour, Grey, Inks, AdobeInks };
-
-struct JpegOptions
-{
-    JpegLayout layout = JpegLayout::Colour;
-    bool progressive = false;
-    int quality = 95;
-    // Progressive only: one scan per coefficient and bit plane, far more
-    // scans than any real photo has.
-    bool manyScans = false;
-};
 
 // The picture as a JPEG file's bytes.
 QByteArray JpegBytes(const Bitmap& picture, const JpegOptions& options = {});

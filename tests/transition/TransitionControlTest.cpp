@@ -85,14 +85,6 @@ TEST(TransitionControlTest, StartsWithItsCreatedValues)
     EXPECT_FALSE(c.Picture().HasGraphic());
     EXPECT_FALSE(c.BgPicture().HasGraphic());
     EXPECT_EQ(c.size(), QSize(100, 100));
-    EXPECT_TRUE(c.FitOnLoad);
-    EXPECT_EQ(c.ImageSizeMode, 0);
-    EXPECT_FALSE(c.PreviewMode);
-    EXPECT_TRUE(c.CaptionText.isEmpty());
-    EXPECT_EQ(c.CaptionPosition, 0);
-    EXPECT_FALSE(c.RandomPosition);
-    EXPECT_EQ(c.BackgroundKind, 0);
-    EXPECT_EQ(c.BackgroundPicture, nullptr);
     // Opaque and never erased: the buffer covers every pixel.
     EXPECT_TRUE(c.testAttribute(Qt::WA_OpaquePaintEvent));
     EXPECT_FALSE(c.autoFillBackground());

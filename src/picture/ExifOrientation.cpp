@@ -1,11 +1,10 @@
-#include "transition/ExifOrientation.h"
-
-#include <QtEndian>
+#include "picture/ExifOrientation.h"
 
 #include <libexif/exif-data.h>
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace vantro {
 
@@ -13,9 +12,6 @@ namespace {
 
 constexpr char kExifHeader[] = "Exif\0\0";
 constexpr std::size_t kExifHeaderSize = sizeof kExifHeader - 1;
-constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
-// A photo's Exif block fits in a JPEG segment; a larger chunk is no photo's.
-constexpr quint32 kMaxExifChunk = 0xFFFF;
 
 struct ExifDataUnref
 {
@@ -48,35 +44,13 @@ int ExifBlockOrientation(const std::uint8_t* block, std::size_t size)
     return orientation >= 1 && orientation <= 8 ? orientation : 1;
 }
 
-int PngOrientation(QIODevice& file)
+int ExifChunkOrientation(const std::uint8_t* chunk, std::size_t size)
 {
-    if (file.read(8) != QByteArray(kPngSignature, 8))
+    if (!chunk)
         return 1;
-    for (;;) {
-        const QByteArray header = file.read(8);
-        if (header.size() != 8)
-            return 1;
-        const quint32 length = qFromBigEndian<quint32>(header.constData());
-        const QByteArray type = header.mid(4);
-        // The Exif chunk must come before the picture data; past it there is
-        // nothing to find.
-        if (type == "IDAT" || type == "IEND")
-            return 1;
-        if (type == "eXIf") {
-            if (length > kMaxExifChunk)
-                return 1;
-            const QByteArray chunk = file.read(length);
-            if (chunk.size() != qsizetype(length))
-                return 1;
-            // The chunk holds the block without the header a JPEG segment has.
-            const QByteArray block = QByteArray(kExifHeader, kExifHeaderSize) + chunk;
-            return ExifBlockOrientation(reinterpret_cast<const std::uint8_t*>(block.constData()),
-                                        std::size_t(block.size()));
-        }
-        // Skip the chunk's data and its check sum.
-        if (length > 0x7FFFFFFFu || !file.seek(file.pos() + qint64(length) + 4))
-            return 1;
-    }
+    std::vector<std::uint8_t> block(kExifHeader, kExifHeader + kExifHeaderSize);
+    block.insert(block.end(), chunk, chunk + size);
+    return ExifBlockOrientation(block.data(), block.size());
 }
 
 } // namespace vantro

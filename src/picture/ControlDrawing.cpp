@@ -1,4 +1,4 @@
-#include "transition/ControlDrawing.h"
+#include "picture/ControlDrawing.h"
 
 #include "effects/MulDiv.h"
 #include "raster/RasterOps.h"

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "picture/PictureFit.h"
 #include "raster/Bitmap.h"
 #include "raster/Rect.h"
-#include "transition/PictureFit.h"
-
-#include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace vantro {
 
@@ -40,12 +39,13 @@ public:
     JpegDecoder(const JpegDecoder&) = delete;
     JpegDecoder& operator=(const JpegDecoder&) = delete;
 
-    // nullopt when the file does not exist. A picture whose Exif block says
-    // the camera was held turned comes out upright, its size as it stands. When fittedSize shrinks the
-    // picture by 2x or more, the picture is decoded at the smallest of
-    // libjpeg's scales M/8 that still gives at least the fitted size: most of
-    // the decoding work, and of the memory, is then never spent.
-    std::optional<DecodedPicture> Decode(const QString& fileName, const FittedSize& fittedSize = {});
+    // path is in the file system's encoding. nullopt when the file does not
+    // exist. A picture whose Exif block says the camera was held turned comes
+    // out upright, its size as it stands. When fittedSize shrinks the picture
+    // by 2x or more, the picture is decoded at the smallest of libjpeg's
+    // scales M/8 that still gives at least the fitted size: most of the
+    // decoding work, and of the memory, is then never spent.
+    std::optional<DecodedPicture> Decode(const std::string& path, const FittedSize& fittedSize = {});
 
     // The buffer that reduced pictures are decoded into.
     const Bitmap& ReducedPixels() const { return reduced_; }

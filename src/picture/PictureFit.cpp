@@ -1,4 +1,4 @@
-#include "transition/PictureFit.h"
+#include "picture/PictureFit.h"
 
 #include "raster/Random.h"
 #include "raster/RasterOps.h"

@@ -1,10 +1,8 @@
-#include "transition/JpegDecoder.h"
+#include "picture/JpegDecoder.h"
 
+#include "picture/ExifOrientation.h"
+#include "picture/PictureError.h"
 #include "raster/Orient.h"
-#include "transition/ExifOrientation.h"
-#include "transition/PictureError.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -248,19 +246,19 @@ JpegDecoder::JpegDecoder() : state_(std::make_unique<State>()) {}
 
 JpegDecoder::~JpegDecoder() = default;
 
-std::optional<DecodedPicture> JpegDecoder::Decode(const QString& fileName, const FittedSize& fittedSize)
+std::optional<DecodedPicture> JpegDecoder::Decode(const std::string& path, const FittedSize& fittedSize)
 {
-    std::FILE* file = std::fopen(QFile::encodeName(fileName).constData(), "rb");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
-        throw PictureError("cannot open " + fileName.toStdString() + ": " + std::strerror(errno));
+        throw PictureError("cannot open " + path + ": " + std::strerror(errno));
     }
     FileCloser closer{file};
     DecompressorCloser decompressor{state_->cinfo};
     DecodedPicture picture;
     if (!state_->Run(file, fittedSize, picture, reduced_))
-        throw PictureError("cannot decode " + fileName.toStdString() + ": " + state_->err.message);
+        throw PictureError("cannot decode " + path + ": " + state_->err.message);
     const int orientation = state_->orientation;
     if (IsTurningOrientation(orientation)) {
         if (picture.reduced) {

@@ -1,6 +1,6 @@
-#include "transition/PictureFit.h"
-#include "ControlTestSupport.h"
+#include "picture/PictureFit.h"
 #include "raster/Random.h"
+#include "support/PatternBitmap.h"
 
 #include <gtest/gtest.h>
 
