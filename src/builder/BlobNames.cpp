@@ -1,20 +1,12 @@
 #include "builder/BlobNames.h"
 
+#include "package/AsciiCase.h"
 #include "package/PathResolver.h"
 #include "package/WorkFolder.h"
 
 namespace vantro {
 
 namespace {
-
-std::string Folded(std::string_view text)
-{
-    std::string folded(text);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return folded;
-}
 
 // The kinds of entry the catalogue tells apart by a leading word.
 constexpr std::string_view kEntryPrefixes[] = {"(File) ", "(URL) ", "(Resource) ", "(External) ",
@@ -57,15 +49,15 @@ std::string CarryProblem(std::string_view name)
 
 bool BlobNamer::Free(const std::string& name) const
 {
-    return !taken_.count(Folded(name)) && !taken_.count(Folded(name + "~"));
+    return !taken_.count(AsciiLower(name)) && !taken_.count(AsciiLower(name + "~"));
 }
 
 bool BlobNamer::Reserve(const std::string& name)
 {
     if (!Free(name))
         return false;
-    taken_.insert(Folded(name));
-    taken_.insert(Folded(name + "~"));
+    taken_.insert(AsciiLower(name));
+    taken_.insert(AsciiLower(name + "~"));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "builder/PrivateFolder.h"
 #include "builder/SaverEntries.h"
 #include "builder/SettingsCheck.h"
+#include "package/AsciiCase.h"
 #include "package/FileNameChecks.h"
 #include "package/PathResolver.h"
 #include "package/PendingFile.h"
@@ -28,15 +29,6 @@ constexpr std::uint64_t kSniffLength = 65536;
 // The sections the document itself writes; every other one is carried.
 constexpr std::string_view kOwnSections[] = {"Set",   "Caption", "captions", "Pictures",
                                              "Music", "zippos",  "notzip"};
-
-std::string Folded(std::string_view text)
-{
-    std::string folded(text);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return folded;
-}
 
 std::string FolderOf(const std::string& path)
 {
@@ -88,7 +80,7 @@ struct SectionReader
         if (fromPackage) {
             auto blob = BlobOfEntry(file, saverPath, saverSize, entry);
             if (blob)
-                usedBlobs.insert(Folded(FileNamePart(entry)));
+                usedBlobs.insert(AsciiLower(FileNamePart(entry)));
             return blob;
         }
         if (auto path = FileOfEntry(entry, folder))
@@ -206,15 +198,15 @@ SaverDocument OpenSaver(const std::string& path)
         if (key.size() < 2 || key.compare(key.size() - 2, 2, "_1") != 0)
             continue;
         const std::string name = key.substr(0, key.size() - 2);
-        if (reader.usedBlobs.insert(Folded(name)).second)
+        if (reader.usedBlobs.insert(AsciiLower(name)).second)
             if (auto blob = BlobOfEntry(file, path, saver.Size(), name))
                 blobs.push_back(*blob);
     }
     std::set<std::string> sections;
     for (const std::string_view own : kOwnSections)
-        sections.insert(Folded(own));
+        sections.insert(AsciiLower(own));
     for (const std::string& section : file.SectionNames()) {
-        if (!sections.insert(Folded(section)).second)
+        if (!sections.insert(AsciiLower(section)).second)
             continue;
         for (const std::string& key : file.SectionKeys(section))
             if (!key.empty())

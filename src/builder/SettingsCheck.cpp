@@ -1,6 +1,7 @@
 #include "builder/SettingsCheck.h"
 
 #include "builder/SaverEntries.h"
+#include "package/AsciiCase.h"
 #include "package/PathResolver.h"
 #include "package/SettingFields.h"
 
@@ -13,27 +14,13 @@ namespace {
 
 using S = SettingsRecord;
 
-std::string Folded(std::string_view text)
-{
-    std::string folded(text);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return folded;
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return Folded(a) == Folded(b);
-}
-
 constexpr std::string_view kMediaSections[] = {"Pictures", "Music", "Flash", "Video", "Web"};
 constexpr std::string_view kOtherSections[] = {"Set", "Caption", "captions", "effects", "zippos", "notzip"};
 
 // Letters to change, add or drop to turn a into b, letter case aside.
 std::size_t Distance(std::string_view a, std::string_view b)
 {
-    const std::string x = Folded(a), y = Folded(b);
+    const std::string x = AsciiLower(a), y = AsciiLower(b);
     std::vector<std::size_t> row(y.size() + 1);
     for (std::size_t j = 0; j <= y.size(); ++j)
         row[j] = j;
@@ -82,7 +69,7 @@ std::vector<std::string_view> FieldNames()
 const SettingField* FieldOf(std::string_view key)
 {
     for (const SettingField& field : SaverSettingFields())
-        if (!field.section.empty() && SameName(field.name, key))
+        if (!field.section.empty() && AsciiEqualNoCase(field.name, key))
             return &field;
     return nullptr;
 }
@@ -149,7 +136,7 @@ void CheckFieldSection(const IniDocument& file, std::string_view section, std::v
             findings.push_back(where + "a line without '=' is ignored");
             continue;
         }
-        if (!seen.insert(Folded(key)).second) {
+        if (!seen.insert(AsciiLower(key)).second) {
             findings.push_back(where + key + ": given twice; the first counts");
             continue;
         }
@@ -162,7 +149,7 @@ void CheckFieldSection(const IniDocument& file, std::string_view section, std::v
             findings.push_back(finding);
             continue;
         }
-        if (!SameName(field->section, section)) {
+        if (!AsciiEqualNoCase(field->section, section)) {
             findings.push_back(where + key + ": belongs to [" + std::string(field->section) +
                                "], and is not read here");
             continue;
@@ -217,14 +204,14 @@ std::vector<std::string> CheckSettings(const IniDocument& file, const MediaLooku
     std::vector<std::string> findings;
     std::set<std::string> sections;
     for (const std::string& section : file.SectionNames()) {
-        if (!sections.insert(Folded(section)).second) {
+        if (!sections.insert(AsciiLower(section)).second) {
             findings.push_back("[" + section + "]: given twice; only the first is read");
             continue;
         }
         const bool known = std::any_of(std::begin(kMediaSections), std::end(kMediaSections),
-                                       [&](std::string_view s) { return SameName(s, section); }) ||
+                                       [&](std::string_view s) { return AsciiEqualNoCase(s, section); }) ||
                            std::any_of(std::begin(kOtherSections), std::end(kOtherSections),
-                                       [&](std::string_view s) { return SameName(s, section); });
+                                       [&](std::string_view s) { return AsciiEqualNoCase(s, section); });
         if (!known) {
             std::vector<std::string_view> names(std::begin(kMediaSections), std::end(kMediaSections));
             names.insert(names.end(), std::begin(kOtherSections), std::end(kOtherSections));
@@ -232,7 +219,7 @@ std::vector<std::string> CheckSettings(const IniDocument& file, const MediaLooku
                                Nearest(section, names) + "])");
             continue;
         }
-        if (SameName(section, "Set") || SameName(section, "Caption"))
+        if (AsciiEqualNoCase(section, "Set") || AsciiEqualNoCase(section, "Caption"))
             CheckFieldSection(file, section, findings);
     }
 
@@ -243,12 +230,12 @@ std::vector<std::string> CheckSettings(const IniDocument& file, const MediaLooku
             if (section == "Pictures") {
                 std::string name = FileNamePart(entry);
                 RestoreEquals(name);
-                pictureNames.insert(Folded(name));
+                pictureNames.insert(AsciiLower(name));
             }
         }
     }
     for (const std::string& key : file.SectionKeys("captions"))
-        if (!key.empty() && !pictureNames.count(Folded(key)))
+        if (!key.empty() && !pictureNames.count(AsciiLower(key)))
             findings.push_back("[captions] " + key + ": no picture of that name in [Pictures]");
 
     SettingsRecord settings;

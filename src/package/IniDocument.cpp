@@ -1,5 +1,6 @@
 #include "package/IniDocument.h"
 
+#include "package/AsciiCase.h"
 #include "package/TextFile.h"
 
 #include <algorithm>
@@ -17,11 +18,6 @@
 namespace vantro {
 
 namespace {
-
-char FoldCase(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
 
 bool IsSectionHeader(std::string_view line)
 {
@@ -179,14 +175,14 @@ std::size_t IniDocument::FoldedHash::operator()(std::string_view name) const
     // FNV-1a over the folded bytes.
     std::uint64_t hash = 14695981039346656037ull;
     for (const char c : name)
-        hash = (hash ^ std::uint8_t(FoldCase(c))) * 1099511628211ull;
+        hash = (hash ^ std::uint8_t(AsciiLower(c))) * 1099511628211ull;
     return std::size_t(hash);
 }
 
 bool IniDocument::FoldedEqual::operator()(std::string_view a, std::string_view b) const
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+                                              [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const
@@ -219,14 +215,14 @@ std::optional<std::string_view> IniDocument::FindValue(std::string_view section,
 }
 
 std::string IniDocument::ReadString(std::string_view section, std::string_view key,
-                                      const std::string& fallback) const
+                                    const std::string& fallback) const
 {
     const auto value = FindValue(section, key);
     return value ? std::string(*value) : fallback;
 }
 
 std::int32_t IniDocument::ReadInteger(std::string_view section, std::string_view key,
-                                        std::int32_t fallback) const
+                                      std::int32_t fallback) const
 {
     const auto value = FindValue(section, key);
     if (!value)

@@ -1,5 +1,6 @@
 #include "package/PathResolver.h"
 
+#include "package/AsciiCase.h"
 #include "package/FileNameChecks.h"
 #include "package/SaverPackage.h"
 #include "package/StartupState.h"
@@ -17,17 +18,6 @@ namespace {
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
 }
 
 // A folder entry: true when the folder exists; entry then becomes its local path.
@@ -156,7 +146,7 @@ std::optional<std::string> FindFile(const std::string& path)
     std::optional<std::string> best;
     while (const dirent* item = ::readdir(listing)) {
         const std::string_view candidate = item->d_name;
-        if (EqualNoCase(candidate, name) && (!best || candidate < *best) &&
+        if (AsciiEqualNoCase(candidate, name) && (!best || candidate < *best) &&
             RegularFileExists(folder + item->d_name))
             best = std::string(candidate);
     }

@@ -1,8 +1,9 @@
 #include "package/SaverPacker.h"
 
+#include "package/AsciiCase.h"
+#include "package/IniDocument.h"
 #include "package/PendingFile.h"
 #include "package/SaverPackage.h"
-#include "package/IniDocument.h"
 #include "package/TextFile.h"
 #include "package/WorkFolder.h"
 #include "package/ZipArchive.h"
@@ -27,14 +28,6 @@ std::string ReadWhole(const std::string& path)
 std::string BaseName(const std::string& path)
 {
     return path.substr(path.find_last_of('/') + 1);
-}
-
-std::string LowerCase(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
 }
 
 // The blob's key in the settings file: its file name with "**" for "=".
@@ -96,7 +89,7 @@ void PackSaver(const std::string& enginePath, const std::string& settingsPath,
         const std::string name = blob.name.empty() ? BaseName(blob.path) : blob.name;
         const std::string key = BlobKey(name);
         // The settings file matches keys without regard to letter case.
-        if (!keys.insert(LowerCase(key)).second)
+        if (!keys.insert(AsciiLower(key)).second)
             throw std::runtime_error("two blobs are named '" + name + "'");
         const std::string bytes = ReadWhole(blob.path);
         const std::string content = blob.raw ? bytes : MakeZipArchive({{name, bytes}});
