@@ -283,8 +283,9 @@ void BuilderWindow::BuildEnded()
     delete progress_;
     const BuildOutcome& outcome = buildJob_.Outcome();
     const AfterBuild after = std::exchange(afterBuild_, AfterBuild::Nothing);
-    if (after == AfterBuild::Try && outcome.result != BuildOutcome::Result::Built &&
-        outcome.result != BuildOutcome::Result::Unreadable)
+    const bool tryLater =
+        outcome.result == BuildOutcome::Result::Built || outcome.result == BuildOutcome::Result::Unreadable;
+    if (after == AfterBuild::Try && !tryLater)
         trialRun_.Discard();
     switch (outcome.result) {
     case BuildOutcome::Result::Built:
@@ -318,8 +319,11 @@ void BuilderWindow::BuildEnded()
             list += QStringLiteral("\n") +
                     QString::fromLocal8Bit(document_.Pictures()[problem.index].source.FileName()) +
                     QStringLiteral(": ") + QString::fromLocal8Bit(problem.message);
-        if (!Confirm(tr("The saver cannot show these pictures:%1\n\nLeave them out and build?").arg(list)))
+        if (!Confirm(tr("The saver cannot show these pictures:%1\n\nLeave them out and build?").arg(list))) {
+            if (after == AfterBuild::Try)
+                trialRun_.Discard();
             return;
+        }
         for (const PictureProblem& problem : outcome.problems)
             document_.SetPictureEnabled(problem.index, false);
         afterBuild_ = after;

@@ -1,5 +1,7 @@
 #include "builderapp/StylePreview.h"
 
+#include <QImageReader>
+
 namespace vantro {
 
 namespace {
@@ -24,11 +26,23 @@ StylePreview::StylePreview(QWidget* parent) : QWidget(parent), layout_(this)
 
 void StylePreview::SetPictures(const QStringList& pictures)
 {
-    if (pictures == pictures_)
+    if (pictures == sources_)
         return;
-    pictures_ = pictures;
-    layout_.setCurrentWidget(pictures_.size() < 2 ? static_cast<QWidget*>(&hintLabel_) : &control_);
-    if (pictures_.size() >= 2 && isVisible())
+    sources_ = pictures;
+    copies_.clear();
+    for (const QString& source : sources_) {
+        QImageReader reader(source);
+        reader.setAutoTransform(true);
+        const QSize size = reader.size();
+        if (size.isValid())
+            reader.setScaledSize(size.scaled(this->size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+        const QString copy = copiesFolder_.filePath(QString::number(copies_.size()) + ".bmp");
+        const QImage image = reader.read();
+        if (!image.isNull() && image.save(copy, "BMP"))
+            copies_ << copy;
+    }
+    layout_.setCurrentWidget(copies_.size() < 2 ? static_cast<QWidget*>(&hintLabel_) : &control_);
+    if (copies_.size() >= 2 && isVisible())
         Pass();
 }
 
@@ -41,7 +55,7 @@ void StylePreview::SetStyle(TransitionStyle style)
 
 void StylePreview::Pass()
 {
-    if (pictures_.size() < 2)
+    if (copies_.size() < 2)
         return;
     // A transition under way ends with its own style; the new one follows.
     if (control_.Animating()) {
@@ -50,7 +64,7 @@ void StylePreview::Pass()
     }
     passTimer_.start(kPassIntervalMs);
     shown_ = 1 - shown_;
-    control_.LoadPicture(pictures_[shown_]);
+    control_.LoadPicture(copies_[shown_]);
     control_.SetStyle(style_);
     control_.Execute();
 }

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QStackedLayout>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,7 +18,9 @@ class StylePreview : public QWidget
 public:
     explicit StylePreview(QWidget* parent = nullptr);
 
-    // The two pictures (files); fewer than two shows a hint instead.
+    // The two pictures (files); fewer than two shows a hint instead. They
+    // are read once, into copies of the preview's size: a photo of many
+    // megapixels is not decoded again for every pass.
     void SetPictures(const QStringList& pictures);
     void SetStyle(TransitionStyle style);
     // The next transition, now.
@@ -33,7 +36,9 @@ protected:
 private:
     QStackedLayout layout_;
     QTimer passTimer_;
-    QStringList pictures_;
+    QStringList sources_;
+    QTemporaryDir copiesFolder_;
+    QStringList copies_;
     int shown_ = 0;
     TransitionStyle style_ = 1;
 };

@@ -43,10 +43,16 @@ ThumbnailLoader::~ThumbnailLoader()
 QImage ThumbnailLoader::Thumbnail(const MediaSource& source)
 {
     const QString key = KeyOf(source);
-    if (const auto found = made_.constFind(key); found != made_.constEnd())
+    if (const auto found = made_.constFind(key); found != made_.constEnd() && !found->isNull())
         return *found;
+    // Blank, full size: the list keeps its rows' height while thumbnails come.
+    static const QImage blank = [] {
+        QImage image(kSize, kSize, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
+    }();
     if (asked_.contains(key))
-        return {};
+        return blank;
     asked_.insert(key);
     const unsigned generation = generation_->load();
     auto current = generation_;
@@ -63,7 +69,7 @@ QImage ThumbnailLoader::Thumbnail(const MediaSource& source)
         QMetaObject::invokeMethod(
             this, [this, generation, key, image] { Store(generation, key, image); }, Qt::QueuedConnection);
     });
-    return {};
+    return blank;
 }
 
 void ThumbnailLoader::Cancel()

@@ -31,7 +31,7 @@ public:
     // Drops the work not yet started and waits for the rest.
     ~ThumbnailLoader() override;
 
-    // The thumbnail of the source when it is made; else a null image, and
+    // The thumbnail of the source when it is made; else a blank image, and
     // it is made unless it was tried before (a file no reader takes).
     QImage Thumbnail(const MediaSource& source);
     // Drops every thumbnail not yet made and waits for those being made: the
