@@ -124,7 +124,9 @@ IniDocument ReadSaverSettings(const std::string& path, bool& fromPackage)
     SaverFile saver;
     if (!saver.Open(path))
         throw std::runtime_error("cannot open " + path);
-    const PackageTail package = FindPackage(saver.ReadTail(kPackageSearchLength));
+    // The package's archive is a view into these bytes: they outlive it.
+    const std::string tail = saver.ReadTail(kPackageSearchLength);
+    const PackageTail package = FindPackage(tail);
     fromPackage = package.found;
     if (package.found)
         return UnpackSettings(package, path);
