@@ -1,10 +1,10 @@
 // vantro-tool make: a saver from pictures and folders, without a settings file.
 #include "Commands.h"
-#include "LoaderPictureChecker.h"
 #include "ToolArgs.h"
 
 #include "builder/SaverDocument.h"
 #include "builder/SaverWriter.h"
+#include "builderapp/LoaderPictureChecker.h"
 #include "package/StartupPaths.h"
 #include "package/TextFile.h"
 

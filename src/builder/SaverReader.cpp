@@ -116,7 +116,7 @@ IniDocument ReadSaverSettings(const std::string& path, bool& fromPackage)
     SaverFile saver;
     if (!saver.Open(path))
         throw std::runtime_error("cannot open " + path);
-    // The package's archive is a view into these bytes.
+    // The package's archive is a view into these bytes: they outlive it.
     const std::string tail = saver.ReadTail(kPackageSearchLength);
     const PackageTail package = FindPackage(tail);
     fromPackage = package.found;

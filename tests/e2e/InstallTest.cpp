@@ -45,8 +45,11 @@ TEST_F(Installed, PutsEachFileWhereItIsLookedFor)
         "/etc/pam.d/vantroscreen",
         "/opt/vantro/bin/vantro-tool",
         "/opt/vantro/bin/vantroscreen",
+        "/opt/vantro/bin/vantroscreen-builder",
         "/opt/vantro/lib/vantroscreen/mpr.so",
         "/opt/vantro/lib/vantroscreen/password.so",
+        "/opt/vantro/share/applications/vantroscreen-builder.desktop",
+        "/opt/vantro/share/icons/hicolor/scalable/apps/vantroscreen-builder.svg",
         "/usr/libexec/xscreensaver/vantroscreen-saver",
         "/usr/share/xscreensaver/config/vantroscreen.xml",
     };
@@ -55,6 +58,19 @@ TEST_F(Installed, PutsEachFileWhereItIsLookedFor)
     QFile pam(InStage("/etc/pam.d/vantroscreen"));
     ASSERT_TRUE(pam.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pam.readAll().contains("@include common-auth")) << "the system's own authentication stack";
+
+    // The builder's menu entry is one the desktop takes, and starts the
+    // program installed beside the engine, with the icon installed for it.
+    const QString entry = InStage("/opt/vantro/share/applications/vantroscreen-builder.desktop");
+    QProcess validate;
+    validate.start("desktop-file-validate", {entry});
+    ASSERT_TRUE(validate.waitForFinished(10000));
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+    QFile desktopEntry(entry);
+    ASSERT_TRUE(desktopEntry.open(QIODevice::ReadOnly));
+    const QByteArray entryText = desktopEntry.readAll();
+    EXPECT_TRUE(entryText.contains("\nExec=vantroscreen-builder ")) << entryText.toStdString();
+    EXPECT_TRUE(entryText.contains("\nIcon=vantroscreen-builder\n")) << entryText.toStdString();
 
     QProcess tool;
     tool.start(InStage("/opt/vantro/bin/vantro-tool"), {"styles"});
@@ -89,9 +105,12 @@ TEST_F(Installed, TheDebianPackageHoldsTheSameFilesAndRunTimeDependencies)
         "/etc/pam.d/vantroscreen",
         "/usr/bin/vantro-tool",
         "/usr/bin/vantroscreen",
+        "/usr/bin/vantroscreen-builder",
         "/usr/lib/vantroscreen/mpr.so",
         "/usr/lib/vantroscreen/password.so",
         "/usr/libexec/xscreensaver/vantroscreen-saver",
+        "/usr/share/applications/vantroscreen-builder.desktop",
+        "/usr/share/icons/hicolor/scalable/apps/vantroscreen-builder.svg",
         "/usr/share/xscreensaver/config/vantroscreen.xml",
     };
     EXPECT_EQ(files, expected);

@@ -1,10 +1,12 @@
-#include "LoaderPictureChecker.h"
+#include "builderapp/LoaderPictureChecker.h"
 
-#include "PictureFiles.h"
+#include "transition/PictureError.h"
+#include "transition/PictureHolder.h"
+#include "transition/PictureLoader.h"
 
 #include <QImageReader>
 
-namespace vantro::tool {
+namespace vantro {
 
 bool LoaderPictureChecker::IsPictureName(const std::string& fileName) const
 {
@@ -20,12 +22,17 @@ bool LoaderPictureChecker::IsPictureName(const std::string& fileName) const
 
 std::string LoaderPictureChecker::Problem(const std::string& path) const
 {
+    // The engine's own decoders, transparent parts over black.
+    PictureLoader loader;
+    PictureHolder picture;
     try {
-        ReadPictureFile(path);
-        return {};
-    } catch (const std::exception& e) {
-        return e.what();
+        loader.LoadPictureFile(picture, QString::fromStdString(path), kBlack);
+    } catch (const PictureError& e) {
+        return std::string("cannot read picture: ") + e.what();
     }
+    if (!picture.HasGraphic())
+        return "cannot read picture '" + path + "': no such file";
+    return {};
 }
 
-} // namespace vantro::tool
+} // namespace vantro

@@ -2,10 +2,10 @@
 
 #include "builder/PictureCheck.h"
 
-namespace vantro::tool {
+namespace vantro {
 
 // Judges pictures with the engine's own loader: a picture passes when the
-// saver would show it.
+// saver would show it. `vantro-tool make` and the builder window both use it.
 class LoaderPictureChecker : public PictureChecker
 {
 public:
@@ -13,4 +13,4 @@ public:
     std::string Problem(const std::string& path) const override;
 };
 
-} // namespace vantro::tool
+} // namespace vantro

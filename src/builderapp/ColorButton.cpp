@@ -1,0 +1,35 @@
+#include "builderapp/ColorButton.h"
+
+#include "transition/QtColor.h"
+
+#include <QColorDialog>
+#include <QPixmap>
+
+namespace vantro {
+
+ColorButton::ColorButton(QWidget* parent) : QPushButton(parent)
+{
+    setIconSize(QSize(40, 14));
+    connect(this, &QPushButton::clicked, this, &ColorButton::Pick);
+    SetValue(kBlack);
+}
+
+void ColorButton::SetValue(Color value)
+{
+    value_ = value;
+    QPixmap swatch(iconSize());
+    swatch.fill(ToQColor(value));
+    setIcon(swatch);
+    setText(ToQColor(value).name());
+}
+
+void ColorButton::Pick()
+{
+    const QColor picked = QColorDialog::getColor(ToQColor(value_), this);
+    if (!picked.isValid())
+        return;
+    SetValue(FromQColor(picked));
+    emit Picked();
+}
+
+} // namespace vantro

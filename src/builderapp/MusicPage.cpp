@@ -1,0 +1,93 @@
+#include "builderapp/MusicPage.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace vantro {
+
+MusicPage::MusicPage(SaverDocument& document, QWidget* parent)
+    : QWidget(parent), addButton_(tr("Add music...")), removeButton_(tr("Remove")), upButton_(tr("Up")),
+      downButton_(tr("Down")), document_(document)
+{
+    connect(&addButton_, &QPushButton::clicked, this, &MusicPage::ChooseTracks);
+    connect(&removeButton_, &QPushButton::clicked, this, &MusicPage::RemoveSelected);
+    connect(&upButton_, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
+    connect(&downButton_, &QPushButton::clicked, this, [this] { MoveSelected(1); });
+    connect(&trackList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (!showing_)
+            document_.SetTrackEnabled(std::size_t(trackList_.row(item)), item->checkState() == Qt::Checked);
+    });
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {&addButton_, &removeButton_, &upButton_, &downButton_})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(&trackList_);
+    layout->addLayout(buttons);
+    Attach();
+}
+
+MusicPage::~MusicPage()
+{
+    document_.RemoveListener(listener_);
+}
+
+void MusicPage::Attach()
+{
+    listener_ = document_.AddListener([this](SaverDocument::Change change) {
+        if (change == SaverDocument::Change::Music)
+            ShowTracks();
+    });
+    ShowTracks();
+}
+
+void MusicPage::ShowTracks()
+{
+    showing_ = true;
+    const int selected = trackList_.currentRow();
+    trackList_.clear();
+    for (const DocumentTrack& track : document_.Music()) {
+        auto* item = new QListWidgetItem(QString::fromLocal8Bit(track.source.FileName()), &trackList_);
+        item->setToolTip(QString::fromLocal8Bit(track.source.path));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(track.enabled ? Qt::Checked : Qt::Unchecked);
+    }
+    trackList_.setCurrentRow(std::min(selected, trackList_.count() - 1));
+    showing_ = false;
+}
+
+void MusicPage::AddTracks(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        document_.AddTrack(MediaSource::File(path.toLocal8Bit().toStdString()));
+}
+
+void MusicPage::MoveSelected(int step)
+{
+    const int row = trackList_.currentRow();
+    const int to = row + step;
+    if (row < 0 || to < 0 || to >= trackList_.count())
+        return;
+    document_.MoveTrack(std::size_t(row), std::size_t(to));
+    trackList_.setCurrentRow(to);
+}
+
+void MusicPage::RemoveSelected()
+{
+    const int row = trackList_.currentRow();
+    if (row >= 0)
+        document_.RemoveTrack(std::size_t(row));
+}
+
+void MusicPage::ChooseTracks()
+{
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, tr("Add music"), QStandardPaths::writableLocation(QStandardPaths::MusicLocation),
+        tr("Music (*.mp3 *.ogg *.oga *.opus *.flac *.wav *.m4a *.aac);;All files (*)"));
+    AddTracks(files);
+}
+
+} // namespace vantro

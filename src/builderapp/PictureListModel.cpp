@@ -1,0 +1,246 @@
+#include "builderapp/PictureListModel.h"
+
+#include <QDataStream>
+#include <QFont>
+#include <QIODevice>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace vantro {
+
+namespace {
+
+// Rows dragged within the list, as their numbers.
+constexpr char kRowsType[] = "application/x-vantroscreen-picture-rows";
+
+QString Text(const std::string& bytes)
+{
+    return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
+}
+
+} // namespace
+
+PictureListModel::PictureListModel(SaverDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document), thumbnails_(document)
+{
+    connect(&thumbnails_, &ThumbnailLoader::Ready, this, [this] {
+        if (rowCount() > 0)
+            emit dataChanged(index(0, PictureColumn), index(rowCount() - 1, PictureColumn),
+                             {Qt::DecorationRole});
+    });
+    Attach();
+}
+
+PictureListModel::~PictureListModel()
+{
+    document_.RemoveListener(listener_);
+}
+
+void PictureListModel::Attach()
+{
+    beginResetModel();
+    listener_ = document_.AddListener([this](SaverDocument::Change change) { DocumentChanged(change); });
+    endResetModel();
+}
+
+void PictureListModel::Detach()
+{
+    thumbnails_.Cancel();
+}
+
+void PictureListModel::DocumentChanged(SaverDocument::Change change)
+{
+    if (changing_)
+        return;
+    if (change == SaverDocument::Change::Pictures) {
+        beginResetModel();
+        endResetModel();
+    } else if (change == SaverDocument::Change::Settings && rowCount() > 0) {
+        // The captions' source shows in the caption column.
+        emit dataChanged(index(0, CaptionColumn), index(rowCount() - 1, CaptionColumn));
+    }
+}
+
+int PictureListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(document_.Pictures().size());
+}
+
+int PictureListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PictureListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const DocumentPicture& picture = document_.Pictures()[std::size_t(index.row())];
+    if (index.column() == PictureColumn) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return Text(picture.source.FileName());
+        case Qt::ToolTipRole:
+            return picture.source.IsBlob()
+                       ? tr("%1 (in %2)").arg(Text(picture.source.blobName), Text(picture.source.path))
+                       : Text(picture.source.path);
+        case Qt::DecorationRole:
+            return thumbnails_.Thumbnail(picture.source);
+        case Qt::CheckStateRole:
+            return picture.enabled ? Qt::Checked : Qt::Unchecked;
+        default:
+            return {};
+        }
+    }
+    const CaptionSource captions = document_.Captions();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return Text(picture.caption);
+    case Qt::ForegroundRole:
+        // Texts that the saver will not show, as it stands, are grey.
+        return captions == CaptionSource::PerPicture ? QVariant() : QVariant(QColor(Qt::gray));
+    case Qt::ToolTipRole:
+        return captions == CaptionSource::PerPicture ? QVariant()
+                                                     : QVariant(tr("Captions come from elsewhere: "
+                                                                   "see the Captions page"));
+    default:
+        return {};
+    }
+}
+
+bool PictureListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return false;
+    const std::size_t row = std::size_t(index.row());
+    changing_ = true;
+    bool changed = false;
+    if (index.column() == PictureColumn && role == Qt::CheckStateRole) {
+        document_.SetPictureEnabled(row, value.toInt() == Qt::Checked);
+        changed = true;
+    } else if (index.column() == CaptionColumn && role == Qt::EditRole) {
+        // A caption has no line break: the settings file keeps one per line.
+        const QString caption = value.toString().simplified();
+        document_.SetCaption(row, caption.toLocal8Bit().toStdString());
+        // Writing a caption is asking to see it.
+        if (document_.Captions() == CaptionSource::None && !caption.isEmpty())
+            document_.SetCaptions(CaptionSource::PerPicture);
+        changed = true;
+    }
+    changing_ = false;
+    if (changed)
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
+    return changed;
+}
+
+QVariant PictureListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return section == PictureColumn ? tr("Picture") : tr("Caption");
+}
+
+Qt::ItemFlags PictureListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    flags |= index.column() == PictureColumn ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return flags;
+}
+
+Qt::DropActions PictureListModel::supportedDropActions() const
+{
+    return Qt::MoveAction | Qt::CopyAction;
+}
+
+QStringList PictureListModel::mimeTypes() const
+{
+    return {kRowsType, "text/uri-list"};
+}
+
+QMimeData* PictureListModel::mimeData(const QModelIndexList& indexes) const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : indexes)
+        if (!rows.contains(index.row()))
+            rows << index.row();
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << rows;
+    auto* data = new QMimeData;
+    data->setData(kRowsType, bytes);
+    return data;
+}
+
+bool PictureListModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int,
+                                       const QModelIndex&) const
+{
+    return data->hasFormat(kRowsType) || data->hasUrls();
+}
+
+bool PictureListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                    const QModelIndex& parent)
+{
+    if (action == Qt::IgnoreAction)
+        return true;
+    // Dropped on a row: before it.
+    if (row < 0 && parent.isValid())
+        row = parent.row();
+    if (data->hasFormat(kRowsType)) {
+        QList<int> rows;
+        QDataStream in(data->data(kRowsType));
+        in >> rows;
+        MoveRows(rows, row < 0 ? rowCount() : row);
+        // The rows are in their new place already: a false here keeps the
+        // view from removing the "moved" originals as a drag elsewhere would.
+        return false;
+    }
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    if (paths.isEmpty() || !AddFiles)
+        return false;
+    AddFiles(paths, row);
+    return true;
+}
+
+void PictureListModel::MoveRows(QList<int> rows, int row)
+{
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](int r) { return r < 0 || r >= rowCount(); }),
+               rows.end());
+    std::sort(rows.begin(), rows.end());
+    row = std::clamp(row, 0, rowCount());
+    // Rows above the target move down to just above it, from the last one;
+    // rows below it move up to just below the ones placed, from the first.
+    int above = row;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if (*it < row) {
+            --above;
+            if (*it != above) {
+                beginMoveRows({}, *it, *it, {}, above + 1);
+                changing_ = true;
+                document_.MovePicture(std::size_t(*it), std::size_t(above));
+                changing_ = false;
+                endMoveRows();
+            }
+        }
+    int below = row;
+    for (int r : rows)
+        if (r >= row) {
+            if (r != below) {
+                beginMoveRows({}, r, r, {}, below);
+                changing_ = true;
+                document_.MovePicture(std::size_t(r), std::size_t(below));
+                changing_ = false;
+                endMoveRows();
+            }
+            ++below;
+        }
+}
+
+} // namespace vantro
