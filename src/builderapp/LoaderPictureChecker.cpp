@@ -1,6 +1,6 @@
 #include "builderapp/LoaderPictureChecker.h"
 
-#include "transition/PictureError.h"
+#include "picture/PictureError.h"
 #include "transition/PictureHolder.h"
 #include "transition/PictureLoader.h"
 

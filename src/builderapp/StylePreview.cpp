@@ -64,7 +64,7 @@ void StylePreview::Pass()
     }
     passTimer_.start(kPassIntervalMs);
     shown_ = 1 - shown_;
-    control_.LoadPicture(copies_[shown_]);
+    control_.LoadPicture(copies_[shown_], LoadOptions{});
     control_.SetStyle(style_);
     control_.Execute();
 }
