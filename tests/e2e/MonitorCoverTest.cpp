@@ -66,4 +66,65 @@ TEST(MonitorCover, TheSecondMonitorMirrorsTheSaverWindowPictureAfterPicture)
     }
 }
 
+// A picture whose every pixel differs from its neighbours: a mirror off by
+// one pixel shows.
+QImage DistinctPixels(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb(x & 0xff, ((x >> 8) << 7) | (y & 0x7f), y & 0xff));
+    return picture;
+}
+
+TEST(MonitorCover, ASmallerSecondMonitorShowsTheSaverWindowScaledPixelByPixel)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "an X server with several monitors (the dummy video driver) needs root";
+    XvfbSession x{kWidth, kHeight, false, 2};
+    ASSERT_TRUE(x.IsRunning()) << "the X server with two monitors did not start";
+    // Scales whose fixed-point form is exact, so that every pixel can be
+    // held to the stretching copy's rule; at 2:1 every target pixel's centre
+    // falls on an edge between two source pixels.
+    constexpr int kCoverWidth = 160, kCoverHeight = 160;
+    ASSERT_TRUE(x.SetMonitorSize(1, kCoverWidth, kCoverHeight));
+
+    PackedSaver saver;
+    const QImage picture = DistinctPixels(kWidth, kHeight);
+    saver.AddPicture("pixels.bmp", picture);
+    const QString path = saver.Pack("[Set]\r\nImageInterval=2\r\nEffectSpeed2=1\r\nuseeffects=1,\r\n"
+                                    "ImageSameMonitor=1\r\n[Pictures]\r\npixels.bmp=1\r\n");
+    ASSERT_FALSE(path.isEmpty());
+    QProcess& run = x.Start(path, {"/s"});
+    ASSERT_EQ(run.state(), QProcess::Running);
+
+    ASSERT_TRUE(XvfbSession::WaitFor(
+        [&] {
+            const QImage screen = x.Screenshot();
+            return !screen.isNull() &&
+                   screen.pixel(kWidth / 2, kHeight / 2) == picture.pixel(kWidth / 2, kHeight / 2);
+        },
+        20s))
+        << "the saver window never showed the picture";
+    // Each pixel of the cover is the saver window's pixel nearest to its
+    // centre, no blend of neighbours.
+    QPoint wrong;
+    EXPECT_TRUE(XvfbSession::WaitFor(
+        [&] {
+            const QImage screen = x.Screenshot();
+            for (int y = 0; y < kCoverHeight; ++y)
+                for (int x = 0; x < kCoverWidth; ++x) {
+                    const QPoint from((2 * x + 1) * kWidth / (2 * kCoverWidth),
+                                      (2 * y + 1) * kHeight / (2 * kCoverHeight));
+                    if (screen.pixel(kWidth + x, y) != screen.pixel(from)) {
+                        wrong = QPoint(x, y);
+                        return false;
+                    }
+                }
+            return true;
+        },
+        5s))
+        << "the cover's pixel " << wrong.x() << "," << wrong.y() << " is not the saver window's";
+}
+
 } // namespace
