@@ -7,7 +7,9 @@
 
 #include <QProcess>
 
+#include <cstdlib>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 using namespace std::chrono_literals;
 
@@ -64,6 +66,56 @@ TEST(MonitorCover, TheSecondMonitorMirrorsTheSaverWindowPictureAfterPicture)
             << "the second monitor does not show what the first shows";
         EXPECT_TRUE(Near(screen.pixel(kWidth + kWidth / 2, kHeight / 2), colour));
     }
+}
+
+TEST(MonitorCover, APartOfTheSaverWindowUnderAnotherWindowIsMirroredOnceItIsUncovered)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "an X server with several monitors (the dummy video driver) needs root";
+    XvfbSession x{kWidth, kHeight, false, 2};
+    ASSERT_TRUE(x.IsRunning()) << "the X server with two monitors did not start";
+    PackedSaver saver;
+    saver.AddPicture("red.bmp", Qt::red, kWidth, kHeight);
+    saver.AddPicture("blue.bmp", Qt::blue, kWidth, kHeight);
+    const QString path = saver.Pack("[Set]\r\nImageInterval=5\r\nEffectSpeed2=1\r\nuseeffects=1,\r\n"
+                                    "ImageSameMonitor=1\r\nImageSequence=0\r\n[Pictures]\r\nred.bmp=1\r\n"
+                                    "blue.bmp=1\r\n");
+    ASSERT_FALSE(path.isEmpty());
+    QProcess& run = x.Start(path, {"/s"});
+    const auto shows = [&](QPoint spot, QColor colour, std::chrono::milliseconds timeout = 15s) {
+        return XvfbSession::WaitFor(
+            [&] {
+                const QImage screen = x.Screenshot();
+                return !screen.isNull() && Near(screen.pixel(spot), colour);
+            },
+            timeout);
+    };
+    ASSERT_TRUE(shows(QPoint(kWidth + 10, 10), Qt::red)) << "the cover never showed the first picture";
+
+    // A grey window that no window manager handles, over the middle of the
+    // saver window, while the next picture comes.
+    xcb_connection_t* connection = xcb_connect(x.Display().toLatin1().constData(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t above = xcb_generate_id(connection);
+    const std::uint32_t values[] = {0x808080, 1};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, above, screen->root, 100, 80, 120, 80, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(connection, above);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    ASSERT_EQ(run.state(), QProcess::Running);
+
+    EXPECT_TRUE(shows(QPoint(kWidth + 10, 10), Qt::blue)) << "the cover never showed the next picture";
+    const QImage covered = x.Screenshot();
+    EXPECT_FALSE(Near(covered.pixel(kWidth + 160, 120), QColor(0x80, 0x80, 0x80)))
+        << "the cover shows the window above the saver window";
+
+    xcb_destroy_window(connection, above);
+    xcb_disconnect(connection);
+    // Well before the next picture: the covers ask again at every step.
+    EXPECT_TRUE(shows(QPoint(kWidth + 160, 120), Qt::blue, 2s))
+        << "the uncovered part never reached the cover";
 }
 
 // A picture whose every pixel differs from its neighbours: a mirror off by
