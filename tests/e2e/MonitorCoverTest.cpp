@@ -159,17 +159,17 @@ TEST(MonitorCover, ASmallerSecondMonitorShowsTheSaverWindowScaledPixelByPixel)
         20s))
         << "the saver window never showed the picture";
     // Each pixel of the cover is the saver window's pixel nearest to its
-    // centre, no blend of neighbours.
+    // centre, with no blend of neighbours.
     QPoint wrong;
     EXPECT_TRUE(XvfbSession::WaitFor(
         [&] {
             const QImage screen = x.Screenshot();
-            for (int y = 0; y < kCoverHeight; ++y)
-                for (int x = 0; x < kCoverWidth; ++x) {
-                    const QPoint from((2 * x + 1) * kWidth / (2 * kCoverWidth),
-                                      (2 * y + 1) * kHeight / (2 * kCoverHeight));
-                    if (screen.pixel(kWidth + x, y) != screen.pixel(from)) {
-                        wrong = QPoint(x, y);
+            for (int coverY = 0; coverY < kCoverHeight; ++coverY)
+                for (int coverX = 0; coverX < kCoverWidth; ++coverX) {
+                    const QPoint from((2 * coverX + 1) * kWidth / (2 * kCoverWidth),
+                                      (2 * coverY + 1) * kHeight / (2 * kCoverHeight));
+                    if (screen.pixel(kWidth + coverX, coverY) != screen.pixel(from)) {
+                        wrong = QPoint(coverX, coverY);
                         return false;
                     }
                 }
