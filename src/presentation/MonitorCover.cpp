@@ -2,11 +2,15 @@
 
 #include "package/SaverSettings.h"
 #include "presentation/SaverWindowState.h"
+#include "presentation/ServerMirror.h"
 
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QWindow>
+
+#include <utility>
 
 namespace vantro {
 
@@ -18,16 +22,47 @@ QRect Scaled(const QRect& r, qreal sx, qreal sy)
     return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy).toAlignedRect();
 }
 
+// Every rectangle of the region scaled, each grown to whole pixels.
+QRegion Scaled(const QRegion& region, qreal scale)
+{
+    QRegion scaled;
+    for (const QRect& r : region)
+        scaled += Scaled(r, scale, scale);
+    return scaled;
+}
+
+// A widget's size in the device pixels of its window.
+QSize DeviceSize(const QWidget& widget)
+{
+    return (QSizeF(widget.size()) * widget.devicePixelRatioF()).toSize();
+}
+
 } // namespace
 
 MonitorCover::MonitorCover() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     // Every pixel is painted by paintEvent: no background fill before it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    serverMirror_ = ServerMirror::Create();
+    if (serverMirror_) {
+        // The X server puts every pixel of this window: Qt keeps none.
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+        serverMirror_->OnMissed = [this](const QRegion& missed) {
+            missed_ += Scaled(missed, 1 / devicePixelRatioF()) & rect();
+        };
+    }
     mirrorTimer_.setInterval(25);
     connect(&mirrorTimer_, &QTimer::timeout, this, &MonitorCover::MirrorStep);
     mirrorTimer_.start();
     qApp->installEventFilter(this);
+}
+
+MonitorCover::~MonitorCover() = default;
+
+QPaintEngine* MonitorCover::paintEngine() const
+{
+    return serverMirror_ ? nullptr : QWidget::paintEngine();
 }
 
 bool MonitorCover::eventFilter(QObject* watched, QEvent* event)
@@ -71,21 +106,49 @@ void MonitorCover::MirrorStep()
         update();
         return;
     }
-    if (sourceChanged_.isEmpty())
-        return;
-    update(ToCover(*source, sourceChanged_));
-    sourceChanged_ = QRegion();
+    QRegion changed = std::exchange(missed_, QRegion());
+    if (!sourceChanged_.isEmpty())
+        changed += ToCover(*source, std::exchange(sourceChanged_, QRegion()));
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 void MonitorCover::paintEvent(QPaintEvent* event)
 {
+    if (serverMirror_)
+        PaintInServer(event->region());
+    else
+        PaintHere(event->region());
+}
+
+void MonitorCover::PaintInServer(const QRegion& region)
+{
+    const QWidget* source = CoverSource;
+    const QWindow* sourceWindow = source ? source->windowHandle() : nullptr;
+    const QRegion device = Scaled(region, devicePixelRatioF());
+    if (!mirrored_ || !sourceWindow || !SaverSettings.ImageSameMonitor || source->width() <= 0 ||
+        source->height() <= 0) {
+        serverMirror_->FillBlack(winId(), device);
+        return;
+    }
+    if (!sourceWindow->isExposed()) {
+        // The source is not on screen (yet): its window holds no picture to
+        // copy. This window keeps what it shows, and the next step asks again.
+        missed_ += region;
+        return;
+    }
+    serverMirror_->Copy(sourceWindow->winId(), DeviceSize(*source), winId(), DeviceSize(*this), device);
+}
+
+void MonitorCover::PaintHere(const QRegion& region)
+{
     QWidget* source = CoverSource;
     if (!mirrored_ || !source || !SaverSettings.ImageSameMonitor || source->width() <= 0 ||
         source->height() <= 0) {
-        QPainter(this).fillRect(event->rect(), Qt::black);
+        QPainter(this).fillRect(region.boundingRect(), Qt::black);
         return;
     }
-    const QRegion from = ToSource(*source, event->region());
+    const QRegion from = ToSource(*source, region);
     try {
         const QScopedValueRollback mirroring(mirroring_, true);
         // The source paints straight into this window at its scale: no copy
@@ -99,7 +162,7 @@ void MonitorCover::paintEvent(QPaintEvent* event)
     } catch (...) {
         // The source may be going away: black for now, and the next mirror
         // step tries the part again.
-        QPainter(this).fillRect(event->rect(), Qt::black);
+        QPainter(this).fillRect(region.boundingRect(), Qt::black);
         sourceChanged_ += from;
     }
 }

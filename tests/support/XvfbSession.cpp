@@ -222,29 +222,46 @@ QString XvfbSession::RootProperty(const QString& name) const
 
 bool XvfbSession::SetMonitors(int width, int height, int monitors) const
 {
-    // The dummy driver's outputs DUMMY0.. side by side, each showing a mode
-    // of the monitor's size at 60 Hz.
-    const QString mode = QString("%1x%2_test").arg(width).arg(height);
-    const int hTotal = width + 160, vTotal = height + 62;
-    QProcess p;
-    p.setProcessEnvironment(Environment());
-    const auto xrandr = [&](const QStringList& args) {
-        p.start("xrandr", args);
-        return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    };
-    if (!xrandr({"--newmode", mode, QString::number(double(hTotal) * vTotal * 60 / 1e6),
-                 QString::number(width), QString::number(width + 48), QString::number(width + 80),
-                 QString::number(hTotal), QString::number(height), QString::number(height + 3),
-                 QString::number(height + 8), QString::number(vTotal)}))
+    const QString mode = AddMode(width, height);
+    if (mode.isEmpty())
         return false;
     QStringList outputs;
     for (int i = 0; i < monitors; ++i) {
         const QString output = QString("DUMMY%1").arg(i);
-        if (!xrandr({"--addmode", output, mode}))
+        if (!Xrandr({"--addmode", output, mode}))
             return false;
         outputs << "--output" << output << "--mode" << mode << "--pos" << QString("%1x0").arg(i * width);
     }
-    return xrandr(outputs);
+    return Xrandr(outputs);
+}
+
+bool XvfbSession::SetMonitorSize(int monitor, int width, int height) const
+{
+    const QString mode = AddMode(width, height);
+    const QString output = QString("DUMMY%1").arg(monitor);
+    return !mode.isEmpty() && Xrandr({"--addmode", output, mode}) &&
+           Xrandr({"--output", output, "--mode", mode});
+}
+
+QString XvfbSession::AddMode(int width, int height) const
+{
+    // A mode of that size at 60 Hz, for the dummy driver's outputs.
+    const QString mode = QString("%1x%2_test").arg(width).arg(height);
+    const int hTotal = width + 160, vTotal = height + 62;
+    if (!Xrandr({"--newmode", mode, QString::number(double(hTotal) * vTotal * 60 / 1e6),
+                 QString::number(width), QString::number(width + 48), QString::number(width + 80),
+                 QString::number(hTotal), QString::number(height), QString::number(height + 3),
+                 QString::number(height + 8), QString::number(vTotal)}))
+        return {};
+    return mode;
+}
+
+bool XvfbSession::Xrandr(const QStringList& args) const
+{
+    QProcess p;
+    p.setProcessEnvironment(Environment());
+    p.start("xrandr", args);
+    return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 QString XvfbSession::Run(const QString& program, const QStringList& args) const

@@ -50,6 +50,10 @@ public:
     bool KeyboardHeldElsewhere() const;
     bool PointerHeldElsewhere() const;
 
+    // Gives monitor number `monitor` (from 0, of a session with several) a
+    // mode of another size; it stays where it is, its left edge in place.
+    bool SetMonitorSize(int monitor, int width, int height) const;
+
     // Runs xdotool with these arguments on this display; its standard output.
     QString XDoTool(const QStringList& args) const;
 
@@ -66,6 +70,9 @@ public:
 private:
     QString Run(const QString& program, const QStringList& args) const;
     bool SetMonitors(int width, int height, int monitors) const;
+    // The name of a new mode of that size, empty when RandR refused it.
+    QString AddMode(int width, int height) const;
+    bool Xrandr(const QStringList& args) const;
 
     QProcess xvfb_;
     QProcess windowManager_;
