@@ -82,6 +82,9 @@ private:
     // True while an exit attempt (and the password dialog it may show) runs:
     // the input meant for that dialog is not a new exit request.
     bool tryingToClose_ = false;
+    // The last key or button press judged, to know it when it comes again.
+    quint64 lastInputTimestamp_ = 0;
+    QEvent::Type lastInputType_ = QEvent::None;
     InputGrab inputGrab_{*this};
     LockGuard lockGuard_{*this};
 };

@@ -2,6 +2,9 @@
 
 #include "presentation/X11Connection.h"
 
+#include <QApplication>
+#include <QEvent>
+
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -46,6 +49,7 @@ void InputGrab::Start()
     // program lets go, and the grab moves from the root window to the home
     // window once that is on screen.
     renewTimer_.start();
+    qApp->installEventFilter(this);
     Renew();
 }
 
@@ -54,6 +58,7 @@ void InputGrab::Stop()
     if (!Active())
         return;
     renewTimer_.stop();
+    qApp->removeEventFilter(this);
     if (xcb_connection_t* connection = QtXcbConnection(); connection != nullptr && held_) {
         xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
         xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
@@ -74,6 +79,13 @@ bool InputGrab::Renew()
     Report(held);
     held_ = held;
     return held;
+}
+
+bool InputGrab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && holder_ == nullptr && watched == home_.windowHandle())
+        Renew();
+    return false;
 }
 
 bool InputGrab::GrabOn(std::uint32_t window)

@@ -46,6 +46,11 @@ public:
     // display refused it.
     bool Renew();
 
+protected:
+    // The home window coming on screen takes the grab over from the root
+    // window at once.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool GrabOn(std::uint32_t window);
     void Report(bool held);

@@ -60,3 +60,100 @@ TEST_F(LockedSaver, AWindowAnotherProgramMapsIsCoveredAgain)
 }
 
 } // namespace
+
+TEST_F(LockedSaver, AsksForNoPasswordUntilItHoldsTheInputThatAnotherProgramHeldAtStart)
+{
+    QProcess& holder = StartAttacker({"hold"});
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return holder.canReadLine(); }, 10s));
+    ASSERT_EQ(holder.readLine().trimmed(), "held");
+
+    QProcess& saver = StartLockedSaver(QProcess::SeparateChannels);
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return saver.readAllStandardError().contains("not locked"); }, 5s))
+        << "the saver did not say that it is not locked";
+    // Not locked, and not looking it: no password is asked, not even on a
+    // click, which reaches the saver (the other program holds the keyboard only).
+    x.XDoTool({"mousemove", "400", "300"});
+    x.XDoTool({"click", "1"});
+    x.XDoTool({"key", "a"});
+    EXPECT_FALSE(XvfbSession::WaitFor([&] { return DialogUp(); }, 1500ms)) << "a password was asked unlocked";
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(5000));
+    EXPECT_TRUE(XvfbSession::WaitFor([&] { return InputHeld(); }, 3s)) << "the grab was not taken when freed";
+    EXPECT_TRUE(
+        XvfbSession::WaitFor([&] { return saver.readAllStandardError().contains("locked now"); }, 3s));
+    // The first key once it holds the input asks.
+    x.XDoTool({"key", "a"});
+    EXPECT_TRUE(XvfbSession::WaitFor([&] { return DialogUp(); }, 5s)) << "no password dialog once locked";
+    EXPECT_EQ(saver.state(), QProcess::Running);
+}
+
+TEST_F(LockedSaver, AWrongPasswordHoldsTheNextAttemptBackAndTheRightOneEndsTheRun)
+{
+    QProcess& saver = StartLockedSaver();
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return InputHeld(); }, 5s));
+    x.XDoTool({"key", "a"});
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return DialogReady(); }, 5s));
+    x.XDoTool({"type", "wrong horse"});
+    QElapsedTimer sinceRefusal;
+    sinceRefusal.start();
+    x.XDoTool({"key", "Return"});
+    // Neither Escape nor another key cuts the wait short.
+    XvfbSession::WaitFor([] { return false; }, 300ms);
+    x.XDoTool({"key", "Escape"});
+    x.XDoTool({"key", "Return"});
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return !DialogUp(); }, 10s));
+    EXPECT_GE(sinceRefusal.elapsed(), 2000) << "the next attempt was not held back";
+    EXPECT_EQ(saver.state(), QProcess::Running);
+
+    x.XDoTool({"key", "a"});
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return DialogReady(); }, 5s));
+    x.XDoTool({"type", "correct horse"});
+    x.XDoTool({"key", "Return"});
+    EXPECT_TRUE(saver.waitForFinished(5000)) << "the right password did not end the run";
+    EXPECT_FALSE(x.KeyboardHeldElsewhere());
+    EXPECT_FALSE(x.PointerHeldElsewhere());
+}
+
+TEST_F(LockedSaver, TheDialogStaysOnScreenAndClosesByItselfAfterThirtySecondsWithoutAKey)
+{
+    QProcess& saver = StartLockedSaver();
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return InputHeld(); }, 5s));
+    x.XDoTool({"key", "a"});
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return DialogUp(); }, 5s));
+    const QRect screen(0, 0, 800, 600);
+    ASSERT_TRUE(screen.contains(DialogGeometry()));
+
+    // Another program moves it away: it comes back.
+    x.XDoTool({"windowmove", Dialog(), "-400", "-300"});
+    EXPECT_TRUE(XvfbSession::WaitFor([&] { return screen.contains(DialogGeometry()); }, 2s))
+        << "the dialog stays off the screen";
+
+    QElapsedTimer sinceKey;
+    sinceKey.start();
+    EXPECT_FALSE(XvfbSession::WaitFor([&] { return !DialogUp(); }, 25s)) << "the dialog went before 30 s";
+    EXPECT_TRUE(XvfbSession::WaitFor([&] { return !DialogUp(); }, 10s)) << "the dialog stayed without a key";
+    EXPECT_GE(sinceKey.elapsed(), 29000);
+    EXPECT_EQ(saver.state(), QProcess::Running);
+    EXPECT_TRUE(InputHeld());
+    // The saver goes on, and asks again on the next key.
+    x.XDoTool({"key", "a"});
+    EXPECT_TRUE(XvfbSession::WaitFor([&] { return DialogUp(); }, 5s));
+}
+
+class LockedSaverOnTwoMonitors : public LockedSaver
+{
+protected:
+    LockedSaverOnTwoMonitors() : LockedSaver(2) {}
+};
+
+TEST_F(LockedSaverOnTwoMonitors, AsksOnTheMonitorWithThePointer)
+{
+    StartLockedSaver();
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return InputHeld(); }, 5s));
+    const QRect second(800, 0, 800, 600);
+    x.XDoTool({"mousemove", "1200", "300"});
+    x.XDoTool({"key", "a"});
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return DialogUp(); }, 5s));
+    EXPECT_TRUE(second.contains(DialogGeometry())) << "the dialog is not on the pointer's monitor";
+}

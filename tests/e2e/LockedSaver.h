@@ -42,6 +42,8 @@ inline std::map<QString, long> AttackerCounts(QProcess& attacker)
 class LockedSaver : public testing::Test
 {
 protected:
+    explicit LockedSaver(int monitors = 1) : x(800, 600, true, monitors) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(x.IsRunning()) << "Xvfb did not start";
@@ -83,10 +85,19 @@ protected:
         return environment;
     }
 
-    QProcess& StartLockedSaver()
+    // Its standard error is read by the test when it asks.
+    QProcess& StartLockedSaver(QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
     {
-        QProcess& saver = x.Start(LockTestEngine(), {"/s"}, SaverEnvironment());
+        QProcess& saver = x.Start(LockTestEngine(), {"/s"}, SaverEnvironment(), channels);
         EXPECT_TRUE(XvfbSession::WaitFor([&] { return SaverWindowUp(); }, 15s)) << "no saver window";
+        // Up once it has the keyboard focus: a key typed before may go nowhere.
+        XvfbSession::WaitFor(
+            [&] {
+                const QString saverWindow =
+                    x.XDoTool({"search", "--onlyvisible", "--class", "vantroscreen"}).split('\n').first();
+                return x.XDoTool({"getwindowfocus"}) == saverWindow;
+            },
+            5s);
         return saver;
     }
 
@@ -106,6 +117,12 @@ protected:
         return x.XDoTool({"search", "--onlyvisible", "--name", kDialogTitle}).split('\n').first();
     }
     bool DialogUp() const { return !Dialog().isEmpty(); }
+    // Up and with the keyboard focus: what is typed now goes into it.
+    bool DialogReady() const
+    {
+        const QString dialog = Dialog();
+        return !dialog.isEmpty() && x.XDoTool({"getwindowfocus"}) == dialog;
+    }
 
     // The dialog's rectangle on the screen (x, y, width, height).
     QRect DialogGeometry() const

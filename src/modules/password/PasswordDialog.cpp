@@ -38,6 +38,8 @@ PasswordDialog::PasswordDialog(PamAuthenticator& authenticator, std::uint64_t ow
     connect(buttons_, &QDialogButtonBox::rejected, this, &PasswordDialog::reject);
     field_->setFocus();
 
+    // Not a coarse timer: that may fire 5 % early.
+    idleTimer_.setTimerType(Qt::PreciseTimer);
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(idleTimeout);
     connect(&idleTimer_, &QTimer::timeout, this, &PasswordDialog::reject);
@@ -65,7 +67,7 @@ void PasswordDialog::Confirm()
     buttons_->setEnabled(false);
     refusedLabel_->setVisible(true);
     const std::chrono::milliseconds stackDelay{authenticator_.FailDelay() / 1000};
-    QTimer::singleShot(std::max(stackDelay, kLeastRetryDelay), this, [this] {
+    QTimer::singleShot(std::max(stackDelay, kLeastRetryDelay), Qt::PreciseTimer, this, [this] {
         waiting_ = false;
         done(QDialog::Rejected);
     });

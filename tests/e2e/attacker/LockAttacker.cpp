@@ -3,12 +3,16 @@
 //
 //   lock-attacker type CYCLES   types without pause through XTEST (as a keyboard
 //                               does) and clicks, making the password dialog
-//                               open (a key) and close (Escape) CYCLES times;
-//                               counts the keys and buttons its own window,
-//                               focused before the lock, receives.
+//                               open (a key) and close (Escape) CYCLES times,
+//                               taking the keyboard focus for its own window
+//                               before the dialog opens and again while it is
+//                               up; counts the keys and buttons that window
+//                               receives.
 //   lock-attacker grab          tries to grab keyboard and pointer in a loop until
 //                               its standard input ends; each grab it gets is
 //                               held a moment and the keys that reach it counted.
+//   lock-attacker hold          grabs the keyboard once ("held" or "refused")
+//                               and keeps it until its standard input ends.
 //   lock-attacker map           maps two red windows over the screen (one for
 //                               the window manager, asking to be above, one
 //                               that bypasses it) and keeps them until its
@@ -71,6 +75,15 @@ xcb_window_t MakeWindow(Display& d, int x, int y, int width, int height, std::ui
     return window;
 }
 
+bool Viewable(const Display& d)
+{
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        d.connection, xcb_get_window_attributes(d.connection, d.own), nullptr);
+    const bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return viewable;
+}
+
 bool Connect(Display& d)
 {
     d.connection = xcb_connect(nullptr, nullptr);
@@ -80,12 +93,23 @@ bool Connect(Display& d)
     // The attacker's own window, focused: where a key goes when nothing
     // holds the keyboard.
     d.own = MakeWindow(d, 0, 0, 120, 80, d.screen->white_pixel, false, "lock-attacker");
-    xcb_map_window(d.connection, d.own);
+    // A window manager that has only just started may miss the first map:
+    // asked again until the window is on screen.
+    for (int i = 0; i < 50 && !Viewable(d); ++i) {
+        xcb_map_window(d.connection, d.own);
+        xcb_flush(d.connection);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     const std::uint32_t rootMask[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
     xcb_change_window_attributes(d.connection, d.screen->root, XCB_CW_EVENT_MASK, rootMask);
     std::free(xcb_get_input_focus_reply(d.connection, xcb_get_input_focus(d.connection), nullptr));
     xcb_set_input_focus(d.connection, XCB_INPUT_FOCUS_POINTER_ROOT, d.own, XCB_CURRENT_TIME);
     xcb_flush(d.connection);
+    // The window manager's frame for that window maps too: the attacker's own
+    // maps are over before it counts anyone else's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(d.connection))
+        std::free(event);
     return true;
 }
 
@@ -122,14 +146,17 @@ struct Received
 {
     long keys = 0;
     long buttons = 0;
-    long maps = 0;   // windows of others mapped since the last look
+    long maps = 0;   // windows of others mapped (each dialog once)
     long unmaps = 0; // and unmapped
 };
 
 void Drain(const Display& d, Received& got)
 {
     while (xcb_generic_event_t* event = xcb_poll_for_event(d.connection)) {
-        switch (event->response_type & 0x7f) {
+        // A window withdrawn is also announced by its owner (a sent copy of
+        // the unmap): only the server's own events count.
+        const bool sent = (event->response_type & 0x80) != 0;
+        switch (sent ? 0 : event->response_type & 0x7f) {
         case XCB_KEY_PRESS:
             ++got.keys;
             break;
@@ -149,6 +176,13 @@ void Drain(const Display& d, Received& got)
         }
         std::free(event);
     }
+}
+
+// The focus to the attacker's window: a key goes there unless someone holds
+// the keyboard.
+void TakeFocus(const Display& d)
+{
+    xcb_set_input_focus(d.connection, XCB_INPUT_FOCUS_POINTER_ROOT, d.own, XCB_CURRENT_TIME);
 }
 
 void Key(const Display& d, xcb_keycode_t key)
@@ -178,9 +212,10 @@ int Type(Display& d, int cycles)
     int done = 0;
     int stalled = 0;
     for (; done < cycles; ++done) {
+        TakeFocus(d);
         // A key (and now and then a click) until the dialog comes.
         auto deadline = Clock::now() + std::chrono::seconds(10);
-        for (int i = 0; got.maps == 0 && Clock::now() < deadline; ++i) {
+        for (int i = 0; got.maps <= done && Clock::now() < deadline; ++i) {
             if (i % 8 == 7)
                 Click(d);
             else
@@ -188,19 +223,20 @@ int Type(Display& d, int cycles)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             Drain(d, got);
         }
-        if (got.maps == 0) {
+        if (got.maps <= done) {
+            std::fprintf(stderr, "lock-attacker: no dialog came\n");
             stalled = 1;
             break;
         }
-        got.maps = 0;
         // Twenty keys into it, then Escape until it goes, typing on.
+        TakeFocus(d);
         for (int i = 0; i < 20; ++i) {
             Key(d, x);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         deadline = Clock::now() + std::chrono::seconds(10);
         auto nextEscape = Clock::now();
-        while (got.unmaps == 0 && Clock::now() < deadline) {
+        while (got.unmaps <= done && Clock::now() < deadline) {
             if (Clock::now() >= nextEscape) {
                 Key(d, escape);
                 nextEscape = Clock::now() + std::chrono::milliseconds(400);
@@ -210,12 +246,11 @@ int Type(Display& d, int cycles)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             Drain(d, got);
         }
-        if (got.unmaps == 0) {
+        if (got.unmaps <= done) {
+            std::fprintf(stderr, "lock-attacker: the dialog did not go\n");
             stalled = 1;
             break;
         }
-        got.unmaps = 0;
-        got.maps = 0;
     }
     Drain(d, got);
     std::printf("cycles=%d keys=%ld buttons=%ld\n", done, got.keys, got.buttons);
@@ -260,6 +295,27 @@ int Grab(Display& d)
     return 0;
 }
 
+int Hold(Display& d)
+{
+    xcb_grab_keyboard_reply_t* keyboard = xcb_grab_keyboard_reply(
+        d.connection,
+        xcb_grab_keyboard(d.connection, 0, d.own, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    const bool held = keyboard != nullptr && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(keyboard);
+    std::printf(held ? "held\n" : "refused\n");
+    std::fflush(stdout);
+    Received got;
+    while (!InputEnded()) {
+        Drain(d, got);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    xcb_ungrab_keyboard(d.connection, XCB_CURRENT_TIME);
+    xcb_flush(d.connection);
+    std::printf("keys=%ld\n", got.keys);
+    return 0;
+}
+
 int Map(Display& d)
 {
     constexpr std::uint32_t kRed = 0xff0000;
@@ -296,10 +352,12 @@ int main(int argc, char** argv)
         status = Type(d, std::atoi(argv[2]));
     else if (mode == "grab")
         status = Grab(d);
+    else if (mode == "hold")
+        status = Hold(d);
     else if (mode == "map")
         status = Map(d);
     else
-        std::fprintf(stderr, "usage: lock-attacker type CYCLES | grab | map\n");
+        std::fprintf(stderr, "usage: lock-attacker type CYCLES | grab | hold | map\n");
     std::fflush(stdout);
     xcb_disconnect(d.connection);
     return status;
