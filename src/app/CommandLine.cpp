@@ -39,10 +39,48 @@ std::uint8_t SaverKindOf(const std::string& exePath)
 
 WindowHandle ParseWindowHandle(const std::string& text)
 {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        WindowHandle value = 0;
+        for (std::size_t i = 2; i < text.size(); ++i) {
+            const char c = AsciiLower(std::string(1, text[i]))[0];
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            value = value * 16 + static_cast<WindowHandle>(digit);
+            if (digit < 0 || value > 0xFFFFFFFFu)
+                return 0;
+        }
+        return value;
+    }
     // A negative number keeps its 32-bit pattern, as a window handle made
     // from a signed integer does.
     const auto value = ParseDecimalInteger(text);
     return value ? static_cast<std::uint32_t>(*value) : 0;
+}
+
+std::string InformationRequested(const std::vector<std::string>& arguments, const std::string& programName)
+{
+    if (arguments.empty())
+        return {};
+    if (arguments.front() == "--version")
+        return "Vantroscreen " VANTRO_VERSION "\n";
+    if (arguments.front() != "--help")
+        return {};
+    return "Usage: " + programName +
+           " [SWITCH [WINDOW]]\n"
+           "\n"
+           "A picture screen saver. A saver is this engine with pictures, music and settings\n"
+           "packed onto its end (vantro-tool pack or make builds one); the engine alone shows\n"
+           "a black screen.\n"
+           "\n"
+           "  /s           run full screen (any letter but a, c and p does)\n"
+           "  /c           show the settings dialog (also with no switch at all)\n"
+           "  /p WINDOW    draw the preview inside that X window (decimal or 0x... id)\n"
+           "  /a WINDOW    change the screen-saver password, over that window\n"
+           "  --help       show this text\n"
+           "  --version    show the version\n"
+           "\n"
+           "The switch may start with /, - or any character. More in the README that comes\n"
+           "with Vantroscreen, and in xscreensaver's settings when the saver is installed with\n"
+           "vantro-tool install.\n";
 }
 
 CommandLine ParseCommandLine(const std::string& exePath, const std::vector<std::string>& arguments,

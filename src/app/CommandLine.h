@@ -26,8 +26,15 @@ struct CommandLine
 std::uint8_t SaverKindOf(const std::string& exePath);
 
 // A window id given on the command line: signed decimal, in the 32-bit range
-// of a window handle; 0 when it does not convert.
+// of a window handle, or hexadecimal with "0x" as xwininfo prints it; 0 when
+// it does not convert.
 WindowHandle ParseWindowHandle(const std::string& text);
+
+// What `--help` or `--version` (the first argument, exactly) asks to be
+// printed instead of a run; empty for every other command line, so that the
+// screen-saver switches keep their grammar. programName is how the usage
+// names the program.
+std::string InformationRequested(const std::vector<std::string>& arguments, const std::string& programName);
 
 // arguments are those after the program itself. The foreground window is
 // asked for only by the switches that give it back later (configure and full

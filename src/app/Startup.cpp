@@ -169,6 +169,13 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, Regi
 
 int RunEngine(const std::vector<std::string>& arguments, Platform& platform, const StartupSteps& steps)
 {
+    // Asked from a terminal: the text and nothing else (no folder, no lock).
+    const std::string path = platform.ExecutablePath();
+    if (const std::string text = InformationRequested(arguments, path.substr(path.find_last_of('/') + 1));
+        !text.empty()) {
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
     steps.prepareWorkFolder();
     if (!platform.AcquireSingleInstance(kSingleInstanceName)) {
         // Another engine runs: nothing is parsed, loaded or shown. The work
@@ -196,6 +203,15 @@ int RunEngine(const std::vector<std::string>& arguments, Platform& platform, con
     if (dispatch != Dispatch::None) {
         if (const std::string problem = steps.prepareDisplay(); !problem.empty()) {
             std::fprintf(stderr, "%s\n", problem.c_str());
+            steps.cleanWorkFolder();
+            return 1;
+        }
+        // A preview asked for a window that is not there would show nowhere
+        // (or as a stray window of its own).
+        if (dispatch == Dispatch::Preview && ParentWindow != 0 && !platform.WindowRect(ParentWindow)) {
+            std::fprintf(stderr, "%s: there is no window 0x%llx to show the preview in\n",
+                         path.substr(path.find_last_of('/') + 1).c_str(),
+                         static_cast<unsigned long long>(ParentWindow));
             steps.cleanWorkFolder();
             return 1;
         }

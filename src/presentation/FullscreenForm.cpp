@@ -44,6 +44,15 @@ void FullscreenForm::Start()
     // The application has no top-level window of its own to hide here: this
     // window is the only one, and it is frameless and on top of everything.
     SetSaverRunning(platform_, false, !SaverSettings.ShowCursor);
+    if (HoldInput) {
+        // Held before anything shows: the grab waits on the root window until
+        // this one is on screen.
+        inputGrab_.Start();
+        // A lock is stacked by itself, not by the window manager: only so can
+        // it cover again a window another program puts on top, whatever layer
+        // that window claims. Set before the native window is made.
+        setWindowFlag(Qt::X11BypassWindowManagerHint, true);
+    }
 
     // On top before Qt makes the native window (setWindowState makes it): on
     // X11 Qt re-creates a native window whose stacking flag changed before it
@@ -73,7 +82,7 @@ void FullscreenForm::Start()
     // window is already on top of its layer: no raise needed).
     activateWindow();
     if (HoldInput)
-        inputGrab_.Start();
+        lockGuard_.Start();
 
     StartMusic();
     StartRunner();
@@ -102,6 +111,17 @@ bool FullscreenForm::eventFilter(QObject* watched, QEvent* event)
     // judged: a move or a key is never counted twice.
     if (!watched->isWindowType())
         return false;
+    // Qt hands a key press that no widget took to its window once more after
+    // a nested event loop ran inside its delivery (the password dialog's):
+    // the same press, with the same time, must not ask a second time.
+    if (!tryingToClose_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
+        const auto& input = static_cast<const QInputEvent&>(*event);
+        if (input.timestamp() != 0 && input.timestamp() == lastInputTimestamp_ &&
+            input.type() == lastInputType_)
+            return false;
+        lastInputTimestamp_ = input.timestamp();
+        lastInputType_ = input.type();
+    }
     bool handled = false;
     FilterInput(*event, handled);
     return handled;
@@ -147,16 +167,28 @@ void FullscreenForm::FilterInput(const QEvent& msg, bool& handled)
 
 void FullscreenForm::TryCloseSaver()
 {
+    if (HoldInput && !inputGrab_.Secure()) {
+        // No password is asked while another program holds the input; the
+        // first request once the grab is had asks.
+        MouseMoveAllowance = 20;
+        return;
+    }
     const QScopedValueRollback trying(tryingToClose_, true);
-    // The password dialog must be able to come up above this window.
-    SetTopmost(*this, false);
+    // The password dialog must be able to come up above this window. A lock
+    // stays on top: its guard puts the dialog above it.
+    if (!HoldInput)
+        SetTopmost(*this, false);
     platform_.ShowCursor(true);
-    if (VerifyPassword(static_cast<WindowHandle>(windowHandle()->winId()), true))
+    if (VerifyPassword(static_cast<WindowHandle>(windowHandle()->winId()), true)) {
+        // The lock is over: out of the top layer as any ending run.
+        SetTopmost(*this, false);
         close();
-    else {
+    } else if (!HoldInput)
         SetTopmost(*this, true);
-        // The dialog took the grab along when it went: back at once.
-        inputGrab_.Renew();
+    else {
+        // The keys go to this window again (the grab never moved).
+        activateWindow();
+        lockGuard_.Raise();
     }
     if (!SaverSettings.ShowCursor)
         platform_.ShowCursor(false);
@@ -176,6 +208,7 @@ void FullscreenForm::EndRun()
 {
     try {
         SetSaverRunning(platform_, true, true);
+        lockGuard_.Stop();
         inputGrab_.Stop();
         hide();
         StopMusic();

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "presentation/InputGrab.h"
+#include "presentation/LockGuard.h"
 #include "presentation/Slideshow.h"
 
 #include <QTimer>
@@ -46,10 +47,15 @@ public:
         return true;
     };
     // Set before Start when the run can only end through a password: the
-    // window then holds keyboard and pointer for as long as it runs, so that
-    // nothing typed or clicked reaches another program behind it.
+    // run is then a lock. Keyboard and pointer are held from before the window
+    // shows until the run ends, so that nothing typed or clicked reaches
+    // another program; the window stays above every other program's, outside
+    // the window manager's stacking; and the password is asked only while the
+    // input is held (typed while another program holds the keyboard, it would
+    // go to that program).
     bool HoldInput = false;
     const InputGrab& Grab() const { return inputGrab_; }
+    const LockGuard& Guard() const { return lockGuard_; }
 
 protected:
     // Installed on the application: sees every event of every object.
@@ -76,7 +82,11 @@ private:
     // True while an exit attempt (and the password dialog it may show) runs:
     // the input meant for that dialog is not a new exit request.
     bool tryingToClose_ = false;
+    // The last key or button press judged, to know it when it comes again.
+    quint64 lastInputTimestamp_ = 0;
+    QEvent::Type lastInputType_ = QEvent::None;
     InputGrab inputGrab_{*this};
+    LockGuard lockGuard_{*this};
 };
 
 } // namespace vantro

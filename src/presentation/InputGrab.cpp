@@ -1,7 +1,15 @@
 #include "presentation/InputGrab.h"
 
+#include "presentation/X11Connection.h"
+
 #include <QApplication>
 #include <QEvent>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace vantro {
 
@@ -10,6 +18,14 @@ namespace {
 // Often enough that a refused grab is soon taken, rarely enough to cost
 // nothing: each try is two round trips to the display.
 constexpr int kRenewIntervalMs = 250;
+
+// What the pointer reports to the home window when it is not over a window
+// of this application.
+constexpr std::uint32_t kPointerEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                         XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
+                                         XCB_EVENT_MASK_LEAVE_WINDOW;
+
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 } // namespace
 
@@ -28,11 +44,12 @@ void InputGrab::Start()
 {
     if (Active())
         return;
-    qApp->installEventFilter(this);
-    // Renewed on every tick, not only after a refusal: the display drops a
-    // grab silently when its window goes (the dialog closing), and a tick is
-    // the latest the home window takes it back.
+    onX11_ = QtXcbConnection() != nullptr;
+    // Renewed on every tick: a refused grab is taken as soon as the other
+    // program lets go, and the grab moves from the root window to the home
+    // window once that is on screen.
     renewTimer_.start();
+    qApp->installEventFilter(this);
     Renew();
 }
 
@@ -42,33 +59,66 @@ void InputGrab::Stop()
         return;
     renewTimer_.stop();
     qApp->removeEventFilter(this);
-    if (holder_) {
-        holder_->setKeyboardGrabEnabled(false);
-        holder_->setMouseGrabEnabled(false);
+    if (xcb_connection_t* connection = QtXcbConnection(); connection != nullptr && held_) {
+        xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+        xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+        xcb_flush(connection);
     }
     holder_ = nullptr;
+    held_ = false;
 }
 
 bool InputGrab::Renew()
 {
-    if (!Active())
+    if (!Active() || !onX11_)
         return false;
-    QWidget* modal = QApplication::activeModalWidget();
-    QWidget* target = modal != nullptr ? modal->window() : &home_;
-    QWindow* window = target->isVisible() ? target->windowHandle() : nullptr;
-    // A grab by this application moves from window to window without a gap:
-    // the display hands it over rather than letting it go.
-    const bool held = window != nullptr && window->isExposed() && window->setKeyboardGrabEnabled(true) &&
-                      window->setMouseGrabEnabled(true);
-    holder_ = held ? window : nullptr;
+    QWindow* home = home_.isVisible() ? home_.windowHandle() : nullptr;
+    const bool onHome = home != nullptr && home->isExposed();
+    const bool held = GrabOn(onHome ? static_cast<std::uint32_t>(home->winId()) : QtXcbRootWindow());
+    holder_ = held && onHome ? home : nullptr;
+    Report(held);
+    held_ = held;
     return held;
 }
 
 bool InputGrab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Expose && watched->isWindowType() && watched != holder_)
+    if (event->type() == QEvent::Expose && holder_ == nullptr && watched == home_.windowHandle())
         Renew();
     return false;
+}
+
+bool InputGrab::GrabOn(std::uint32_t window)
+{
+    xcb_connection_t* connection = QtXcbConnection();
+    if (connection == nullptr || window == 0)
+        return false;
+    // Taken again by the client that holds it, a grab is changed in place:
+    // there is no moment at which nobody holds it.
+    const auto keyboardCookie =
+        xcb_grab_keyboard(connection, 1, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    const auto pointerCookie = xcb_grab_pointer(connection, 1, window, kPointerEvents, XCB_GRAB_MODE_ASYNC,
+                                                XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    const ReplyPtr<xcb_grab_keyboard_reply_t> keyboard(
+        xcb_grab_keyboard_reply(connection, keyboardCookie, nullptr), &std::free);
+    const ReplyPtr<xcb_grab_pointer_reply_t> pointer(
+        xcb_grab_pointer_reply(connection, pointerCookie, nullptr), &std::free);
+    // Half a grab is kept (it holds what it holds) but is no lock.
+    return keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS && pointer &&
+           pointer->status == XCB_GRAB_STATUS_SUCCESS;
+}
+
+void InputGrab::Report(bool held)
+{
+    // Once per change, not on every refused tick.
+    if (!held && !refusalReported_) {
+        std::fprintf(stderr, "vantroscreen: another program holds the keyboard or the pointer; the screen is "
+                             "not locked until it lets go\n");
+        refusalReported_ = true;
+    } else if (held && refusalReported_) {
+        std::fprintf(stderr, "vantroscreen: the screen is locked now\n");
+        refusalReported_ = false;
+    }
 }
 
 } // namespace vantro

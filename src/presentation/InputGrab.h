@@ -6,14 +6,22 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdint>
+
 namespace vantro {
 
 // Holds the keyboard and the pointer for this application while a locked run
-// lasts, so that no other program's window gets input behind the saver. The
-// grab sits with the application's modal dialog while one is up (the password
-// dialog must get its keys) and with the home window otherwise. A grab the
-// display refuses (another program holds one for a moment, the window is not
-// on screen yet) is tried again on the next tick; the run goes on meanwhile.
+// lasts, so that no other program gets input behind the saver. The grab is
+// made straight on the X server (Qt's own grabs are let go whenever a window
+// of Qt's comes or goes) with the owner's events: a key still reaches the
+// application's window that has the focus (the password dialog), and every
+// other key or click comes to the home window. Once held it is never let go
+// until Stop: a window that appears or goes does not move it, and taking it
+// again (the renewal) only changes the window it reports to, without a gap.
+// Before the home window is on screen the grab is made on the root window, so
+// the input is held before anything is shown. A grab the display refuses
+// (another program holds one) is tried again on every tick; the run goes on
+// meanwhile, and says on standard error that it is not locked yet.
 class InputGrab : public QObject
 {
     Q_OBJECT
@@ -27,21 +35,32 @@ public:
     void Stop();
 
     bool Active() const { return renewTimer_.isActive(); }
-    // The window that holds the grab now; null while none does.
+    // The window the grab reports to now; null while the grab is not held or
+    // is still on the root window.
     QWindow* Holder() const { return holder_; }
+    // No other program can have the input now: the grab is held, or the
+    // application runs where there is no other program to have it (no X11).
+    bool Secure() const { return held_ || !onX11_; }
 
-    // Puts the grab where it belongs now. False when the display refused it.
+    // Takes the grab (again) on the window it belongs on now. False when the
+    // display refused it.
     bool Renew();
 
 protected:
-    // A window of the application coming on screen may be the one that
-    // should hold the grab.
+    // The home window coming on screen takes the grab over from the root
+    // window at once.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool GrabOn(std::uint32_t window);
+    void Report(bool held);
+
     QWidget& home_;
     QTimer renewTimer_;
     QPointer<QWindow> holder_;
+    bool onX11_ = false;
+    bool held_ = false;
+    bool refusalReported_ = false;
 };
 
 } // namespace vantro

@@ -69,6 +69,16 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineGrammar,
                              Case{kPlainSaver, {"/p", "2147483647"}, {rmPreview, 2147483647u, 0, 0}},
                              Case{kPlainSaver, {"/p", "2147483648"}, {rmPreview, 0, 0, 0}},
                              Case{kPlainSaver, {"/p", ""}, {rmPreview, 0, 0, 0}},
+                             // Or hexadecimal as xwininfo prints them, in 32 bits.
+                             Case{kPlainSaver, {"/p", "0x2a00007"}, {rmPreview, 0x2a00007u, 0, 0}},
+                             Case{kPlainSaver, {"/a", "0X2A00007"}, {rmChangePassword, 0x2a00007u, 0, 0}},
+                             Case{kPlainSaver, {"/p", "0xffffffff"}, {rmPreview, 0xFFFFFFFFu, 0, 0}},
+                             Case{kPlainSaver, {"/p", "0x100000000"}, {rmPreview, 0, 0, 0}},
+                             Case{kPlainSaver, {"/p", "0x2g"}, {rmPreview, 0, 0, 0}},
+                             Case{kPlainSaver, {"/p", "0x"}, {rmPreview, 0, 0, 0}},
+                             // The screen-saver switches keep their grammar: a dash
+                             // word that is not --help or --version runs full screen.
+                             Case{kPlainSaver, {"--helpme"}, {rmFullScreen, 0, kForeground, 0}},
                              // A first argument too short to hold a letter is no switch at all.
                              Case{kPlainSaver, {"/"}, {rmConfigure, 0, 0, 0}},
                              Case{kPlainSaver, {"s"}, {rmConfigure, 0, 0, 0}},

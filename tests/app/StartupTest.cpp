@@ -33,6 +33,8 @@ protected:
     void SetUp() override
     {
         platform.foreground = 77;
+        // The host window a preview is asked to draw into.
+        platform.windows[1234] = Rect{0, 0, 152, 112};
         RunMode = rmConfigure;
         ParentWindow = 0;
         PreviousForegroundWindow = 0;
@@ -130,6 +132,32 @@ TEST_F(Startup, WithoutADisplayItSaysWhyCleansUpAndEndsWithStatus1)
     EXPECT_EQ(RunEngine({"/a", "abc"}, platform, RecordingSteps(true, false)), 0)
         << "a run mode that shows nothing needs no display";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(Startup, HelpAndVersionPrintTheirTextAndTouchNothing)
+{
+    for (const char* request : {"--help", "--version"}) {
+        SCOPED_TRACE(request);
+        trace.clear();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(RunEngine({request}, platform, RecordingSteps(true, false)), 0);
+        const std::string text = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(trace.empty()) << "a step ran: " << trace.front();
+        EXPECT_NE(text.find(std::string(request) == "--help" ? "/p WINDOW" : "Vantroscreen "),
+                  std::string::npos)
+            << text;
+    }
+}
+
+TEST_F(Startup, APreviewForAWindowThatIsNotThereSaysSoAndEndsWithStatus1)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunEngine({"/p", "0x2a00007"}, platform, RecordingSteps(true, false)), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no window 0x2a00007"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    const std::vector<std::string> tail(trace.end() - 2, trace.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"prepareDisplay", "cleanWorkFolder"}));
 }
 
 struct DispatchCase

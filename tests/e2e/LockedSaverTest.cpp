@@ -1,110 +1,22 @@
-// A full-screen run with the screen-saver password in force, on a virtual
-// display: the test build of the engine, whose password module asks a stack
-// that refuses every password.
-#include "support/ToolRun.h"
-#include "support/XvfbSession.h"
-
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
-using namespace std::chrono_literals;
+// A full-screen run with the screen-saver password in force, driven as a
+// user would: the password asked, a wrong one refused, nothing let through.
+#include "LockedSaver.h"
 
 namespace {
 
-QString LockTestEngine()
+// Tries every way a user has to get keys to the other window.
+void TypeAtTheOtherWindow(XvfbSession& x, const QString& otherWindow)
 {
-    return vantro::test::BuildDir() + "/testing/vantroscreen-locktest";
+    x.XDoTool({"windowactivate", "--sync", otherWindow});
+    x.XDoTool({"windowfocus", otherWindow});
+    x.XDoTool({"mousemove", "--window", otherWindow, "5", "5"});
+    x.XDoTool({"click", "1"});
+    x.XDoTool({"type", "typed-behind-the-saver"});
 }
-
-constexpr const char* kDialogTitle = "Screen Saver";
-
-class LockedSaver : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(x.IsRunning()) << "Xvfb did not start";
-        ASSERT_TRUE(config.isValid());
-        // The user's choice, where the engine keeps "Control Panel\desktop".
-        ASSERT_TRUE(QDir(config.path()).mkpath("Control Panel"));
-        QFile desktop(config.path() + "/Control Panel/desktop.conf");
-        ASSERT_TRUE(desktop.open(QIODevice::WriteOnly));
-        desktop.write("[General]\nScreenSaveUsePassword=1\n");
-        desktop.close();
-
-        // Another program's window that reports every key it gets.
-        other = &x.Start("stdbuf", {"-oL", "xev", "-name", "other-program"});
-        ASSERT_TRUE(XvfbSession::WaitFor(
-            [&] {
-                return !x.XDoTool({"search", "--name", "other-program"}).isEmpty();
-            },
-            10s));
-        otherWindow = x.XDoTool({"search", "--name", "other-program"}).split('\n').first();
-        ASSERT_TRUE(XvfbSession::WaitFor(
-            [&] {
-                x.XDoTool({"windowactivate", otherWindow});
-                return x.XDoTool({"getactivewindow"}) == otherWindow;
-            },
-            10s));
-        // It does get keys while nothing holds the keyboard.
-        x.XDoTool({"key", "b"});
-        ASSERT_TRUE(XvfbSession::WaitFor([&] { return OtherGotKeys(); }, 5s))
-            << "the other window saw no key";
-    }
-
-    QProcess& StartLockedSaver()
-    {
-        QProcessEnvironment environment = x.Environment();
-        environment.insert("XDG_CONFIG_HOME", config.path());
-        QProcess& saver = x.Start(LockTestEngine(), {"/s"}, environment);
-        EXPECT_TRUE(XvfbSession::WaitFor([&] { return SaverWindowUp(); }, 15s)) << "no saver window";
-        return saver;
-    }
-
-    bool SaverWindowUp() const
-    {
-        return !x.XDoTool({"search", "--onlyvisible", "--class", "vantroscreen"}).isEmpty();
-    }
-
-    bool DialogUp() const
-    {
-        return !x.XDoTool({"search", "--onlyvisible", "--name", kDialogTitle}).isEmpty();
-    }
-
-    // Whether the other window has been sent a key since the last call.
-    bool OtherGotKeys()
-    {
-        otherOutput += other->readAllStandardOutput();
-        const bool got = otherOutput.contains("KeyPress event");
-        otherOutput.clear();
-        return got;
-    }
-
-    bool InputHeld() const { return x.KeyboardHeldElsewhere() && x.PointerHeldElsewhere(); }
-
-    // Tries every way a user has to get keys to the other window.
-    void TypeAtTheOtherWindow()
-    {
-        x.XDoTool({"windowactivate", "--sync", otherWindow});
-        x.XDoTool({"windowfocus", otherWindow});
-        x.XDoTool({"mousemove", "--window", otherWindow, "5", "5"});
-        x.XDoTool({"click", "1"});
-        x.XDoTool({"type", "typed-behind-the-saver"});
-    }
-
-    XvfbSession x;
-    QTemporaryDir config;
-    QProcess* other = nullptr;
-    QString otherWindow;
-    QByteArray otherOutput;
-};
 
 TEST_F(LockedSaver, HoldsTheInputAndAsksForThePasswordWhichAWrongOneDoesNotEnd)
 {
+    StartOtherProgram();
     QProcess& saver = StartLockedSaver();
     EXPECT_TRUE(XvfbSession::WaitFor([&] { return InputHeld(); }, 5s))
         << "the saver does not hold keyboard and pointer";
@@ -127,7 +39,7 @@ TEST_F(LockedSaver, HoldsTheInputAndAsksForThePasswordWhichAWrongOneDoesNotEnd)
 
     // Nothing reaches the other window behind the saver; the attempts only
     // ask for the password again.
-    TypeAtTheOtherWindow();
+    TypeAtTheOtherWindow(x, otherWindow);
     EXPECT_TRUE(XvfbSession::WaitFor([&] { return DialogUp(); }, 5s));
     EXPECT_FALSE(OtherGotKeys()) << "the other window got keys behind the saver";
     EXPECT_TRUE(InputHeld());

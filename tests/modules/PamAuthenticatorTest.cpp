@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace vantro {
@@ -52,6 +53,20 @@ TEST(PamAuthenticator, AChangeNeedsTheCurrentPasswordFirst)
         PamAuthenticator authenticator(c.service);
         EXPECT_EQ(authenticator.ChangePassword(Secret(c.password), Secret("new horse")), c.accepted);
     }
+}
+
+TEST(PamAuthenticator, ReportsTheWaitTheStackAsksAfterARefusalWithoutSleeping)
+{
+    PamAuthenticator slow("vantroscreen-slow");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(slow.Authenticate(Secret("wrong horse")));
+    // The stack asks for 6 s, which PAM varies by a quarter either way.
+    EXPECT_GE(slow.FailDelay(), 4'500'000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << "the stack slept itself";
+
+    PamAuthenticator deny("vantroscreen-deny");
+    EXPECT_FALSE(deny.Authenticate(Secret("wrong horse")));
+    EXPECT_EQ(deny.FailDelay(), 0u);
 }
 
 TEST(SecretText, IsWipedWhenMovedFromOrWiped)

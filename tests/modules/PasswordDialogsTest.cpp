@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QWidget>
+
+#include <chrono>
 
 namespace vantro {
 namespace {
@@ -43,6 +48,60 @@ TEST(PasswordDialog, BelongsToTheSaverWindowItIsGiven)
     PasswordDialog dialog(authenticator, static_cast<std::uint64_t>(saver.winId()));
     EXPECT_EQ(dialog.parentWidget(), &saver);
     EXPECT_TRUE(dialog.isWindow());
+}
+
+// Runs the event loop until the dialog has closed or the time is up.
+bool ClosesWithin(QDialog& dialog, std::chrono::milliseconds time)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (dialog.isVisible() && clock.elapsed() < time.count())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !dialog.isVisible();
+}
+
+TEST(PasswordDialog, AWrongPasswordHoldsTheNextAttemptBackAsLongAsTheStackAsksTwoSecondsAtLeast)
+{
+    struct Case
+    {
+        const char* service;
+        std::chrono::milliseconds least;
+    };
+    for (const Case c : {Case{"vantroscreen-deny", PasswordDialog::kLeastRetryDelay},
+                         Case{"vantroscreen-slow", std::chrono::milliseconds(4500)}}) {
+        SCOPED_TRACE(c.service);
+        PamAuthenticator authenticator(c.service);
+        PasswordDialog dialog(authenticator, 0);
+        dialog.show();
+        dialog.Field().setText("wrong horse");
+        QElapsedTimer sinceRefusal;
+        sinceRefusal.start();
+        dialog.Confirm();
+        EXPECT_TRUE(dialog.Waiting());
+        EXPECT_FALSE(dialog.Field().isEnabled());
+        // Nothing cuts the wait short: not Cancel, not closing the window.
+        dialog.reject();
+        dialog.close();
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_TRUE(ClosesWithin(dialog, c.least + std::chrono::seconds(4)));
+        EXPECT_GE(sinceRefusal.elapsed(), c.least.count());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+}
+
+TEST(PasswordDialog, ClosesByItselfWhenNoKeyComesForTheIdleTime)
+{
+    PamAuthenticator authenticator("vantroscreen-deny");
+    PasswordDialog dialog(authenticator, 0, std::chrono::milliseconds(400));
+    dialog.show();
+    // Each key starts the idle time again.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(ClosesWithin(dialog, std::chrono::milliseconds(250)));
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+        QCoreApplication::sendEvent(&dialog.Field(), &key);
+    }
+    EXPECT_TRUE(ClosesWithin(dialog, std::chrono::seconds(3)));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 TEST(ChangePasswordDialog, ChangesOnlyWithTheNewPasswordTypedTheSameTwice)

@@ -118,12 +118,12 @@ QProcessEnvironment XvfbSession::Environment() const
 }
 
 QProcess& XvfbSession::Start(const QString& program, const QStringList& args,
-                             const QProcessEnvironment& environment)
+                             const QProcessEnvironment& environment, QProcess::ProcessChannelMode channels)
 {
     programs_.push_back(std::make_unique<QProcess>());
     QProcess& p = *programs_.back();
     p.setProcessEnvironment(environment.isEmpty() ? Environment() : environment);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setProcessChannelMode(channels);
     p.start(program, args);
     p.waitForStarted(5000);
     return p;

@@ -36,8 +36,10 @@ public:
 
     // Starts a program on this display; the session stops it if it still runs.
     // An environment given (made from Environment()) replaces the usual one.
+    // Its standard error goes to the test's own unless the test asks to read it.
     QProcess& Start(const QString& program, const QStringList& args,
-                    const QProcessEnvironment& environment = QProcessEnvironment());
+                    const QProcessEnvironment& environment = QProcessEnvironment(),
+                    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
 
     // The whole screen, as the X server holds it.
     QImage Screenshot() const;

@@ -4,9 +4,9 @@
 
 namespace vantro {
 
-OwnedDialog::OwnedDialog(std::uint64_t owner)
+OwnedDialog::OwnedDialog(std::uint64_t owner, Qt::WindowFlags extraFlags)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint | extraFlags)
 {
     if (owner == 0)
         return;

@@ -16,7 +16,8 @@ class OwnedDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit OwnedDialog(std::uint64_t owner);
+    // extraFlags add to the usual dialog's flags.
+    explicit OwnedDialog(std::uint64_t owner, Qt::WindowFlags extraFlags = {});
     ~OwnedDialog() override;
 
 private:

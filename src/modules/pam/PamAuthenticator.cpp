@@ -87,10 +87,18 @@ int PamAuthenticator::Converse(int count, const pam_message** messages, pam_resp
     return PAM_SUCCESS;
 }
 
+void PamAuthenticator::NoteFailDelay(int status, unsigned microseconds, void* data)
+{
+    if (status != PAM_SUCCESS && data != nullptr)
+        *static_cast<Answers*>(data)->failDelay = microseconds;
+}
+
 pam_handle* PamAuthenticator::Start(Answers& answers)
 {
     message_.clear();
+    failDelay_ = 0;
     answers.message = &message_;
+    answers.failDelay = &failDelay_;
     const std::string user = CurrentUser();
     if (user.empty())
         return nullptr;
@@ -104,7 +112,13 @@ pam_handle* PamAuthenticator::Start(Answers& answers)
 #else
     const int status = ::pam_start(service_.c_str(), user.c_str(), &conversation, &handle);
 #endif
-    return status == PAM_SUCCESS ? handle : nullptr;
+    if (status != PAM_SUCCESS)
+        return nullptr;
+    // The stack's delay after a failure comes here instead of a sleep that
+    // would freeze the dialog (and the lock's screen) meanwhile.
+    void (*noteFailDelay)(int, unsigned, void*) = &PamAuthenticator::NoteFailDelay;
+    ::pam_set_item(handle, PAM_FAIL_DELAY, reinterpret_cast<const void*>(noteFailDelay));
+    return handle;
 }
 
 bool PamAuthenticator::Authenticate(const SecretText& password)

@@ -34,6 +34,12 @@ public:
     // a password.
     const std::string& Message() const { return message_; }
 
+    // The wait the stack asked for after the last refusal (a module's
+    // pam_fail_delay, in microseconds); 0 when it asked for none. The stack
+    // does not sleep itself: the caller makes the next attempt wait, and
+    // keeps its window alive meanwhile.
+    unsigned FailDelay() const { return failDelay_; }
+
 private:
     // The secrets the hidden prompts get, in order.
     struct Answers
@@ -44,15 +50,18 @@ private:
         // secret answers every further prompt.
         bool repeatLast = false;
         std::string* message = nullptr;
+        unsigned* failDelay = nullptr;
     };
 
     static int Converse(int count, const pam_message** messages, pam_response** responses, void* data);
+    static void NoteFailDelay(int status, unsigned microseconds, void* data);
     // The handle of a conversation with the stack for this user; null when
     // none could be started.
     pam_handle* Start(Answers& answers);
 
     std::string service_;
     std::string message_;
+    unsigned failDelay_ = 0;
 };
 
 } // namespace vantro
