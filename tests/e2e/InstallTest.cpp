@@ -147,9 +147,10 @@ TEST_F(Installed, TheEngineFindsItsPasswordModuleBesideItsOwnFolder)
             return !x.XDoTool({"search", "--onlyvisible", "--class", "vantroscreen"}).isEmpty();
         },
         15s));
-    x.XDoTool({"key", "a"});
+    // A key typed before the saver holds the keyboard goes nowhere: type until one asks.
     EXPECT_TRUE(XvfbSession::WaitFor(
         [&] {
+            x.XDoTool({"key", "a"});
             return !x.XDoTool({"search", "--onlyvisible", "--name", "Screen Saver"}).isEmpty();
         },
         10s))
