@@ -1,29 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "package/AsciiCase.h"
 #include "package/IniDocument.h"
 
-#include <algorithm>
-
 namespace vantro {
-
-namespace {
-
-// Byte strings: only ASCII letters change case, as in the system code page's
-// own mapping for the letters the grammar looks at.
-std::string AsciiLower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    });
-    return text;
-}
-
-char AsciiUpper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-}
-
-} // namespace
 
 std::uint8_t SaverKindOf(const std::string& exePath)
 {
@@ -42,7 +22,7 @@ WindowHandle ParseWindowHandle(const std::string& text)
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         WindowHandle value = 0;
         for (std::size_t i = 2; i < text.size(); ++i) {
-            const char c = AsciiLower(std::string(1, text[i]))[0];
+            const char c = AsciiLower(text[i]);
             const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
             value = value * 16 + static_cast<WindowHandle>(digit);
             if (digit < 0 || value > 0xFFFFFFFFu)

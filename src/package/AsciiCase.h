@@ -12,6 +12,11 @@ constexpr char AsciiLower(char c)
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
+constexpr char AsciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
 inline std::string AsciiLower(std::string_view text)
 {
     std::string lower(text);
