@@ -1,7 +1,6 @@
 #include "package/StartupPaths.h"
 
-#include "package/SaverSettings.h"
-#include "package/StartupState.h"
+#include "package/RunContext.h"
 
 #include <sys/stat.h>
 
@@ -55,22 +54,23 @@ std::string FindBuilderFolder(const Registry& registry, const std::string& saver
     return FolderExists(installed) ? installed : std::string(programFolder) + "qorvex/Screensaver/";
 }
 
-void PrepareStartupPaths(const Platform& platform, const Registry& registry)
+void PrepareStartupPaths(RunContext& context, const Platform& platform, const Registry& registry)
 {
-    SaverSettings.Pictures.clear();
-    SaverSettings.Music.clear();
-    SaverSettings.Flash.clear();
-    SaverSettings.Video.clear();
-    SaverSettings.Web.clear();
+    SettingsRecord& settings = context.settings;
+    settings.Pictures.clear();
+    settings.Music.clear();
+    settings.Flash.clear();
+    settings.Video.clear();
+    settings.Web.clear();
     const std::string saverPath = platform.ExecutablePath();
-    ExeFolder = saverPath.substr(0, saverPath.find_last_of('/') + 1);
+    context.exeFolder = saverPath.substr(0, saverPath.find_last_of('/') + 1);
     // No short 8.3 names here: the file's own name is its display name.
-    SaverName = SaverNameFromPath(saverPath);
-    if (!PackageFound)
-        SettingsPath = ExeFolder + SaverName + ".002";
-    BuilderFolder = FindBuilderFolder(registry, SaverName);
-    SaverSettings.TempImageFile = ExeFolder + "tempimagefile";
-    OpenSettingsFile(SettingsPath);
+    context.saverName = SaverNameFromPath(saverPath);
+    if (!context.packageFound)
+        context.settingsPath = context.exeFolder + context.saverName + ".002";
+    context.builderFolder = FindBuilderFolder(registry, context.saverName);
+    settings.TempImageFile = context.exeFolder + "tempimagefile";
+    OpenSettingsFile(context.settingsFile, context.settingsPath);
 }
 
 } // namespace vantro

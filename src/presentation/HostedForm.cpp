@@ -8,8 +8,9 @@
 
 namespace vantro {
 
-HostedForm::HostedForm(const Platform& platform, WindowHandle host, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), platform_(platform), host_(host)
+HostedForm::HostedForm(RunContext& context, const Platform& platform, WindowHandle host, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(context), platform_(platform),
+      host_(host)
 {
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -39,8 +40,8 @@ void HostedForm::Start()
     if (const std::optional<Rect> area = platform_.WindowRect(host_))
         setGeometry(0, 0, area->Width(), area->Height());
     show();
-    StartMusic(SaverMusic());
-    runner_ = std::make_unique<Slideshow>(*this, false);
+    StartMusic(context_, SaverMusic());
+    runner_ = std::make_unique<Slideshow>(context_, *this, false);
     if (TransitionControl* control = runner_->Control())
         control->repaint();
     watch_.start();

@@ -12,6 +12,8 @@ class QWindow;
 
 namespace vantro {
 
+struct RunContext;
+
 // A full-screen run inside a window that a screen-saver program owns (it
 // names the window in XSCREENSAVER_WINDOW): the slideshow and its music fill
 // that window and follow its size. The host owns input, locking and the end, so this
@@ -24,7 +26,8 @@ public:
     // How often the host's window is looked at.
     static constexpr int kWatchIntervalMs = 250;
 
-    HostedForm(const Platform& platform, WindowHandle host, QWidget* parent = nullptr);
+    // The run's context must outlive the form.
+    HostedForm(RunContext& context, const Platform& platform, WindowHandle host, QWidget* parent = nullptr);
     ~HostedForm() override;
 
     // Places the form over the host's window and starts the music and the show.
@@ -39,6 +42,7 @@ private:
     // Follows the host's size; closes the form once the host is gone.
     void WatchHost();
 
+    RunContext& context_;
     const Platform& platform_;
     WindowHandle host_;
     // Qt's stand-in for the host's window; Qt never destroys a foreign window.

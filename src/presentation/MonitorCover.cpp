@@ -1,8 +1,5 @@
 #include "presentation/MonitorCover.h"
 
-#include "package/SaverSettings.h"
-#include "presentation/SaverWindowState.h"
-
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -20,7 +17,8 @@ QRect Scaled(const QRect& r, qreal sx, qreal sy)
 
 } // namespace
 
-MonitorCover::MonitorCover() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+MonitorCover::MonitorCover(QWidget& source, const SettingsRecord& settings)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), source_(&source), settings_(settings)
 {
     // Every pixel is painted by paintEvent: no background fill before it.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -33,7 +31,7 @@ MonitorCover::MonitorCover() : QWidget(nullptr, Qt::Window | Qt::FramelessWindow
 bool MonitorCover::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && !mirroring_ && watched->isWidgetType()) {
-        const QWidget* source = CoverSource;
+        const QWidget* source = source_;
         const auto* widget = static_cast<QWidget*>(watched);
         if (source && (widget == source || source->isAncestorOf(widget)))
             sourceChanged_ +=
@@ -60,9 +58,9 @@ QRegion MonitorCover::ToSource(const QWidget& source, const QRegion& region) con
 
 void MonitorCover::MirrorStep()
 {
-    if (!SaverSettings.ImageSameMonitor)
+    if (!settings_.ImageSameMonitor)
         return;
-    const QWidget* source = CoverSource;
+    const QWidget* source = source_;
     if (!source || source->width() <= 0 || source->height() <= 0 || width() <= 0 || height() <= 0)
         return;
     if (!mirrored_) {
@@ -79,8 +77,8 @@ void MonitorCover::MirrorStep()
 
 void MonitorCover::paintEvent(QPaintEvent* event)
 {
-    QWidget* source = CoverSource;
-    if (!mirrored_ || !source || !SaverSettings.ImageSameMonitor || source->width() <= 0 ||
+    QWidget* source = source_;
+    if (!mirrored_ || !source || !settings_.ImageSameMonitor || source->width() <= 0 ||
         source->height() <= 0) {
         QPainter(this).fillRect(event->rect(), Qt::black);
         return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "package/SaverSettings.h"
+
+#include <QPointer>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
@@ -7,7 +10,7 @@
 namespace vantro {
 
 // A black cover over one further monitor during a full-screen run. Every
-// 25 ms it shows again, scaled to its own size, what CoverSource has painted
+// 25 ms it shows again, scaled to its own size, what its source has painted
 // since the last time: a picture that stands still costs nothing, and a frame
 // that changes part of the picture is mirrored only there.
 class MonitorCover : public QWidget
@@ -15,7 +18,10 @@ class MonitorCover : public QWidget
     Q_OBJECT
 
 public:
-    MonitorCover();
+    // Mirrors source while settings.ImageSameMonitor is on; both must outlive
+    // the cover's timer. A cover that outlives its source keeps what it last
+    // showed.
+    MonitorCover(QWidget& source, const SettingsRecord& settings);
 
     // The mirror step, run by mirrorTimer_.
     void MirrorStep();
@@ -33,6 +39,9 @@ private:
     QRegion ToCover(const QWidget& source, const QRegion& region) const;
     QRegion ToSource(const QWidget& source, const QRegion& region) const;
 
+    // Guarded: the source may go first.
+    const QPointer<QWidget> source_;
+    const SettingsRecord& settings_;
     QTimer mirrorTimer_;
     // A mirror step has found a source to show: until then the cover is black.
     bool mirrored_ = false;

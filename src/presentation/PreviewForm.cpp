@@ -1,10 +1,13 @@
 #include "presentation/PreviewForm.h"
 
+#include "package/RunContext.h"
+
 #include <QCoreApplication>
 
 namespace vantro {
 
-PreviewForm::PreviewForm(const Platform& platform, QWidget* parent) : QWidget(parent), host_(*this, platform)
+PreviewForm::PreviewForm(const RunContext& context, const Platform& platform, QWidget* parent)
+    : QWidget(parent), context_(context), host_(*this, platform, context.parentWindow)
 {
     DesignPreviewForm(*this);
     host_.AttachToHost();
@@ -24,7 +27,7 @@ void PreviewForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!runner_)
-        runner_ = std::make_unique<Slideshow>(*this, true);
+        runner_ = std::make_unique<Slideshow>(context_, *this, true);
 }
 
 } // namespace vantro

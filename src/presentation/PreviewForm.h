@@ -10,13 +10,16 @@
 
 namespace vantro {
 
+struct RunContext;
+
 // The live preview: the slideshow, in preview mode, inside the host's preview
-// area (ParentWindow). It has no exit conditions and plays no music; it lives
+// area (the parent window of the command line). It has no exit conditions and plays no music; it lives
 // as long as the host's window does.
 class PreviewForm : public QWidget
 {
 public:
-    explicit PreviewForm(const Platform& platform, QWidget* parent = nullptr);
+    // The run's context must outlive the form.
+    PreviewForm(const RunContext& context, const Platform& platform, QWidget* parent = nullptr);
     ~PreviewForm() override;
 
     Slideshow* Runner() const { return runner_.get(); }
@@ -26,6 +29,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const RunContext& context_;
     PreviewHost host_;
     std::unique_ptr<Slideshow> runner_;
 };

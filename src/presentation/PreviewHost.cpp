@@ -1,7 +1,5 @@
 #include "presentation/PreviewHost.h"
 
-#include "package/StartupState.h"
-
 #include <QWidget>
 #include <QWindow>
 
@@ -18,7 +16,8 @@ void DesignPreviewForm(QWidget& form)
     form.resize(160, 120);
 }
 
-PreviewHost::PreviewHost(QWidget& form, const Platform& platform) : form_(form), platform_(platform)
+PreviewHost::PreviewHost(QWidget& form, const Platform& platform, WindowHandle host)
+    : form_(form), platform_(platform), host_(host)
 {
     watch_.setInterval(kWatchIntervalMs);
     connect(&watch_, &QTimer::timeout, this, &PreviewHost::CheckHost);
@@ -32,31 +31,31 @@ PreviewHost::~PreviewHost()
 
 void PreviewHost::AttachToHost()
 {
-    if (ParentWindow == 0)
+    if (host_ == 0)
         return;
     form_.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     // Qt's stand-in for the other program's window.
-    hostWindow_.reset(QWindow::fromWinId(static_cast<WId>(ParentWindow)));
+    hostWindow_.reset(QWindow::fromWinId(static_cast<WId>(host_)));
     form_.winId(); // the form's native window, made now so that it can be re-parented
     form_.windowHandle()->setParent(hostWindow_.get());
 }
 
 void PreviewHost::PlaceOverHost()
 {
-    if (ParentWindow == 0)
+    if (host_ == 0)
         return;
     // Zero or negative: how far the frame reaches beyond the client area on
     // the left and at the top (none for a child window here).
     const int top = form_.geometry().height() - form_.frameGeometry().height();
     const int left = form_.geometry().width() - form_.frameGeometry().width();
-    const std::optional<Rect> area = platform_.WindowRect(ParentWindow);
+    const std::optional<Rect> area = platform_.WindowRect(host_);
     const Rect rect = area.value_or(Rect{});
     form_.setGeometry(left, top, rect.Width() - left + 10, rect.Height() - top + 10);
 }
 
 void PreviewHost::Watch(std::function<void()> onGone)
 {
-    if (ParentWindow == 0)
+    if (host_ == 0)
         return;
     onGone_ = std::move(onGone);
     watch_.start();
@@ -66,7 +65,7 @@ void PreviewHost::Watch(std::function<void()> onGone)
 
 void PreviewHost::CheckHost()
 {
-    if (!onGone_ || platform_.WindowRect(ParentWindow))
+    if (!onGone_ || platform_.WindowRect(host_))
         return;
     watch_.stop();
     const std::function<void()> onGone = std::exchange(onGone_, nullptr);

@@ -19,8 +19,8 @@ namespace vantro {
 void DesignPreviewForm(QWidget& form);
 
 // The host's preview area that a preview form lives in: the native window
-// named by ParentWindow. Without one (0) the form is an ordinary window and
-// nothing here does anything.
+// that the command line named. Without one (0) the form is an ordinary window
+// and nothing here does anything.
 class PreviewHost : public QObject
 {
 public:
@@ -28,7 +28,7 @@ public:
     // the host's window going away.
     static constexpr int kWatchIntervalMs = 250;
 
-    PreviewHost(QWidget& form, const Platform& platform);
+    PreviewHost(QWidget& form, const Platform& platform, WindowHandle host);
     // The form's native window, a child of the host's stand-in here, must be
     // gone by now: the form destroys it first (QWidget::destroy).
     ~PreviewHost() override;
@@ -50,6 +50,7 @@ private:
     // Qt's stand-in for the host's window; Qt never destroys a foreign window.
     std::unique_ptr<QWindow> hostWindow_;
     const Platform& platform_;
+    const WindowHandle host_;
     QTimer watch_;
     std::function<void()> onGone_;
 };

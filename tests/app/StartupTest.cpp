@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "package/StartupState.h"
+#include "package/RunContext.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +30,7 @@ const char* DispatchName(Dispatch dispatch)
 class Startup : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        platform.foreground = 77;
-        RunMode = rmConfigure;
-        ParentWindow = 0;
-        PreviousForegroundWindow = 0;
-        SaverKind = 0;
-        PackageFound = false;
-        RunAsProgram = false;
-    }
-    void TearDown() override { SetUp(); }
+    void SetUp() override { platform.foreground = 77; }
 
     StartupSteps RecordingSteps(bool packageFound, bool exeSaver)
     {
@@ -49,8 +39,8 @@ protected:
         steps.prepareWorkFolder = record("prepareWorkFolder");
         steps.openSaverPackage = [this, packageFound, exeSaver] {
             trace.push_back("openSaverPackage");
-            PackageFound = packageFound;
-            RunAsProgram = packageFound && exeSaver;
+            context.packageFound = packageFound;
+            context.runAsProgram = packageFound && exeSaver;
         };
         steps.randomize = record("randomize");
         steps.prepareStartupPaths = record("prepareStartupPaths");
@@ -62,7 +52,7 @@ protected:
             return displayProblem;
         };
         steps.changeScreenSaverPassword = [this] {
-            trace.push_back("changeScreenSaverPassword " + std::to_string(ParentWindow));
+            trace.push_back("changeScreenSaverPassword " + std::to_string(context.parentWindow));
         };
         steps.runWindow = [this](Dispatch dispatch) {
             trace.push_back(std::string("window ") + DispatchName(dispatch));
@@ -71,6 +61,7 @@ protected:
         return steps;
     }
 
+    RunContext context;
     std::vector<std::string> trace;
     std::string displayProblem;
     test::FakePlatform platform{&trace};
@@ -79,7 +70,7 @@ protected:
 TEST_F(Startup, RunsEveryStepInOrderAndGivesTheForegroundBack)
 {
     platform.executablePath = "/home/ann/Video Savers/beach.scr";
-    EXPECT_EQ(RunEngine({"/s"}, platform, RecordingSteps(true, false)), 0);
+    EXPECT_EQ(RunEngine({"/s"}, context, platform, RecordingSteps(true, false)), 0);
     const std::vector<std::string> expected = {
         "prepareWorkFolder",       "AcquireSingleInstance(tessoralscreensaverimage)",
         "openSaverPackage",        "randomize",
@@ -88,14 +79,14 @@ TEST_F(Startup, RunsEveryStepInOrderAndGivesTheForegroundBack)
         "prepareDisplay",          "window fullscreen",
         "SetForegroundWindow(77)", "cleanWorkFolder"};
     EXPECT_EQ(trace, expected);
-    EXPECT_EQ(RunMode, rmFullScreen);
-    EXPECT_EQ(PreviousForegroundWindow, 77u);
-    EXPECT_EQ(SaverKind, 2);
+    EXPECT_EQ(context.runMode, rmFullScreen);
+    EXPECT_EQ(context.previousForegroundWindow, 77u);
+    EXPECT_EQ(context.saverKind, 2);
 }
 
 TEST_F(Startup, UserPreferencesOnlyWithAPackage)
 {
-    RunEngine({"/c"}, platform, RecordingSteps(false, false));
+    RunEngine({"/c"}, context, platform, RecordingSteps(false, false));
     const std::vector<std::string> expected = {
         "prepareWorkFolder",   "AcquireSingleInstance(tessoralscreensaverimage)",
         "openSaverPackage",    "randomize",
@@ -108,26 +99,26 @@ TEST_F(Startup, UserPreferencesOnlyWithAPackage)
 TEST_F(Startup, ASecondInstanceEndsAtOnceButStillCleansTheWorkFolder)
 {
     platform.instanceFree = false;
-    EXPECT_EQ(RunEngine({"/s"}, platform, RecordingSteps(true, false)), 0);
+    EXPECT_EQ(RunEngine({"/s"}, context, platform, RecordingSteps(true, false)), 0);
     const std::vector<std::string> expected = {
         "prepareWorkFolder", "AcquireSingleInstance(tessoralscreensaverimage)", "cleanWorkFolder"};
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(platform.foregroundReads, 0) << "the command line is not even read";
-    EXPECT_EQ(RunMode, rmConfigure);
+    EXPECT_EQ(context.runMode, rmConfigure);
 }
 
 TEST_F(Startup, WithoutADisplayItSaysWhyCleansUpAndEndsWithStatus1)
 {
     displayProblem = "Show.scr: no display";
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunEngine({"/s"}, platform, RecordingSteps(true, false)), 1);
+    EXPECT_EQ(RunEngine({"/s"}, context, platform, RecordingSteps(true, false)), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Show.scr: no display\n");
     const std::vector<std::string> tail(trace.end() - 2, trace.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"prepareDisplay", "cleanWorkFolder"}));
 
     trace.clear();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunEngine({"/a", "abc"}, platform, RecordingSteps(true, false)), 0)
+    EXPECT_EQ(RunEngine({"/a", "abc"}, context, platform, RecordingSteps(true, false)), 0)
         << "a run mode that shows nothing needs no display";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
@@ -148,7 +139,7 @@ TEST_P(StartupDispatch, WindowAndForeground)
 {
     const DispatchCase& c = GetParam();
     platform.foreground = c.foreground;
-    RunEngine(c.arguments, platform, RecordingSteps(true, c.exeSaver));
+    RunEngine(c.arguments, context, platform, RecordingSteps(true, c.exeSaver));
     const auto loaded = std::find(trace.begin(), trace.end(), "buildMediaCatalogue");
     ASSERT_NE(loaded, trace.end());
     EXPECT_EQ(std::vector<std::string>(loaded + 1, trace.end()), c.expectedTail);
