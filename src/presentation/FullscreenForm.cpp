@@ -18,10 +18,7 @@ namespace vantro {
 FullscreenForm::FullscreenForm(RunContext& context, vantro::Platform& platform, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(context), platform_(platform)
 {
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    setAutoFillBackground(true);
+    UseBlackBackground(*this);
 
     qApp->installEventFilter(this);
     mouseMoveTimer_.setInterval(3000);
@@ -175,8 +172,7 @@ void FullscreenForm::EndRun()
         SetSaverRunning(platform_, context_.parentWindow, true, true);
         inputGrab_.Stop();
         hide();
-        StopMusic();
-        StopRunner();
+        StopMusicAndShow(SaverMusic(), runner_.get());
         FreeMonitorCovers(covers_);
         FreeRunner();
     } catch (...) {
@@ -209,15 +205,6 @@ void FullscreenForm::StartRunner()
     // Black at once, before the first picture comes.
     if (TransitionControl* control = runner_->Control())
         control->repaint();
-}
-
-void FullscreenForm::StopRunner()
-{
-    if (!runner_)
-        return;
-    runner_->Timer().stop();
-    if (TransitionControl* control = runner_->Control())
-        control->Stop();
 }
 
 void FullscreenForm::FreeRunner()

@@ -81,7 +81,6 @@ private:
     void StartMusic();
     void StopMusic();
     void StartRunner();
-    void StopRunner();
     void FreeRunner();
 
     RunContext& context_;

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "presentation/HostEmbedding.h"
 #include "presentation/Slideshow.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
-
-class QWindow;
 
 namespace vantro {
 
@@ -23,9 +21,6 @@ struct RunContext;
 class HostedForm : public QWidget
 {
 public:
-    // How often the host's window is looked at.
-    static constexpr int kWatchIntervalMs = 250;
-
     // The run's context must outlive the form.
     HostedForm(RunContext& context, const Platform& platform, WindowHandle host, QWidget* parent = nullptr);
     ~HostedForm() override;
@@ -39,15 +34,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Follows the host's size; closes the form once the host is gone.
-    void WatchHost();
-
     RunContext& context_;
-    const Platform& platform_;
-    WindowHandle host_;
-    // Qt's stand-in for the host's window; Qt never destroys a foreign window.
-    std::unique_ptr<QWindow> hostWindow_;
-    QTimer watch_;
+    HostEmbedding host_;
     std::unique_ptr<Slideshow> runner_;
 };
 

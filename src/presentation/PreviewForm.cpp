@@ -1,16 +1,23 @@
 #include "presentation/PreviewForm.h"
 
 #include "package/RunContext.h"
+#include "presentation/SaverWindowState.h"
 
 #include <QCoreApplication>
 
 namespace vantro {
 
+void DesignPreviewForm(QWidget& form)
+{
+    UseBlackBackground(form);
+    form.resize(160, 120);
+}
+
 PreviewForm::PreviewForm(const RunContext& context, const Platform& platform, QWidget* parent)
     : QWidget(parent), context_(context), host_(*this, platform, context.parentWindow)
 {
     DesignPreviewForm(*this);
-    host_.AttachToHost();
+    host_.EmbedInHost();
     host_.PlaceOverHost();
     host_.Watch([] { QCoreApplication::exit(0); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "presentation/PreviewHost.h"
+#include "presentation/HostEmbedding.h"
 #include "presentation/Slideshow.h"
 
 #include <QWidget>
@@ -11,6 +11,11 @@
 namespace vantro {
 
 struct RunContext;
+
+// The preview forms as designed: black, with a client area of 160 x 120 (room
+// for the static picture's 152 x 112 box at (4, 4)). A form inside a host is
+// then placed over the host's area.
+void DesignPreviewForm(QWidget& form);
 
 // The live preview: the slideshow, in preview mode, inside the host's preview
 // area (the parent window of the command line). It has no exit conditions and plays no music; it lives
@@ -30,7 +35,7 @@ protected:
 
 private:
     const RunContext& context_;
-    PreviewHost host_;
+    HostEmbedding host_;
     std::unique_ptr<Slideshow> runner_;
 };
 

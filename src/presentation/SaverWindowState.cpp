@@ -1,6 +1,8 @@
 #include "presentation/SaverWindowState.h"
 
 #include "presentation/MonitorCover.h"
+#include "presentation/Slideshow.h"
+#include "presentation/music/MusicModule.h"
 
 #include <QWindow>
 
@@ -63,6 +65,24 @@ void FreeMonitorCovers(std::vector<MonitorCover*>& covers)
 bool NoExitConditionSet(const SettingsRecord& settings)
 {
     return !settings.MouseMove && !settings.MousePress && !settings.KeyboardPress && !settings.OnlyEscKeyExit;
+}
+
+void UseBlackBackground(QWidget& window)
+{
+    QPalette black = window.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    window.setPalette(black);
+    window.setAutoFillBackground(true);
+}
+
+void StopMusicAndShow(MusicModule& music, Slideshow* runner)
+{
+    music.StopMusic(true);
+    if (!runner)
+        return;
+    runner->Timer().stop();
+    if (TransitionControl* control = runner->Control())
+        control->Stop();
 }
 
 void SetTopmost(QWidget& window, bool topmost)

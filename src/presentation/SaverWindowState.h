@@ -11,6 +11,8 @@
 namespace vantro {
 
 class MonitorCover;
+class MusicModule;
+class Slideshow;
 
 // Helpers of the full-screen run.
 
@@ -33,6 +35,14 @@ void FreeMonitorCovers(std::vector<MonitorCover*>& covers);
 // True when the settings leave no way to end the run (any key then still ends
 // it).
 bool NoExitConditionSet(const SettingsRecord& settings);
+
+// A window that shows black wherever nothing else is drawn.
+void UseBlackBackground(QWidget& window);
+
+// The steps that end a run's show, in their order: the music falls silent,
+// then the slideshow's timer and its control's transition stop. Errors go to
+// the caller.
+void StopMusicAndShow(MusicModule& music, Slideshow* runner);
 
 // Puts a top-level window in or out of the always-on-top layer without moving,
 // resizing or activating it.

@@ -1,6 +1,7 @@
 #include "presentation/StaticPreviewForm.h"
 
 #include "package/RunContext.h"
+#include "presentation/PreviewForm.h"
 #include "presentation/SettingText.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ StaticPreviewForm::StaticPreviewForm(const RunContext& context, const Platform& 
     nameLabel_.move(8, 8);
     nameLabel_.hide();
 
-    host_.AttachToHost();
+    host_.EmbedInHost();
     host_.PlaceOverHost();
     host_.Watch([] { QCoreApplication::exit(0); });
 }

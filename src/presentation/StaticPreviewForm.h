@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "presentation/PreviewHost.h"
+#include "presentation/HostEmbedding.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -31,7 +31,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    PreviewHost host_;
+    HostEmbedding host_;
     const std::string picture_;
     // The name the saver goes by everywhere: its file's name without the
     // extension.

@@ -5,8 +5,8 @@
 #include "transition/ControlTestSupport.h"
 
 #include "package/RunContext.h"
+#include "presentation/HostEmbedding.h"
 #include "presentation/PreviewForm.h"
-#include "presentation/PreviewHost.h"
 #include "presentation/StaticPreviewForm.h"
 #include "transition/TransitionControl.h"
 
@@ -36,7 +36,7 @@ TEST_F(PreviewTest, TheFormCoversTheHostAreaAndReaches10PixelsBeyondIt)
     platform.windows[77] = Rect{300, 200, 452, 312};
     QWidget form;
     DesignPreviewForm(form);
-    PreviewHost host(form, platform, 77);
+    HostEmbedding host(form, platform, 77);
     host.PlaceOverHost();
     EXPECT_EQ(form.geometry(), QRect(0, 0, 162, 122));
 }
@@ -58,21 +58,21 @@ TEST_F(PreviewTest, TheWatchReportsTheHostGoneOnceAndOnlyThen)
 {
     platform.windows[77] = Rect{0, 0, 152, 112};
     QWidget form;
-    PreviewHost host(form, platform, 77);
+    HostEmbedding host(form, platform, 77);
     int gone = 0;
     host.Watch([&] { ++gone; });
-    PumpFor(3 * PreviewHost::kWatchIntervalMs);
+    PumpFor(3 * HostEmbedding::kWatchIntervalMs);
     EXPECT_EQ(gone, 0);
     platform.windows.clear();
     EXPECT_TRUE(WaitUntil([&] { return gone == 1; }, 5000));
-    PumpFor(2 * PreviewHost::kWatchIntervalMs);
+    PumpFor(2 * HostEmbedding::kWatchIntervalMs);
     EXPECT_EQ(gone, 1);
 }
 
 TEST_F(PreviewTest, AHostGoneBeforeTheWatchBeginsEndsThePreviewAtOnce)
 {
     QWidget form;
-    PreviewHost host(form, platform, 78);
+    HostEmbedding host(form, platform, 78);
     int gone = 0;
     host.Watch([&] { ++gone; });
     // Without waiting for the watch's first period.

@@ -1,4 +1,4 @@
-#include "presentation/PreviewHost.h"
+#include "presentation/HostEmbedding.h"
 
 #include <QWidget>
 #include <QWindow>
@@ -7,29 +7,20 @@
 
 namespace vantro {
 
-void DesignPreviewForm(QWidget& form)
-{
-    QPalette black = form.palette();
-    black.setColor(QPalette::Window, Qt::black);
-    form.setPalette(black);
-    form.setAutoFillBackground(true);
-    form.resize(160, 120);
-}
-
-PreviewHost::PreviewHost(QWidget& form, const Platform& platform, WindowHandle host)
+HostEmbedding::HostEmbedding(QWidget& form, const Platform& platform, WindowHandle host)
     : form_(form), platform_(platform), host_(host)
 {
     watch_.setInterval(kWatchIntervalMs);
-    connect(&watch_, &QTimer::timeout, this, &PreviewHost::CheckHost);
+    connect(&watch_, &QTimer::timeout, this, &HostEmbedding::CheckHost);
 }
 
-PreviewHost::~PreviewHost()
+HostEmbedding::~HostEmbedding()
 {
     assert((!hostWindow_ || hostWindow_->findChildren<QWindow*>().isEmpty()) &&
            "the form's native window must be destroyed before the host's stand-in");
 }
 
-void PreviewHost::AttachToHost()
+void HostEmbedding::EmbedInHost()
 {
     if (host_ == 0)
         return;
@@ -40,7 +31,14 @@ void PreviewHost::AttachToHost()
     form_.windowHandle()->setParent(hostWindow_.get());
 }
 
-void PreviewHost::PlaceOverHost()
+std::optional<Rect> HostEmbedding::HostArea() const
+{
+    if (host_ == 0)
+        return std::nullopt;
+    return platform_.WindowRect(host_);
+}
+
+void HostEmbedding::PlaceOverHost()
 {
     if (host_ == 0)
         return;
@@ -48,26 +46,39 @@ void PreviewHost::PlaceOverHost()
     // the left and at the top (none for a child window here).
     const int top = form_.geometry().height() - form_.frameGeometry().height();
     const int left = form_.geometry().width() - form_.frameGeometry().width();
-    const std::optional<Rect> area = platform_.WindowRect(host_);
-    const Rect rect = area.value_or(Rect{});
+    const Rect rect = HostArea().value_or(Rect{});
     form_.setGeometry(left, top, rect.Width() - left + 10, rect.Height() - top + 10);
 }
 
-void PreviewHost::Watch(std::function<void()> onGone)
+void HostEmbedding::Watch(std::function<void()> onGone, std::function<void(const Rect&)> onArea)
 {
     if (host_ == 0)
         return;
     onGone_ = std::move(onGone);
+    onArea_ = std::move(onArea);
     watch_.start();
-    // A host that is gone already ends the preview at once.
-    QTimer::singleShot(0, this, &PreviewHost::CheckHost);
+    // A host that is gone already ends the form at once.
+    QTimer::singleShot(0, this, &HostEmbedding::CheckHost);
 }
 
-void PreviewHost::CheckHost()
+void HostEmbedding::StopWatching()
 {
-    if (!onGone_ || platform_.WindowRect(host_))
-        return;
     watch_.stop();
+    onGone_ = nullptr;
+    onArea_ = nullptr;
+}
+
+void HostEmbedding::CheckHost()
+{
+    if (!onGone_)
+        return;
+    if (const std::optional<Rect> area = HostArea()) {
+        if (onArea_)
+            onArea_(*area);
+        return;
+    }
+    watch_.stop();
+    onArea_ = nullptr;
     const std::function<void()> onGone = std::exchange(onGone_, nullptr);
     onGone();
 }
