@@ -5,6 +5,7 @@
 #include "app/DisplayCheck.h"
 #include "app/HostWindow.h"
 #include "app/TerminationSignals.h"
+#include "package/FileNameChecks.h"
 #include "package/MediaCatalogue.h"
 #include "package/PathResolver.h"
 #include "package/RunContext.h"
@@ -158,7 +159,7 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, RunContext& context, Pla
         if (problem.empty())
             return problem;
         const std::string path = platform.ExecutablePath();
-        return path.substr(path.find_last_of('/') + 1) + ": " + problem;
+        return std::string(BaseName(path)) + ": " + problem;
     };
     steps.changeScreenSaverPassword = [&argc, argv, &context, &platform, &registry] {
         // The change module shows a dialog of its own.

@@ -183,9 +183,8 @@ std::optional<std::string> FindFile(const std::string& path)
 {
     if (RegularFileExists(path))
         return path;
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string folder(FolderPart(path));
+    const std::string name(BaseName(path));
     if (name.empty())
         return std::nullopt;
     DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());

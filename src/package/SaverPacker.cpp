@@ -1,8 +1,9 @@
 #include "package/SaverPacker.h"
 
+#include "package/FileNameChecks.h"
+#include "package/IniDocument.h"
 #include "package/PendingFile.h"
 #include "package/SaverPackage.h"
-#include "package/IniDocument.h"
 #include "package/TextFile.h"
 #include "package/WorkFolder.h"
 #include "package/ZipArchive.h"
@@ -22,11 +23,6 @@ std::string ReadWhole(const std::string& path)
     if (const std::error_code error = ReadFileBytes(path, bytes))
         throw std::runtime_error("cannot read " + path + ": " + error.message());
     return bytes;
-}
-
-std::string BaseName(const std::string& path)
-{
-    return path.substr(path.find_last_of('/') + 1);
 }
 
 std::string LowerCase(std::string text)
@@ -74,10 +70,10 @@ void PackSaver(const std::string& enginePath, const std::string& settingsPath,
         throw std::runtime_error("the engine " + enginePath + " is empty");
     IniDocument settings;
     settings.SetText(ReadWhole(settingsPath));
-    const std::string settingsName = BaseName(settingsPath);
+    const std::string settingsName(BaseName(settingsPath));
     if (!IsPlainFileName(settingsName + "~") || settingsName.find(kPackageSeparator) != std::string::npos)
         throw std::runtime_error("the settings file's name '" + settingsName + "' cannot be packed");
-    const std::string outName = BaseName(outPath);
+    const std::string outName(BaseName(outPath));
     if (!IsPlainFileName(outName))
         throw std::runtime_error("'" + outPath + "' names no file");
 
@@ -88,7 +84,7 @@ void PackSaver(const std::string& enginePath, const std::string& settingsPath,
     std::uint64_t position = engine.size();
     std::set<std::string> keys;
     for (const PackBlob& blob : blobs) {
-        const std::string name = BaseName(blob.path);
+        const std::string name(BaseName(blob.path));
         const std::string key = BlobKey(name);
         // The settings file matches keys without regard to letter case.
         if (!keys.insert(LowerCase(key)).second)

@@ -1,5 +1,6 @@
 #include "package/StartupPaths.h"
 
+#include "package/FileNameChecks.h"
 #include "package/RunContext.h"
 
 #include <sys/stat.h>
@@ -29,13 +30,13 @@ std::string DefaultValue(const Registry& registry, const std::string& keyPath)
 
 std::string SaverNameFromPath(std::string_view path)
 {
-    const std::string_view name = path.substr(path.find_last_of('/') + 1);
-    const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string_view::npos)
+    const std::string_view name = BaseName(path);
+    const std::string_view extension = Extension(name);
+    if (extension.empty())
         return std::string(name);
     // Cut at the first place the extension's text appears, as the building
     // tool's platform did: "a.scr.scr" gives "a".
-    return std::string(name.substr(0, name.find(name.substr(dot))));
+    return std::string(name.substr(0, name.find(extension)));
 }
 
 std::string FindBuilderFolder(const Registry& registry, const std::string& saverName,
@@ -63,7 +64,7 @@ void PrepareStartupPaths(RunContext& context, const Platform& platform, const Re
     settings.Video.clear();
     settings.Web.clear();
     const std::string saverPath = platform.ExecutablePath();
-    context.exeFolder = saverPath.substr(0, saverPath.find_last_of('/') + 1);
+    context.exeFolder = FolderPart(saverPath);
     // No short 8.3 names here: the file's own name is its display name.
     context.saverName = SaverNameFromPath(saverPath);
     if (!context.packageFound)

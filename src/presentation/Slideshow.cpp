@@ -1,5 +1,6 @@
 #include "presentation/Slideshow.h"
 
+#include "package/FileNameChecks.h"
 #include "package/PathResolver.h"
 #include "package/RunContext.h"
 #include "package/StartupPaths.h"
@@ -226,9 +227,7 @@ void Slideshow::SetCaption()
 
 void Slideshow::LoadScrambled()
 {
-    const std::string name = FileNamePart(currentFile_);
-    const std::size_t dot = name.find_last_of('.');
-    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    const std::string extension(Extension(FileNamePart(currentFile_)));
     // An installed saver's folder is read-only: the copy then goes into the
     // private work folder. A picture whose copy could not be written anywhere
     // is skipped, rather than some other file of that name loaded.
