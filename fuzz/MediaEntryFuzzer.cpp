@@ -7,11 +7,10 @@
 #include "PackageTree.h"
 
 #include "package/PathResolver.h"
+#include "package/RunContext.h"
 #include "package/SaverPackage.h"
 #include "package/SaverSettings.h"
 #include "package/StartupPaths.h"
-#include "package/StartupState.h"
-#include "package/StartupStateReset.h"
 #include "package/WorkFolder.h"
 #include "package/ZipArchive.h"
 
@@ -30,6 +29,7 @@ struct Fixture
     Fixture();
 
     fuzz::PackageTree tree;
+    RunContext context;
     // What the start put into the work folder.
     std::vector<std::string> workFiles;
 };
@@ -73,13 +73,12 @@ Fixture::Fixture()
           tree.Folder("cwd") + "here.jpg"})
         MakeFile(file);
     tree.InstallSaver(FixtureSaver());
-    test::ResetStartupState();
-    PrepareWorkFolder(tree.platform);
-    OpenSaverPackage(tree.platform);
-    PrepareStartupPaths(tree.platform, tree.registry);
-    ReadSettings();
-    fuzz::Require(PackageFound && SaverSettings.ScrName == "Media", "the fixture's saver starts");
-    for (const auto& entry : std::filesystem::directory_iterator(WorkFolder))
+    PrepareWorkFolder(context, tree.platform);
+    OpenSaverPackage(context, tree.platform);
+    PrepareStartupPaths(context, tree.platform, tree.registry);
+    ReadSettings(context);
+    fuzz::Require(context.packageFound && context.settings.ScrName == "Media", "the fixture's saver starts");
+    for (const auto& entry : std::filesystem::directory_iterator(context.workFolder))
         workFiles.push_back(entry.path().filename().string());
 }
 
@@ -100,22 +99,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fixture& fixture = TheFixture();
     std::string_view entries = fuzz::AsText(data + 1, size - 1);
     const auto before = fixture.tree.OutsideWorkFolder();
-    PackageFound = (data[0] & 1) != 0;
+    RunContext& context = fixture.context;
+    context.packageFound = (data[0] & 1) != 0;
     for (std::size_t count = 0; count < kMaxEntries && !entries.empty(); ++count) {
         const std::size_t end = entries.find('\n');
-        std::string entry(entries.substr(0, end));
+        const std::string entry(entries.substr(0, end));
         entries.remove_prefix(end == std::string_view::npos ? entries.size() : end + 1);
-        const bool exists = ResolveMediaEntry(entry);
+        const std::optional<std::string> found = ResolveMediaEntry(context, entry);
+        if (!found)
+            continue;
         // Addresses and delivered files keep what they were given.
-        const bool keepsEntry = entry.find("://") != std::string::npos || entry.starts_with("(Resource) ") ||
-                                entry.starts_with("(External) ");
+        const bool keepsEntry = found->find("://") != std::string::npos ||
+                                found->starts_with("(Resource) ") || found->starts_with("(External) ");
         struct stat status
         {
         };
-        fuzz::Require(!exists || keepsEntry || ::stat(entry.c_str(), &status) == 0,
+        fuzz::Require(keepsEntry || ::stat(found->c_str(), &status) == 0,
                       "an entry said to exist names something that exists");
     }
-    PackageFound = true;
+    context.packageFound = true;
     fuzz::Require(fixture.tree.OutsideWorkFolder() == before, "nothing outside the work folder changes");
     fixture.tree.CheckAndEmptyWorkFolder(fixture.workFiles);
     return 0;

@@ -2,8 +2,6 @@
 
 #include "FuzzCheck.h"
 
-#include "package/StartupState.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <unistd.h>

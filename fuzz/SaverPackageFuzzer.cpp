@@ -6,10 +6,10 @@
 #include "PackageTree.h"
 
 #include "package/MediaCatalogue.h"
+#include "package/RunContext.h"
 #include "package/SaverPackage.h"
 #include "package/SaverSettings.h"
 #include "package/StartupPaths.h"
-#include "package/StartupStateReset.h"
 #include "package/WorkFolder.h"
 
 #include <exception>
@@ -29,15 +29,15 @@ fuzz::PackageTree& Tree()
     return tree;
 }
 
-void ExtractListedBlobs()
+void ExtractListedBlobs(const RunContext& context)
 {
     std::size_t tried = 0;
-    for (const std::string& key : SettingsFile.SectionKeys("zippos")) {
+    for (const std::string& key : context.settingsFile.SectionKeys("zippos")) {
         if (!key.ends_with("_1") || ++tried > kMaxBlobs)
             continue;
         const std::string name = key.substr(0, key.size() - 2);
         try {
-            ExtractBlob(name, name);
+            ExtractBlob(context, name, name);
         } catch (const std::exception&) {
             // A blob that cannot be extracted is left out of the show.
         }
@@ -49,21 +49,20 @@ void ExtractListedBlobs()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::PackageTree& tree = Tree();
-    test::ResetStartupState();
+    RunContext context;
     tree.InstallSaver(fuzz::AsText(data, size));
-    PrepareWorkFolder(tree.platform);
-    fuzz::Require(!WorkFolder.empty(), "the tree has a work folder");
+    PrepareWorkFolder(context, tree.platform);
+    fuzz::Require(!context.workFolder.empty(), "the tree has a work folder");
     const auto before = tree.OutsideWorkFolder();
 
-    OpenSaverPackage(tree.platform);
-    PrepareStartupPaths(tree.platform, tree.registry);
-    ReadSettings();
-    BuildMediaCatalogue();
-    ExtractListedBlobs();
-    ProvideMpegDecoder();
+    OpenSaverPackage(context, tree.platform);
+    PrepareStartupPaths(context, tree.platform, tree.registry);
+    ReadSettings(context);
+    BuildMediaCatalogue(context);
+    ExtractListedBlobs(context);
+    ProvideMpegDecoder(context);
 
     fuzz::Require(tree.OutsideWorkFolder() == before, "nothing outside the work folder changes");
     tree.CheckAndEmptyWorkFolder();
-    test::ResetStartupState();
     return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "package/StartupState.h"
+#include "package/RunContext.h"
 #include "platform/Platform.h"
 
 #include <cstdint>

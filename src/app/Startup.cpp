@@ -5,13 +5,13 @@
 #include "app/DisplayCheck.h"
 #include "app/HostWindow.h"
 #include "app/TerminationSignals.h"
+#include "package/FileNameChecks.h"
 #include "package/MediaCatalogue.h"
 #include "package/PathResolver.h"
+#include "package/RunContext.h"
 #include "package/SaverPackage.h"
-#include "package/SaverSettings.h"
 #include "package/ScreenSaverPassword.h"
 #include "package/StartupPaths.h"
-#include "package/StartupState.h"
 #include "package/UserPreferences.h"
 #include "package/WorkFolder.h"
 #include "platform/DlModuleLoader.h"
@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace vantro {
 
@@ -42,56 +43,59 @@ void UseDevicePixels()
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
 }
 
-// The static preview applies when the settings ask for it and its picture is
-// there; resolving rewrites Build_StaticImage to the file's path.
-bool UseStaticPreview()
+// The static preview's picture, when the settings ask for one and it is there.
+std::optional<std::string> StaticPreviewPicture(const RunContext& context)
 {
-    return SaverSettings.Build_UseStaticPreview && ResolveMediaEntry(SaverSettings.Build_StaticImage);
+    if (!context.settings.Build_UseStaticPreview)
+        return std::nullopt;
+    return ResolveMediaEntry(context, context.settings.Build_StaticImage);
 }
 
-void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform, Registry& registry)
+void RunWindow(Dispatch dispatch, int& argc, char** argv, RunContext& context, Platform& platform,
+               Registry& registry)
 {
+    const auto cleanWorkFolder = [&context] { CleanWorkFolder(context.workFolder); };
     const WindowHandle host = dispatch == Dispatch::FullScreen ? XScreenSaverHostWindow() : 0;
     if (dispatch == Dispatch::ConfigureDialog) {
         QApplication application(argc, argv);
-        SettingsDialog form(platform, registry);
+        SettingsDialog form(context, platform, registry);
         // A termination request ends it as Cancel does: nothing is stored.
         TerminationSignals termination([&form] { form.reject(); });
         AbruptExitSteps abrupt;
-        abrupt.Add(CleanWorkFolder);
+        abrupt.Add(cleanWorkFolder);
         abrupt.Arm();
         // Closing the dialog in any way ends its loop, and with it the run.
         form.exec();
     } else if (host != 0) {
         UseDevicePixels();
         QApplication application(argc, argv);
-        HostedForm form(platform, host);
+        HostedForm form(context, platform, host);
         // The host program ends its saver with a termination request.
         TerminationSignals termination([&form] { form.close(); });
         form.Start();
         AbruptExitSteps abrupt;
-        abrupt.Add(CleanWorkFolder);
+        abrupt.Add(cleanWorkFolder);
         abrupt.Arm();
         QApplication::exec();
     } else if (dispatch == Dispatch::FullScreen) {
         UseDevicePixels();
         QApplication application(argc, argv);
         // The saver window is the main window: closing it ends the loop.
-        FullscreenForm form(platform);
+        FullscreenForm form(context, platform);
         const DlModuleLoader modules;
-        ScreenSaverPassword password(registry, platform, modules);
+        ScreenSaverPassword password(registry, platform, modules, context.parentWindow);
         form.VerifyPassword = [&password](WindowHandle window, bool toggleCursor) {
             return password.VerifyScreenSaverPassword(window, toggleCursor);
         };
         // A run started for a host window never ends through the password:
         // held input would lock the user out for good.
-        form.HoldInput = password.InForce() && ParentWindow == 0;
+        form.HoldInput = password.InForce() && context.parentWindow == 0;
         // A termination request ends the run the way a key press does after
         // the password check: through the window's own close steps.
         TerminationSignals termination([&form] { form.close(); });
         form.Start();
         AbruptExitSteps abrupt;
-        abrupt.Add(CleanWorkFolder);
+        abrupt.Add(cleanWorkFolder);
         abrupt.Add([&form] { form.AbandonRun(); });
         abrupt.Arm();
         QApplication::exec();
@@ -99,16 +103,16 @@ void RunWindow(Dispatch dispatch, int& argc, char** argv, Platform& platform, Re
         UseDevicePixels();
         QApplication application(argc, argv);
         std::unique_ptr<QWidget> form;
-        if (UseStaticPreview())
-            form = std::make_unique<StaticPreviewForm>(platform);
+        if (const std::optional<std::string> picture = StaticPreviewPicture(context))
+            form = std::make_unique<StaticPreviewForm>(context, platform, *picture);
         else
-            form = std::make_unique<PreviewForm>(platform);
+            form = std::make_unique<PreviewForm>(context, platform);
         // The host ends a preview by destroying its window (the form notices)
         // or by a termination request.
         TerminationSignals termination([] { QCoreApplication::exit(0); });
         form->show();
         AbruptExitSteps abrupt;
-        abrupt.Add(CleanWorkFolder);
+        abrupt.Add(cleanWorkFolder);
         abrupt.Arm();
         QApplication::exec();
     }
@@ -135,39 +139,43 @@ Dispatch ChooseDispatch(bool runAsProgram, std::int32_t runMode, WindowHandle pa
     }
 }
 
-StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, Registry& registry)
+StartupSteps EngineStartupSteps(int& argc, char** argv, RunContext& context, Platform& platform,
+                                Registry& registry)
 {
     StartupSteps steps;
-    steps.prepareWorkFolder = [&platform] { PrepareWorkFolder(platform); };
-    steps.openSaverPackage = [&platform] { OpenSaverPackage(platform); };
+    steps.prepareWorkFolder = [&context, &platform] { PrepareWorkFolder(context, platform); };
+    steps.openSaverPackage = [&context, &platform] { OpenSaverPackage(context, platform); };
     steps.randomize = [] { Randomize(); };
-    steps.prepareStartupPaths = [&platform, &registry] { PrepareStartupPaths(platform, registry); };
-    steps.readSettings = [] { ReadSettings(); };
-    steps.readUserPreferences = [&platform, &registry] {
-        ReadUserPreferences(registry, platform.ExecutablePath(), SaverKind, SaverSettings);
+    steps.prepareStartupPaths = [&context, &platform, &registry] {
+        PrepareStartupPaths(context, platform, registry);
     };
-    steps.buildMediaCatalogue = [] { BuildMediaCatalogue(); };
+    steps.readSettings = [&context] { ReadSettings(context); };
+    steps.readUserPreferences = [&context, &platform, &registry] {
+        ReadUserPreferences(registry, platform.ExecutablePath(), context.saverKind, context.settings);
+    };
+    steps.buildMediaCatalogue = [&context] { BuildMediaCatalogue(context); };
     steps.prepareDisplay = [&platform] {
         const std::string problem = PrepareX11Display();
         if (problem.empty())
             return problem;
         const std::string path = platform.ExecutablePath();
-        return path.substr(path.find_last_of('/') + 1) + ": " + problem;
+        return std::string(BaseName(path)) + ": " + problem;
     };
-    steps.changeScreenSaverPassword = [&argc, argv, &platform, &registry] {
+    steps.changeScreenSaverPassword = [&argc, argv, &context, &platform, &registry] {
         // The change module shows a dialog of its own.
         QApplication application(argc, argv);
         const DlModuleLoader modules;
-        ScreenSaverPassword(registry, platform, modules).ChangeScreenSaverPassword();
+        ScreenSaverPassword(registry, platform, modules, context.parentWindow).ChangeScreenSaverPassword();
     };
-    steps.runWindow = [&argc, argv, &platform, &registry](Dispatch dispatch) {
-        RunWindow(dispatch, argc, argv, platform, registry);
+    steps.runWindow = [&argc, argv, &context, &platform, &registry](Dispatch dispatch) {
+        RunWindow(dispatch, argc, argv, context, platform, registry);
     };
-    steps.cleanWorkFolder = [] { CleanWorkFolder(); };
+    steps.cleanWorkFolder = [&context] { CleanWorkFolder(context.workFolder); };
     return steps;
 }
 
-int RunEngine(const std::vector<std::string>& arguments, Platform& platform, const StartupSteps& steps)
+int RunEngine(const std::vector<std::string>& arguments, RunContext& context, Platform& platform,
+              const StartupSteps& steps)
 {
     // Asked from a terminal: the text and nothing else (no folder, no lock).
     const std::string path = platform.ExecutablePath();
@@ -186,20 +194,20 @@ int RunEngine(const std::vector<std::string>& arguments, Platform& platform, con
     }
 
     const CommandLine commandLine = ParseCommandLine(platform.ExecutablePath(), arguments, platform);
-    RunMode = commandLine.runMode;
-    ParentWindow = commandLine.parentWindow;
-    PreviousForegroundWindow = commandLine.previousForegroundWindow;
-    SaverKind = commandLine.saverKind;
+    context.runMode = commandLine.runMode;
+    context.parentWindow = commandLine.parentWindow;
+    context.previousForegroundWindow = commandLine.previousForegroundWindow;
+    context.saverKind = commandLine.saverKind;
 
     steps.openSaverPackage();
     steps.randomize();
     steps.prepareStartupPaths();
     steps.readSettings();
-    if (PackageFound)
+    if (context.packageFound)
         steps.readUserPreferences();
     steps.buildMediaCatalogue();
 
-    const Dispatch dispatch = ChooseDispatch(RunAsProgram, RunMode, ParentWindow);
+    const Dispatch dispatch = ChooseDispatch(context.runAsProgram, context.runMode, context.parentWindow);
     if (dispatch != Dispatch::None) {
         if (const std::string problem = steps.prepareDisplay(); !problem.empty()) {
             std::fprintf(stderr, "%s\n", problem.c_str());
@@ -208,10 +216,11 @@ int RunEngine(const std::vector<std::string>& arguments, Platform& platform, con
         }
         // A preview asked for a window that is not there would show nowhere
         // (or as a stray window of its own).
-        if (dispatch == Dispatch::Preview && ParentWindow != 0 && !platform.WindowRect(ParentWindow)) {
+        if (dispatch == Dispatch::Preview && context.parentWindow != 0 &&
+            !platform.WindowRect(context.parentWindow)) {
             std::fprintf(stderr, "%s: there is no window 0x%llx to show the preview in\n",
                          path.substr(path.find_last_of('/') + 1).c_str(),
-                         static_cast<unsigned long long>(ParentWindow));
+                         static_cast<unsigned long long>(context.parentWindow));
             steps.cleanWorkFolder();
             return 1;
         }
@@ -221,8 +230,8 @@ int RunEngine(const std::vector<std::string>& arguments, Platform& platform, con
     else
         steps.runWindow(dispatch);
 
-    if (RunMode == rmFullScreen && PreviousForegroundWindow != 0)
-        platform.SetForegroundWindow(PreviousForegroundWindow);
+    if (context.runMode == rmFullScreen && context.previousForegroundWindow != 0)
+        platform.SetForegroundWindow(context.previousForegroundWindow);
     steps.cleanWorkFolder();
     return 0;
 }

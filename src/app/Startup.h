@@ -10,6 +10,8 @@
 
 namespace vantro {
 
+struct RunContext;
+
 // The name of the guard that keeps a second engine from starting while one
 // runs; savers made by the building tool share it.
 inline constexpr const char* kSingleInstanceName = "tessoralscreensaverimage";
@@ -47,16 +49,20 @@ struct StartupSteps
     std::function<void()> cleanWorkFolder;
 };
 
-// The engine's own steps. argc and argv are handed to the application object
-// and must outlive the steps; so must platform and registry (which the
-// settings dialog writes the user's choices to).
-StartupSteps EngineStartupSteps(int& argc, char** argv, Platform& platform, Registry& registry);
+// The engine's own steps, which fill context and hand it to the window.
+// argc and argv are handed to the application object and must outlive the
+// steps; so must context, platform and registry (which the settings dialog
+// writes the user's choices to).
+StartupSteps EngineStartupSteps(int& argc, char** argv, RunContext& context, Platform& platform,
+                                Registry& registry);
 
 // The whole life of the process: work folder, single-instance guard, command
 // line (arguments after the program itself), loading, dispatch, giving the
-// foreground back, cleaning the work folder. Writes the start-up state.
-// Returns the process's exit status: 1 when there is no display to show the
-// run mode's window on (the reason goes to standard error), else 0.
-int RunEngine(const std::vector<std::string>& arguments, Platform& platform, const StartupSteps& steps);
+// foreground back, cleaning the work folder. Writes the command line's part
+// of context; the steps fill the rest. Returns the process's exit status: 1
+// when there is no display to show the run mode's window on (the reason goes
+// to standard error), else 0.
+int RunEngine(const std::vector<std::string>& arguments, RunContext& context, Platform& platform,
+              const StartupSteps& steps);
 
 } // namespace vantro

@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "package/RunContext.h"
 #include "platform/posix/PosixPlatform.h"
 #include "platform/posix/QtRegistry.h"
 #include "raster/FrameMemory.h"
@@ -11,5 +12,7 @@ int main(int argc, char** argv)
     vantro::PosixPlatform platform(VANTRO_MODULE_DIR);
     vantro::QtRegistry registry;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return vantro::RunEngine(arguments, platform, vantro::EngineStartupSteps(argc, argv, platform, registry));
+    vantro::RunContext context;
+    return vantro::RunEngine(arguments, context, platform,
+                             vantro::EngineStartupSteps(argc, argv, context, platform, registry));
 }

@@ -1,16 +1,14 @@
 #include "package/IniDocument.h"
 
 #include "package/AsciiCase.h"
+#include "package/PendingFile.h"
 #include "package/TextFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -40,45 +38,6 @@ std::optional<std::uint64_t> ParseDigits(std::string_view text, int base, std::u
 std::system_error SaveError(int error, const std::string& what)
 {
     return std::system_error(error, std::generic_category(), what);
-}
-
-// Writes all of text to fd, riding out short writes and signals.
-bool WriteAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Creates a new, empty file next to target with a name nobody else uses.
-int CreateTemporaryBeside(const std::filesystem::path& target, std::string& tempPath)
-{
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ".";
-        name += target.filename().string();
-        name += ".new-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                std::to_string(random());
-        tempPath = (folder / name).string();
-        // 0666 lets the umask decide, as for any new file; an existing file's
-        // mode is copied over afterwards.
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 } // namespace
@@ -302,41 +261,13 @@ void IniDocument::Save() const
     if (exists && ::access(path_.c_str(), W_OK) != 0)
         throw SaveError(errno, "cannot write " + path_);
 
-    std::string tempPath;
-    const int fd = CreateTemporaryBeside(target, tempPath);
-    if (fd < 0)
-        throw SaveError(errno, "cannot create a file beside " + path_);
-    const auto fail = [&](const std::string& what) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(tempPath.c_str());
-        return SaveError(error, what);
-    };
-    if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
-        throw fail("cannot set the mode of " + tempPath);
-    if (!WriteAll(fd, Text()))
-        throw fail("cannot write " + tempPath);
-    if (::fsync(fd) != 0)
-        throw fail("cannot flush " + tempPath);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(tempPath.c_str());
-        throw SaveError(error, "cannot write " + tempPath);
-    }
-    if (::rename(tempPath.c_str(), path_.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(tempPath.c_str());
-        throw SaveError(error, "cannot replace " + path_);
-    }
-    // Make the rename itself durable; the new file is complete either way.
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    // 0666 lets the umask decide, as for any new file; an existing file's
+    // mode is copied over.
+    PendingFile file(target.parent_path().string(), 0666);
+    if (exists && S_ISREG(old.st_mode))
+        file.SetMode(old.st_mode & 07777);
+    file.Write(Text());
+    file.Commit(target.filename().string(), true);
 }
 
 } // namespace vantro

@@ -1,9 +1,8 @@
 #include "package/MediaCatalogue.h"
 
 #include "package/PathResolver.h"
+#include "package/RunContext.h"
 #include "package/SaverPackage.h"
-#include "package/SaverSettings.h"
-#include "package/StartupState.h"
 #include "raster/Random.h"
 
 #include <exception>
@@ -19,29 +18,29 @@ constexpr std::uint8_t kShuffledAtStart = 2;
 constexpr std::string_view kDeliveredPrefixes[] = {"(Resource) ", "(External) "};
 
 // A file the saver needs in the work folder before anything runs.
-void ExtractDelivered(const std::string& name)
+void ExtractDelivered(const RunContext& context, const std::string& name)
 {
     std::string target = name;
     RestoreEquals(target);
     try {
-        ExtractBlob(name, target);
+        ExtractBlob(context, name, target);
     } catch (const std::exception&) {
         // Start-up goes on without it.
     }
 }
 
-void ReadSection(const char* section, std::vector<std::string>& list)
+void ReadSection(const RunContext& context, const char* section, std::vector<std::string>& list)
 {
     list.clear();
-    for (const std::string& key : SettingsFile.SectionKeys(section)) {
-        if (!SettingsFile.ReadBool(section, key, true))
+    for (const std::string& key : context.settingsFile.SectionKeys(section)) {
+        if (!context.settingsFile.ReadBool(section, key, true))
             continue;
         bool delivered = false;
         for (const std::string_view prefix : kDeliveredPrefixes) {
             if (key.compare(0, prefix.size(), prefix) == 0) {
                 delivered = true;
-                if (PackageFound)
-                    ExtractDelivered(key.substr(prefix.size()));
+                if (context.packageFound)
+                    ExtractDelivered(context, key.substr(prefix.size()));
             }
         }
         if (!delivered)
@@ -51,21 +50,22 @@ void ReadSection(const char* section, std::vector<std::string>& list)
 
 } // namespace
 
-void BuildMediaCatalogue()
+void BuildMediaCatalogue(RunContext& context)
 {
-    ReadSection("Pictures", SaverSettings.Pictures);
-    ReadSection("Music", SaverSettings.Music);
-    ReadSection("Flash", SaverSettings.Flash);
-    ReadSection("Video", SaverSettings.Video);
-    ReadSection("Web", SaverSettings.Web);
-    if (SaverSettings.ImageSequence == kShuffledAtStart)
-        ShuffleList(SaverSettings.Pictures);
-    if (SaverSettings.FlashSequence == kShuffledAtStart)
-        ShuffleList(SaverSettings.Flash);
-    if (SaverSettings.VideoSequence == kShuffledAtStart)
-        ShuffleList(SaverSettings.Video);
-    if (SaverSettings.WebSequence == kShuffledAtStart)
-        ShuffleList(SaverSettings.Web);
+    SettingsRecord& settings = context.settings;
+    ReadSection(context, "Pictures", settings.Pictures);
+    ReadSection(context, "Music", settings.Music);
+    ReadSection(context, "Flash", settings.Flash);
+    ReadSection(context, "Video", settings.Video);
+    ReadSection(context, "Web", settings.Web);
+    if (settings.ImageSequence == kShuffledAtStart)
+        ShuffleList(settings.Pictures);
+    if (settings.FlashSequence == kShuffledAtStart)
+        ShuffleList(settings.Flash);
+    if (settings.VideoSequence == kShuffledAtStart)
+        ShuffleList(settings.Video);
+    if (settings.WebSequence == kShuffledAtStart)
+        ShuffleList(settings.Web);
 }
 
 void ShuffleList(std::vector<std::string>& list)

@@ -2,8 +2,8 @@
 
 #include "package/AsciiCase.h"
 #include "package/FileNameChecks.h"
+#include "package/RunContext.h"
 #include "package/SaverPackage.h"
-#include "package/StartupState.h"
 #include "package/WorkFolder.h"
 
 #include <dirent.h>
@@ -47,19 +47,19 @@ bool ResolveFile(std::string& entry)
 
 // A media file of the package: the copy in the work folder, extracted from the
 // blob blobName when it is not there yet.
-bool LookUpInPackage(std::string& entry, const std::string& blobName)
+bool LookUpInPackage(const RunContext& context, std::string& entry, const std::string& blobName)
 {
     const std::string name = FileNamePart(entry);
     // Only a plain name can stay inside the work folder.
-    if (WorkFolder.empty() || !IsPlainFileName(name))
+    if (context.workFolder.empty() || !IsPlainFileName(name))
         return false;
-    entry = WorkFolder + name;
+    entry = context.workFolder + name;
     if (std::optional<std::string> found = FindFile(entry)) {
         entry = *found;
         return true;
     }
     try {
-        ExtractBlob(blobName, name);
+        ExtractBlob(context, blobName, name);
     } catch (const std::exception&) {
         // The file did not appear; that is the answer.
     }
@@ -72,22 +72,60 @@ bool LookUpInPackage(std::string& entry, const std::string& blobName)
 
 // A file without a package: relative to the saver's samples, then by its name
 // in the building tool's folders and beside the saver.
-bool SearchBesideSaver(std::string& entry)
+bool SearchBesideSaver(const RunContext& context, std::string& entry)
 {
     const bool absolute = entry.find(':') != std::string::npos || entry[0] == '/' || entry[0] == '\\';
     if (!absolute)
-        entry = ExeFolder + "sample/" + entry;
+        entry = context.exeFolder + "sample/" + entry;
     if (ResolveFile(entry))
         return true;
     const std::string name = FileNamePart(entry);
+    const std::string& builder = context.builderFolder;
     for (const std::string& candidate :
-         {BuilderFolder + name, BuilderFolder + "sample/" + name, ExeFolder + name}) {
+         {builder + name, builder + "sample/" + name, context.exeFolder + name}) {
         if (std::optional<std::string> found = FindFile(candidate)) {
             entry = *found;
             return true;
         }
     }
     return false;
+}
+
+// Turns entry into what it names, in place; true when that exists.
+bool ResolveInPlace(const RunContext& context, std::string& entry)
+{
+    const std::string blobName = FileNamePart(entry);
+    RestoreEquals(entry);
+    if (entry.empty())
+        return false;
+    if (entry.find("://") != std::string::npos) {
+        StripPrefix(entry, "(URL) ", true);
+        return true;
+    }
+    if (entry.back() == '\\' || entry.back() == '/') {
+        if (ResolveFolder(entry))
+            return true;
+        StripPrefix(entry, "(Favorites) ", true);
+        return ResolveFolder(entry);
+    }
+    if (StartsWith(entry, "(URL) ")) {
+        StripPrefix(entry, "(URL) ", true);
+        return ResolveFile(entry);
+    }
+    if (StartsWith(entry, "(File) ")) {
+        StripPrefix(entry, "(File) ", true);
+        return context.packageFound ? LookUpInPackage(context, entry, blobName) : ResolveFile(entry);
+    }
+    for (const std::string_view prefix : {std::string_view("(Resource) "), std::string_view("(External) ")}) {
+        if (StartsWith(entry, prefix)) {
+            // The package put it into the work folder at start; the entry
+            // itself keeps its prefix.
+            std::string name = entry.substr(prefix.size());
+            return ResolveFile(name);
+        }
+    }
+    return context.packageFound ? LookUpInPackage(context, entry, blobName)
+                                : SearchBesideSaver(context, entry);
 }
 
 } // namespace
@@ -135,9 +173,8 @@ std::optional<std::string> FindFile(const std::string& path)
 {
     if (RegularFileExists(path))
         return path;
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string folder(FolderPart(path));
+    const std::string name(BaseName(path));
     if (name.empty())
         return std::nullopt;
     DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -156,39 +193,12 @@ std::optional<std::string> FindFile(const std::string& path)
     return folder + *best;
 }
 
-bool ResolveMediaEntry(std::string& entry)
+std::optional<std::string> ResolveMediaEntry(const RunContext& context, std::string_view entry)
 {
-    const std::string blobName = FileNamePart(entry);
-    RestoreEquals(entry);
-    if (entry.empty())
-        return false;
-    if (entry.find("://") != std::string::npos) {
-        StripPrefix(entry, "(URL) ", true);
-        return true;
-    }
-    if (entry.back() == '\\' || entry.back() == '/') {
-        if (ResolveFolder(entry))
-            return true;
-        StripPrefix(entry, "(Favorites) ", true);
-        return ResolveFolder(entry);
-    }
-    if (StartsWith(entry, "(URL) ")) {
-        StripPrefix(entry, "(URL) ", true);
-        return ResolveFile(entry);
-    }
-    if (StartsWith(entry, "(File) ")) {
-        StripPrefix(entry, "(File) ", true);
-        return PackageFound ? LookUpInPackage(entry, blobName) : ResolveFile(entry);
-    }
-    for (const std::string_view prefix : {std::string_view("(Resource) "), std::string_view("(External) ")}) {
-        if (StartsWith(entry, prefix)) {
-            // The package put it into the work folder at start; the entry
-            // itself keeps its prefix.
-            std::string name = entry.substr(prefix.size());
-            return ResolveFile(name);
-        }
-    }
-    return PackageFound ? LookUpInPackage(entry, blobName) : SearchBesideSaver(entry);
+    std::string resolved(entry);
+    if (!ResolveInPlace(context, resolved))
+        return std::nullopt;
+    return resolved;
 }
 
 } // namespace vantro

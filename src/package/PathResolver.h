@@ -9,6 +9,8 @@
 // drive letter ("C:\Pics\a.jpg") names no file on this system.
 namespace vantro {
 
+struct RunContext;
+
 // When entry begins with prefix: the text after it, and with rewriteEntry
 // entry itself becomes that text. Otherwise entry, unchanged.
 std::string StripPrefix(std::string& entry, std::string_view prefix, bool rewriteEntry);
@@ -29,13 +31,16 @@ std::optional<std::string> LocalPath(std::string_view path);
 // first in byte order when several do). Nothing when neither exists.
 std::optional<std::string> FindFile(const std::string& path);
 
-// Turns a catalogue-style entry into a usable path or address, in place, and
-// says whether it names something that exists (a web address always does).
-// With a package, a media file is extracted into the work folder on its first
-// use; a file already there is used as it is. Errors of the extraction are
-// swallowed: the result is false when the file did not appear. Without a
-// package, a bare name is looked for in ExeFolder + "sample/", then by its
-// file name in BuilderFolder, BuilderFolder + "sample/" and ExeFolder.
-bool ResolveMediaEntry(std::string& entry);
+// The usable path or address that a catalogue-style entry names, when that
+// exists (a web address always does); nothing otherwise. The entry and the
+// settings stay as they are: the one thing a lookup may change is the work
+// folder, where with a package a media file is extracted on its first use (a
+// file already there is used as it is). Errors of the extraction are
+// swallowed: the result is nothing when the file did not appear. Without a
+// package, a bare name is looked for in exeFolder + "sample/", then by its
+// file name in builderFolder, builderFolder + "sample/" and exeFolder. A
+// "(Resource) " or "(External) " entry, which start-up delivered already,
+// comes back as it is when its file exists.
+std::optional<std::string> ResolveMediaEntry(const RunContext& context, std::string_view entry);
 
 } // namespace vantro

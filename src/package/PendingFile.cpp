@@ -1,5 +1,6 @@
 #include "package/PendingFile.h"
 
+#include "package/TextFile.h"
 #include "package/WorkFolder.h"
 
 #include <atomic>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -62,24 +64,27 @@ PendingFile::~PendingFile()
 void PendingFile::Write(std::string_view bytes)
 {
     assert(fd_ >= 0 && "write to a pending file after its commit");
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno("cannot write a file");
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (const std::error_code error = WriteAllBytes(fd_, bytes))
+        throw std::system_error(error, "cannot write a file");
 }
 
-void PendingFile::Commit(const std::string& name)
+void PendingFile::SetMode(mode_t mode)
+{
+    assert(fd_ >= 0 && "the mode of a pending file is set before its commit");
+    if (::fchmod(fd_, mode) != 0)
+        ThrowErrno("cannot set the mode of a file");
+}
+
+void PendingFile::Commit(const std::string& name, bool sync)
 {
     assert(fd_ >= 0 && "a pending file is committed once");
     const int fd = fd_;
     fd_ = -1;
     int error = 0;
-    if (::close(fd) != 0)
+    if (sync && ::fsync(fd) != 0) {
+        error = errno;
+        ::close(fd);
+    } else if (::close(fd) != 0)
         error = errno;
     else if (!IsPlainFileName(name))
         error = EINVAL; // a folder part would move the file out of its folder
@@ -89,6 +94,9 @@ void PendingFile::Commit(const std::string& name)
         ::unlinkat(folderFd_, tempName_.c_str(), 0);
         throw std::system_error(error, std::generic_category(), "cannot store the file " + name);
     }
+    // The new file is complete either way; this makes the rename durable.
+    if (sync)
+        ::fsync(folderFd_);
 }
 
 } // namespace vantro

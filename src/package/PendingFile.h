@@ -24,12 +24,17 @@ public:
 
     // Appends bytes; throws std::system_error.
     void Write(std::string_view bytes);
+    // Gives the file these permission bits (not filtered by the umask);
+    // throws std::system_error.
+    void SetMode(mode_t mode);
     // The open descriptor, for reading back what was written.
     int Descriptor() const { return fd_; }
     // Closes the file and renames it to name in the same folder, replacing
-    // what was there. Throws std::system_error (a name that is not a plain
-    // file name included); the file is then removed.
-    void Commit(const std::string& name);
+    // what was there. With sync, the file's bytes reach the disk before the
+    // rename and the rename itself after it, so that a crash leaves the old
+    // file or the new one, whole. Throws std::system_error (a name that is
+    // not a plain file name included); the file is then removed.
+    void Commit(const std::string& name, bool sync = false);
 
 private:
     int folderFd_ = -1;

@@ -2,8 +2,7 @@
 
 #include "package/FileNameChecks.h"
 #include "package/PendingFile.h"
-#include "package/SaverSettings.h"
-#include "package/StartupState.h"
+#include "package/RunContext.h"
 #include "package/WorkFolder.h"
 #include "package/ZipArchive.h"
 
@@ -30,17 +29,18 @@ std::string_view PackageMarker()
 
 namespace {
 
-void StoreInWorkFolder(std::string_view bytes, const std::string& name)
+void StoreInWorkFolder(const std::string& workFolder, std::string_view bytes, const std::string& name)
 {
-    PendingFile file(WorkFolder);
+    PendingFile file(workFolder);
     file.Write(bytes);
     file.Commit(name);
 }
 
-void CopyBlobToWorkFolder(std::uint64_t start, std::uint64_t end, const std::string& name)
+void CopyBlobToWorkFolder(const RunContext& context, std::uint64_t start, std::uint64_t end,
+                          const std::string& name)
 {
-    PendingFile file(WorkFolder);
-    SaverFileStream.CopyRange(start, end, file);
+    PendingFile file(context.workFolder);
+    context.saverFile.CopyRange(start, end, file);
     file.Commit(name);
 }
 
@@ -62,85 +62,81 @@ PackageTail FindPackage(std::string_view tail)
     return package;
 }
 
-void OpenSaverPackage(const Platform& platform)
+void OpenSaverPackage(RunContext& context, const Platform& platform)
 {
-    PackageFound = false;
-    RunAsProgram = false;
-    SettingsName.clear();
+    context.packageFound = false;
+    context.runAsProgram = false;
+    context.settingsName.clear();
     const std::string saverPath = platform.ExecutablePath();
-    if (!SaverFileStream.Open(saverPath))
+    if (!context.saverFile.Open(saverPath))
         return;
     std::string tail;
     try {
-        tail = SaverFileStream.ReadTail(kPackageSearchLength);
+        tail = context.saverFile.ReadTail(kPackageSearchLength);
     } catch (const std::exception&) {
         // An unreadable file has no package that could be used.
     }
     const PackageTail package = FindPackage(tail);
     if (!package.found) {
-        SaverFileStream.Close();
+        context.saverFile.Close();
         return;
     }
-    PackageFound = true;
-    RunAsProgram = UpperExtension(saverPath) == ".EXE";
-    SettingsName = package.settingsName;
-    SettingsPath.clear();
+    context.packageFound = true;
+    context.runAsProgram = UpperExtension(saverPath) == ".EXE";
+    const std::string& settingsName = context.settingsName = package.settingsName;
+    const std::string& workFolder = context.workFolder;
+    std::string& settingsPath = context.settingsPath;
+    settingsPath.clear();
     // The name becomes a file of the work folder: one that would lie anywhere
     // else is no settings file of ours, and the defaults apply.
-    if (WorkFolder.empty() || !IsPlainFileName(SettingsName) || !IsPlainFileName(SettingsName + "~"))
+    if (workFolder.empty() || !IsPlainFileName(settingsName) || !IsPlainFileName(settingsName + "~"))
         return;
-    SettingsPath = WorkFolder + SettingsName;
+    settingsPath = workFolder + settingsName;
     try {
         // A copy left by an earlier saver must not stand in for a settings
         // file this package fails to deliver.
-        ::unlink(SettingsPath.c_str());
+        ::unlink(settingsPath.c_str());
         if (!package.archive.empty()) {
-            StoreInWorkFolder(package.archive, SettingsName + "~");
-            ExtractArchive(SettingsPath + "~", WorkFolder);
+            StoreInWorkFolder(workFolder, package.archive, settingsName + "~");
+            ExtractZipArchive(settingsPath + "~", workFolder);
         }
     } catch (const std::exception&) {
         // A damaged archive leaves the settings file missing: the defaults.
     }
 }
 
-void ExtractArchive(const std::string& archivePath, const std::string& destFolder)
+void ExtractBlob(const RunContext& context, const std::string& name, const std::string& targetName)
 {
-    const std::string& folder = destFolder.empty() ? WorkFolder : destFolder;
-    if (folder.empty())
-        return;
-    ExtractZipArchive(archivePath, folder);
-}
-
-void ExtractBlob(const std::string& name, const std::string& targetName)
-{
-    if (WorkFolder.empty() || !SaverFileStream.IsOpen() || !IsPlainFileName(targetName) ||
+    const std::string& workFolder = context.workFolder;
+    const SaverFile& saverFile = context.saverFile;
+    if (workFolder.empty() || !saverFile.IsOpen() || !IsPlainFileName(targetName) ||
         !IsPlainFileName(targetName + "~"))
         return;
-    const std::int32_t start = SettingsFile.ReadInteger("zippos", name + "_1", 0);
-    const std::int32_t end = SettingsFile.ReadInteger("zippos", name + "_2", 0);
+    const std::int32_t start = context.settingsFile.ReadInteger("zippos", name + "_1", 0);
+    const std::int32_t end = context.settingsFile.ReadInteger("zippos", name + "_2", 0);
     // Offsets are checked against the file: a range outside it, inverted or
     // empty would read the wrong bytes or none, or everything there is.
-    if (start <= 0 || end <= start || std::uint64_t(end) > SaverFileStream.Size())
+    if (start <= 0 || end <= start || std::uint64_t(end) > saverFile.Size())
         return;
-    CopyBlobToWorkFolder(std::uint64_t(start), std::uint64_t(end), targetName + "~");
-    if (SettingsFile.ReadBool("notzip", name, false))
-        CopyBlobToWorkFolder(std::uint64_t(start), std::uint64_t(end), targetName);
+    CopyBlobToWorkFolder(context, std::uint64_t(start), std::uint64_t(end), targetName + "~");
+    if (context.settingsFile.ReadBool("notzip", name, false))
+        CopyBlobToWorkFolder(context, std::uint64_t(start), std::uint64_t(end), targetName);
     else
-        ExtractArchive(WorkFolder + targetName + "~", WorkFolder);
+        ExtractZipArchive(workFolder + targetName + "~", workFolder);
 }
 
-std::string ProvideMpegDecoder()
+std::string ProvideMpegDecoder(const RunContext& context)
 {
-    if (!PackageFound)
+    if (!context.packageFound)
         return {};
-    if (RegularFileExists(SystemFolder + kMpegDecoderName))
-        return SystemFolder + kMpegDecoderName;
-    if (WorkFolder.empty())
+    if (RegularFileExists(context.systemFolder + kMpegDecoderName))
+        return context.systemFolder + kMpegDecoderName;
+    if (context.workFolder.empty())
         return {};
-    const std::string extracted = WorkFolder + kMpegDecoderName;
+    const std::string extracted = context.workFolder + kMpegDecoderName;
     if (!RegularFileExists(extracted)) {
         try {
-            ExtractBlob(kMpegDecoderName, kMpegDecoderName);
+            ExtractBlob(context, kMpegDecoderName, kMpegDecoderName);
         } catch (const std::exception&) {
             // No copy of its own: the music tries the system's decoder.
         }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "package/SaverFile.h"
 #include "platform/Platform.h"
 
 #include <cstdint>
@@ -15,6 +14,8 @@
 // is the file itself rather than a ZIP archive holding it.
 namespace vantro {
 
+struct RunContext;
+
 inline constexpr std::uint64_t kPackageSearchLength = 150000;
 // The marker is never stored as such in the engine: a plain literal would sit
 // in the engine's own bytes, and an engine small enough would then find a
@@ -25,11 +26,6 @@ inline constexpr std::string_view kPackageSeparator = "**";
 // The music's MPEG decoder on this platform (the system's libmpg123); a saver
 // may carry its own copy as a blob of this name.
 inline constexpr const char* kMpegDecoderName = "libmpg123.so.0";
-
-// With a package: the settings file's name as the package gives it.
-inline std::string SettingsName;
-// The saver's own file, kept open while a package is attached.
-inline SaverFile SaverFileStream;
 
 struct PackageTail
 {
@@ -42,32 +38,28 @@ struct PackageTail
 // name up to the first "**" after it, the archive from there to the end.
 PackageTail FindPackage(std::string_view tail);
 
-// Looks for the package at the end of the running saver's file: sets
-// PackageFound, RunAsProgram (the file's extension is ".exe" in any letter
-// case), SettingsName and, with a package, SettingsPath (WorkFolder +
-// SettingsName), and unpacks the settings file into the work folder. A
+// Looks for the package at the end of the running saver's file: sets the
+// run's packageFound, runAsProgram (the file's extension is ".exe" in any
+// letter case), settingsName and, with a package, settingsPath (workFolder +
+// settingsName), keeps the file open in saverFile, and unpacks the settings file into the work folder. A
 // package that is damaged (no "**", a settings name that is no plain file
 // name, an empty or broken archive) still counts as found; its settings file
 // is then missing, so the saver starts with the defaults. Reports nothing.
-void OpenSaverPackage(const Platform& platform);
+void OpenSaverPackage(RunContext& context, const Platform& platform);
 
-// Extracts every member of the ZIP archive flat into destFolder (WorkFolder
-// when empty; nothing when that is empty too). Throws as ExtractZipArchive.
-void ExtractArchive(const std::string& archivePath, const std::string& destFolder);
-
-// Copies the blob name out of the saver file into WorkFolder + targetName +
-// "~" and turns it into WorkFolder + targetName: a byte-for-byte copy for a
+// Copies the blob name out of the saver file into workFolder + targetName +
+// "~" and turns it into workFolder + targetName: a byte-for-byte copy for a
 // "notzip" blob, else by extracting that ZIP archive into the work folder.
 // Does nothing without an open package, for a target that is not a plain
 // file name, or when the blob's offsets are missing, not positive, inverted
 // or past the end of the file. Throws std::exception when the blob cannot be
 // read, unpacked or written.
-void ExtractBlob(const std::string& name, const std::string& targetName);
+void ExtractBlob(const RunContext& context, const std::string& name, const std::string& targetName);
 
-// The decoder the music loads: with a package and no decoder in SystemFolder,
+// The decoder the music loads: with a package and no decoder in systemFolder,
 // the package's blob kMpegDecoderName extracted into the work folder (never
-// into SystemFolder, which other savers and users load from). Returns the path
+// into systemFolder, which other savers and users load from). Returns the path
 // to load it from; empty means the system's own by its name. Reports nothing.
-std::string ProvideMpegDecoder();
+std::string ProvideMpegDecoder(const RunContext& context);
 
 } // namespace vantro

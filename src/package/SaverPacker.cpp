@@ -1,6 +1,7 @@
 #include "package/SaverPacker.h"
 
 #include "package/AsciiCase.h"
+#include "package/FileNameChecks.h"
 #include "package/IniDocument.h"
 #include "package/PendingFile.h"
 #include "package/SaverPackage.h"
@@ -23,11 +24,6 @@ std::string ReadWhole(const std::string& path)
     if (const std::error_code error = ReadFileBytes(path, bytes))
         throw std::runtime_error("cannot read " + path + ": " + error.message());
     return bytes;
-}
-
-std::string BaseName(const std::string& path)
-{
-    return path.substr(path.find_last_of('/') + 1);
 }
 
 // The blob's key in the settings file: its file name with "**" for "=".
@@ -71,10 +67,10 @@ void PackSaver(const std::string& enginePath, const std::string& settingsPath,
         throw std::runtime_error("the engine " + enginePath + " is empty");
     IniDocument settings;
     settings.SetText(ReadWhole(settingsPath));
-    const std::string settingsName = BaseName(settingsPath);
+    const std::string settingsName(BaseName(settingsPath));
     if (!IsPlainFileName(settingsName + "~") || settingsName.find(kPackageSeparator) != std::string::npos)
         throw std::runtime_error("the settings file's name '" + settingsName + "' cannot be packed");
-    const std::string outName = BaseName(outPath);
+    const std::string outName(BaseName(outPath));
     if (!IsPlainFileName(outName))
         throw std::runtime_error("'" + outPath + "' names no file");
 
@@ -86,7 +82,7 @@ void PackSaver(const std::string& enginePath, const std::string& settingsPath,
     std::set<std::string> keys;
     for (const PackBlob& blob : blobs) {
         report(std::size_t(&blob - blobs.data()));
-        const std::string name = blob.name.empty() ? BaseName(blob.path) : blob.name;
+        const std::string name = blob.name.empty() ? std::string(BaseName(blob.path)) : blob.name;
         const std::string key = BlobKey(name);
         // The settings file matches keys without regard to letter case.
         if (!keys.insert(AsciiLower(key)).second)

@@ -1,8 +1,7 @@
 #include "package/SaverSettings.h"
 
-#include "package/MusicPlayerChoice.h"
+#include "package/RunContext.h"
 #include "package/SettingFields.h"
-#include "package/StartupState.h"
 #include "package/TextFile.h"
 
 #include <exception>
@@ -59,12 +58,12 @@ EffectSet DefaultEffectSet()
     return defaults;
 }
 
-void OpenSettingsFile(const std::string& path)
+void OpenSettingsFile(IniDocument& file, const std::string& path)
 {
-    if (SettingsFile.Loaded())
+    if (file.Loaded())
         return;
     // A file that is missing or unreadable leaves the defaults in force.
-    SettingsFile.Load(path);
+    file.Load(path);
 }
 
 void ReadSettings(SettingsRecord& settings, const IniDocument& file, const std::string& builderFolder)
@@ -104,10 +103,9 @@ void ReadSettings(SettingsRecord& settings, const IniDocument& file, const std::
         settings.Build_LicenseText = ReadLicenseText(builderFolder);
 }
 
-void ReadSettings()
+void ReadSettings(RunContext& context)
 {
-    ReadSettings(SaverSettings, SettingsFile, BuilderFolder);
-    HandMusicPlayerChoice(SaverSettings.MediaPlayerMp3);
+    ReadSettings(context.settings, context.settingsFile, context.builderFolder);
 }
 
 void WriteSettings(const SettingsRecord& settings, IniDocument& file)
@@ -117,10 +115,10 @@ void WriteSettings(const SettingsRecord& settings, IniDocument& file)
     file.Save();
 }
 
-void WriteSettings()
+void WriteSettings(RunContext& context)
 {
     try {
-        WriteSettings(SaverSettings, SettingsFile);
+        WriteSettings(context.settings, context.settingsFile);
     } catch (const std::exception&) {
         // The dialog closes as if saved; the new values last for this run.
     }

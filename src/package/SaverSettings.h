@@ -108,7 +108,7 @@ struct SettingsRecord
     bool Back_Mode_UseColor = true;
     bool Back_Image_UseTiled = true;
     std::string Back_Image_Filename;
-    // Defaults to BuilderFolder + "background/" (known only when read).
+    // Defaults to the builder folder + "background/" (known only when read).
     std::string Back_Image_Path;
     std::string Author;
     std::string Website;
@@ -136,32 +136,29 @@ struct SettingsRecord
     std::string Build_StaticImage;
     bool Build_ShowInstallLicense = false;
     std::string Build_ReadmeText;
-    // Falls back to BuilderFolder + "licensetext.txt" when empty.
+    // Falls back to the builder folder + "licensetext.txt" when empty.
     std::string Build_LicenseText;
     bool Build_AddPassword = false;
     std::string InstallPassword;
 };
 
-// The process's settings and settings file: filled once at start-up, then
-// read (and, by the settings dialog, changed) by every part of the engine.
-inline SettingsRecord SaverSettings;
-inline IniDocument SettingsFile;
+struct RunContext;
 
-// Loads SettingsFile from path (empty when the file is missing). Only the
-// first call loads; later calls do nothing.
-void OpenSettingsFile(const std::string& path);
+// Loads file from path (empty when the file is missing). Only the first call
+// loads; later calls do nothing.
+void OpenSettingsFile(IniDocument& file, const std::string& path);
 
-// Fills SaverSettings from SettingsFile (BuilderFolder gives two defaults) and
-// hands the music its choice of player. Reports nothing: missing or bad keys
-// give their defaults.
-void ReadSettings();
+// Fills the run's settings from its settings file (its builder folder gives
+// two defaults). Reports nothing: missing or bad keys give their defaults.
+void ReadSettings(RunContext& context);
 // The same on explicit objects; the catalogue lists and TempImageFile are left
-// alone. Does not touch the music.
+// alone.
 void ReadSettings(SettingsRecord& settings, const IniDocument& file, const std::string& builderFolder);
 
-// Writes SaverSettings back into SettingsFile and saves it. A failure is
-// swallowed: the file stays as it was and SaverSettings keeps its values.
-void WriteSettings();
+// Writes the run's settings back into its settings file and saves it. A
+// failure is swallowed: the file stays as it was and the settings keep their
+// values.
+void WriteSettings(RunContext& context);
 // The same on explicit objects; throws std::system_error when the save fails.
 void WriteSettings(const SettingsRecord& settings, IniDocument& file);
 

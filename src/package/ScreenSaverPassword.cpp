@@ -1,7 +1,6 @@
 #include "package/ScreenSaverPassword.h"
 
 #include "package/PasswordModules.h"
-#include "package/StartupState.h"
 
 #include <string>
 
@@ -23,8 +22,8 @@ std::string ModulePath(const Platform& platform, const char* module)
 } // namespace
 
 ScreenSaverPassword::ScreenSaverPassword(const Registry& registry, Platform& platform,
-                                         const ModuleLoader& modules)
-    : registry_(registry), platform_(platform), modules_(modules)
+                                         const ModuleLoader& modules, WindowHandle parentWindow)
+    : registry_(registry), platform_(platform), modules_(modules), parentWindow_(parentWindow)
 {
 }
 
@@ -42,7 +41,7 @@ bool ScreenSaverPassword::InForce() const
 bool ScreenSaverPassword::VerifyScreenSaverPassword(WindowHandle window, bool toggleCursor)
 {
     // A run started for a host window never ends through this check.
-    if (ParentWindow != 0)
+    if (parentWindow_ != 0)
         return false;
     if (!InForce())
         return true;
@@ -84,7 +83,7 @@ std::int32_t ScreenSaverPassword::ChangeScreenSaverPassword()
         const auto change =
             reinterpret_cast<PwdChangePasswordAFunction>(module->Function(kPasswordChangeFunction));
         if (change != nullptr)
-            result = change(kPasswordProvider, ParentWindow, 0, 0);
+            result = change(kPasswordProvider, parentWindow_, 0, 0);
     } catch (...) {
     }
     return result;

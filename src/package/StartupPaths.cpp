@@ -1,7 +1,7 @@
 #include "package/StartupPaths.h"
 
-#include "package/SaverSettings.h"
-#include "package/StartupState.h"
+#include "package/FileNameChecks.h"
+#include "package/RunContext.h"
 
 #include <sys/stat.h>
 
@@ -30,13 +30,13 @@ std::string DefaultValue(const Registry& registry, const std::string& keyPath)
 
 std::string SaverNameFromPath(std::string_view path)
 {
-    const std::string_view name = path.substr(path.find_last_of('/') + 1);
-    const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string_view::npos)
+    const std::string_view name = BaseName(path);
+    const std::string_view extension = Extension(name);
+    if (extension.empty())
         return std::string(name);
     // Cut at the first place the extension's text appears, as the building
     // tool's platform did: "a.scr.scr" gives "a".
-    return std::string(name.substr(0, name.find(name.substr(dot))));
+    return std::string(name.substr(0, name.find(extension)));
 }
 
 std::string FindBuilderFolder(const Registry& registry, const std::string& saverName,
@@ -55,22 +55,23 @@ std::string FindBuilderFolder(const Registry& registry, const std::string& saver
     return FolderExists(installed) ? installed : std::string(programFolder) + "qorvex/Screensaver/";
 }
 
-void PrepareStartupPaths(const Platform& platform, const Registry& registry)
+void PrepareStartupPaths(RunContext& context, const Platform& platform, const Registry& registry)
 {
-    SaverSettings.Pictures.clear();
-    SaverSettings.Music.clear();
-    SaverSettings.Flash.clear();
-    SaverSettings.Video.clear();
-    SaverSettings.Web.clear();
+    SettingsRecord& settings = context.settings;
+    settings.Pictures.clear();
+    settings.Music.clear();
+    settings.Flash.clear();
+    settings.Video.clear();
+    settings.Web.clear();
     const std::string saverPath = platform.ExecutablePath();
-    ExeFolder = saverPath.substr(0, saverPath.find_last_of('/') + 1);
+    context.exeFolder = FolderPart(saverPath);
     // No short 8.3 names here: the file's own name is its display name.
-    SaverName = SaverNameFromPath(saverPath);
-    if (!PackageFound)
-        SettingsPath = ExeFolder + SaverName + ".002";
-    BuilderFolder = FindBuilderFolder(registry, SaverName);
-    SaverSettings.TempImageFile = ExeFolder + "tempimagefile";
-    OpenSettingsFile(SettingsPath);
+    context.saverName = SaverNameFromPath(saverPath);
+    if (!context.packageFound)
+        context.settingsPath = context.exeFolder + context.saverName + ".002";
+    context.builderFolder = FindBuilderFolder(registry, context.saverName);
+    settings.TempImageFile = context.exeFolder + "tempimagefile";
+    OpenSettingsFile(context.settingsFile, context.settingsPath);
 }
 
 } // namespace vantro

@@ -8,6 +8,8 @@
 
 namespace vantro {
 
+struct RunContext;
+
 // Where programs are installed here, each in its own folder under its
 // vendor's, as the building tool's installer would put itself.
 inline constexpr std::string_view kProgramFolder = "/opt/";
@@ -25,10 +27,10 @@ std::string SaverNameFromPath(std::string_view path);
 std::string FindBuilderFolder(const Registry& registry, const std::string& saverName,
                               std::string_view programFolder = kProgramFolder);
 
-// Empties the catalogue lists and sets ExeFolder, SaverName, BuilderFolder,
-// SaverSettings.TempImageFile and, without a package, SettingsPath
-// (ExeFolder + SaverName + ".002"); then opens the settings file at
-// SettingsPath.
-void PrepareStartupPaths(const Platform& platform, const Registry& registry);
+// Empties the catalogue lists and sets the run's exeFolder, saverName,
+// builderFolder, settings.TempImageFile and, without a package, settingsPath
+// (exeFolder + saverName + ".002"); then opens the settings file at
+// settingsPath.
+void PrepareStartupPaths(RunContext& context, const Platform& platform, const Registry& registry);
 
 } // namespace vantro

@@ -1,5 +1,7 @@
 #include "package/UserPreferences.h"
 
+#include "package/FileNameChecks.h"
+
 #include <array>
 #include <variant>
 
@@ -92,7 +94,7 @@ std::int32_t Stored(const SettingsRecord& settings, const PreferenceMember& memb
 
 std::string UserPreferencesKey(std::string_view saverPath)
 {
-    return std::string(kPreferencesRoot) + std::string(saverPath.substr(saverPath.find_last_of('/') + 1));
+    return std::string(kPreferencesRoot) + std::string(BaseName(saverPath));
 }
 
 void ReadUserPreferences(const Registry& registry, std::string_view saverPath, std::uint8_t saverKind,

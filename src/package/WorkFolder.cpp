@@ -1,6 +1,6 @@
 #include "package/WorkFolder.h"
 
-#include "package/StartupState.h"
+#include "package/RunContext.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -55,9 +55,9 @@ void CleanFolderFd(int fd)
 
 // The work folder without its final '/', which would make the kernel follow a
 // symlink in the last place.
-std::string WorkFolderPath()
+std::string WorkFolderPath(const std::string& workFolder)
 {
-    std::string path = WorkFolder;
+    std::string path = workFolder;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
@@ -71,10 +71,10 @@ bool IsPlainFileName(std::string_view name)
            name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-void PrepareWorkFolder(const Platform& platform)
+void PrepareWorkFolder(RunContext& context, const Platform& platform)
 {
-    SystemFolder = platform.SystemFolder();
-    WorkFolder.clear();
+    context.systemFolder = platform.SystemFolder();
+    context.workFolder.clear();
     const std::string temp = platform.TempFolder();
     if (temp.empty())
         return;
@@ -85,7 +85,7 @@ void PrepareWorkFolder(const Platform& platform)
     ::close(tempFd);
     if (workFd < 0)
         return;
-    WorkFolder = temp + kWorkFolderName + '/';
+    context.workFolder = temp + kWorkFolderName + '/';
     // Without "tmp" the work folder still serves.
     const int subFd = OpenOwnFolderAt(workFd, kWorkSubfolderName);
     if (subFd >= 0)
@@ -93,11 +93,12 @@ void PrepareWorkFolder(const Platform& platform)
     ::close(workFd);
 }
 
-void CleanWorkFolder()
+void CleanWorkFolder(const std::string& workFolder)
 {
-    if (WorkFolder.empty())
+    if (workFolder.empty())
         return;
-    const int workFd = ::open(WorkFolderPath().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int workFd =
+        ::open(WorkFolderPath(workFolder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (workFd < 0)
         return;
     const int subFd = ::openat(workFd, kWorkSubfolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -1,6 +1,6 @@
 #include "presentation/FullscreenForm.h"
 
-#include "package/SaverSettings.h"
+#include "package/RunContext.h"
 #include "presentation/SaverWindowState.h"
 #include "presentation/music/MusicStart.h"
 #include "raster/Random.h"
@@ -15,13 +15,10 @@
 
 namespace vantro {
 
-FullscreenForm::FullscreenForm(vantro::Platform& platform, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), platform_(platform)
+FullscreenForm::FullscreenForm(RunContext& context, vantro::Platform& platform, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(context), platform_(platform)
 {
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    setAutoFillBackground(true);
+    UseBlackBackground(*this);
 
     qApp->installEventFilter(this);
     mouseMoveTimer_.setInterval(3000);
@@ -29,21 +26,20 @@ FullscreenForm::FullscreenForm(vantro::Platform& platform, QWidget* parent)
     mouseMoveTimer_.start();
 
     Randomize();
-    MouseMoveAllowance = 20;
+    mouseMoveAllowance_ = 20;
 }
 
 FullscreenForm::~FullscreenForm()
 {
     // The covers mirror this window: they go with it even when it never closed.
-    if (CoverSource == this)
-        FreeMonitorCovers();
+    FreeMonitorCovers(covers_);
 }
 
 void FullscreenForm::Start()
 {
     // The application has no top-level window of its own to hide here: this
     // window is the only one, and it is frameless and on top of everything.
-    SetSaverRunning(platform_, false, !SaverSettings.ShowCursor);
+    SetSaverRunning(platform_, context_.parentWindow, false, !context_.settings.ShowCursor);
     if (HoldInput) {
         // Held before anything shows: the grab waits on the root window until
         // this one is on screen.
@@ -59,7 +55,7 @@ void FullscreenForm::Start()
     // was first shown, and the widget would keep the id of the discarded one.
     SetTopmost(*this, true);
     const std::vector<Monitor> monitors = platform_.Monitors();
-    if (monitors.size() > 1 && !SaverSettings.ImageSameMonitor) {
+    if (monitors.size() > 1 && !context_.settings.ImageSameMonitor) {
         // One window spanning monitors that lie side by side to the right of
         // the primary one.
         setGeometry(0, 0, TotalMonitorWidth(platform_), monitors.front().bounds.Height());
@@ -71,10 +67,8 @@ void FullscreenForm::Start()
             setGeometry(primary.left, primary.top, primary.Width(), primary.Height());
         }
         setWindowState(Qt::WindowFullScreen);
-        if (monitors.size() > 1) {
-            CoverSource = this;
-            CreateMonitorCovers(platform_);
-        }
+        if (monitors.size() > 1 && covers_.empty())
+            covers_ = CreateMonitorCovers(platform_, *this, context_.settings);
     }
     show();
     // X11 gives key events only to the window that holds the input focus, and
@@ -100,7 +94,7 @@ void FullscreenForm::AbandonRun()
 
 void FullscreenForm::ResetMouseMoveAllowance()
 {
-    MouseMoveAllowance = 20;
+    mouseMoveAllowance_ = 20;
 }
 
 bool FullscreenForm::eventFilter(QObject* watched, QEvent* event)
@@ -131,21 +125,21 @@ void FullscreenForm::FilterInput(const QEvent& msg, bool& handled)
 {
     if (!isVisible() || tryingToClose_)
         return;
-    const SettingsRecord& settings = SaverSettings;
+    const SettingsRecord& settings = context_.settings;
     switch (msg.type()) {
     case QEvent::KeyPress:
         if (settings.OnlyEscKeyExit) {
             if (static_cast<const QKeyEvent&>(msg).key() == Qt::Key_Escape)
                 TryCloseSaver();
-        } else if (settings.ShowCursor || settings.KeyboardPress || NoExitConditionSet()) {
+        } else if (settings.ShowCursor || settings.KeyboardPress || NoExitConditionSet(settings)) {
             TryCloseSaver();
         }
         break;
     case QEvent::MouseMove:
         if (settings.ShowCursor || settings.OnlyEscKeyExit || !settings.MouseMove)
             break;
-        if (MouseMoveAllowance > 0)
-            --MouseMoveAllowance;
+        if (mouseMoveAllowance_ > 0)
+            --mouseMoveAllowance_;
         else
             TryCloseSaver();
         break;
@@ -170,7 +164,7 @@ void FullscreenForm::TryCloseSaver()
     if (HoldInput && !inputGrab_.Secure()) {
         // No password is asked while another program holds the input; the
         // first request once the grab is had asks.
-        MouseMoveAllowance = 20;
+        mouseMoveAllowance_ = 20;
         return;
     }
     const QScopedValueRollback trying(tryingToClose_, true);
@@ -190,9 +184,9 @@ void FullscreenForm::TryCloseSaver()
         activateWindow();
         lockGuard_.Raise();
     }
-    if (!SaverSettings.ShowCursor)
+    if (!context_.settings.ShowCursor)
         platform_.ShowCursor(false);
-    MouseMoveAllowance = 20;
+    mouseMoveAllowance_ = 20;
 }
 
 void FullscreenForm::closeEvent(QCloseEvent* event)
@@ -207,13 +201,12 @@ void FullscreenForm::closeEvent(QCloseEvent* event)
 void FullscreenForm::EndRun()
 {
     try {
-        SetSaverRunning(platform_, true, true);
+        SetSaverRunning(platform_, context_.parentWindow, true, true);
         lockGuard_.Stop();
         inputGrab_.Stop();
         hide();
-        StopMusic();
-        StopRunner();
-        FreeMonitorCovers();
+        StopMusicAndShow(SaverMusic(), runner_.get());
+        FreeMonitorCovers(covers_);
         FreeRunner();
     } catch (...) {
         // The run is over whatever failed: the steps after it are skipped and
@@ -223,7 +216,7 @@ void FullscreenForm::EndRun()
 
 void FullscreenForm::StartMusic()
 {
-    vantro::StartMusic(SaverMusic());
+    vantro::StartMusic(context_, SaverMusic());
 }
 
 void FullscreenForm::StopMusic()
@@ -234,7 +227,7 @@ void FullscreenForm::StopMusic()
 void FullscreenForm::StartRunner()
 {
     if (!runner_) {
-        runner_ = std::make_unique<Slideshow>(*this, false);
+        runner_ = std::make_unique<Slideshow>(context_, *this, false);
     } else if (TransitionControl* control = runner_->Control()) {
         try {
             control->Execute();
@@ -245,15 +238,6 @@ void FullscreenForm::StartRunner()
     // Black at once, before the first picture comes.
     if (TransitionControl* control = runner_->Control())
         control->repaint();
-}
-
-void FullscreenForm::StopRunner()
-{
-    if (!runner_)
-        return;
-    runner_->Timer().stop();
-    if (TransitionControl* control = runner_->Control())
-        control->Stop();
 }
 
 void FullscreenForm::FreeRunner()

@@ -8,10 +8,15 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vantro {
+
+class MonitorCover;
+struct RunContext;
 
 // The window of a full-screen run: black over the screen, topmost, the cursor
 // hidden unless the settings keep it. It watches every key and mouse event of
@@ -23,8 +28,9 @@ class FullscreenForm : public QWidget
     Q_OBJECT
 
 public:
-    // Created hidden; Start brings it up.
-    explicit FullscreenForm(vantro::Platform& platform, QWidget* parent = nullptr);
+    // Created hidden; Start brings it up. The run's context must outlive the
+    // form.
+    FullscreenForm(RunContext& context, vantro::Platform& platform, QWidget* parent = nullptr);
     ~FullscreenForm() override;
 
     // Claims the screen (running flag, cursor), places the window over the
@@ -39,6 +45,15 @@ public:
 
     // Puts the mouse-move allowance back to 20; mouseMoveTimer_ runs it every 3 s.
     void ResetMouseMoveAllowance();
+    // How many further mouse moves are tolerated before a move asks to end
+    // the run. The form's creation, its mouse timer and every exit attempt
+    // put it back to 20.
+    std::int32_t MouseMoveAllowance() const { return mouseMoveAllowance_; }
+    void SetMouseMoveAllowance(std::int32_t allowance) { mouseMoveAllowance_ = allowance; }
+
+    // One cover per monitor beyond the first while the run mirrors itself
+    // onto them; empty otherwise.
+    const std::vector<MonitorCover*>& Covers() const { return covers_; }
 
     // The check an exit request goes through; true lets the run end. The
     // engine puts the screen-saver password here; until then every request
@@ -72,11 +87,13 @@ private:
     void StartMusic();
     void StopMusic();
     void StartRunner();
-    void StopRunner();
     void FreeRunner();
 
+    RunContext& context_;
     Platform& platform_;
     QTimer mouseMoveTimer_;
+    std::int32_t mouseMoveAllowance_ = 20;
+    std::vector<MonitorCover*> covers_;
     // The slideshow, from the first show until the window closes.
     std::unique_ptr<Slideshow> runner_;
     // True while an exit attempt (and the password dialog it may show) runs:

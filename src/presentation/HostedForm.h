@@ -1,16 +1,16 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "presentation/HostEmbedding.h"
 #include "presentation/Slideshow.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 
-class QWindow;
-
 namespace vantro {
+
+struct RunContext;
 
 // A full-screen run inside a window that a screen-saver program owns (it
 // names the window in XSCREENSAVER_WINDOW): the slideshow and its music fill
@@ -21,10 +21,8 @@ namespace vantro {
 class HostedForm : public QWidget
 {
 public:
-    // How often the host's window is looked at.
-    static constexpr int kWatchIntervalMs = 250;
-
-    HostedForm(const Platform& platform, WindowHandle host, QWidget* parent = nullptr);
+    // The run's context must outlive the form.
+    HostedForm(RunContext& context, const Platform& platform, WindowHandle host, QWidget* parent = nullptr);
     ~HostedForm() override;
 
     // Places the form over the host's window and starts the music and the show.
@@ -36,14 +34,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Follows the host's size; closes the form once the host is gone.
-    void WatchHost();
-
-    const Platform& platform_;
-    WindowHandle host_;
-    // Qt's stand-in for the host's window; Qt never destroys a foreign window.
-    std::unique_ptr<QWindow> hostWindow_;
-    QTimer watch_;
+    RunContext& context_;
+    HostEmbedding host_;
     std::unique_ptr<Slideshow> runner_;
 };
 

@@ -1,7 +1,5 @@
 #include "presentation/MonitorCover.h"
 
-#include "package/SaverSettings.h"
-#include "presentation/SaverWindowState.h"
 #include "presentation/ServerMirror.h"
 
 #include <QApplication>
@@ -39,7 +37,8 @@ QSize DeviceSize(const QWidget& widget)
 
 } // namespace
 
-MonitorCover::MonitorCover() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+MonitorCover::MonitorCover(QWidget& source, const SettingsRecord& settings)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), source_(&source), settings_(settings)
 {
     // Every pixel is painted by paintEvent: no background fill before it.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -68,7 +67,7 @@ QPaintEngine* MonitorCover::paintEngine() const
 bool MonitorCover::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && !mirroring_ && watched->isWidgetType()) {
-        const QWidget* source = CoverSource;
+        const QWidget* source = source_;
         const auto* widget = static_cast<QWidget*>(watched);
         if (source && (widget == source || source->isAncestorOf(widget)))
             sourceChanged_ +=
@@ -95,9 +94,9 @@ QRegion MonitorCover::ToSource(const QWidget& source, const QRegion& region) con
 
 void MonitorCover::MirrorStep()
 {
-    if (!SaverSettings.ImageSameMonitor)
+    if (!settings_.ImageSameMonitor)
         return;
-    const QWidget* source = CoverSource;
+    const QWidget* source = source_;
     if (!source || source->width() <= 0 || source->height() <= 0 || width() <= 0 || height() <= 0)
         return;
     if (!mirrored_) {
@@ -123,10 +122,10 @@ void MonitorCover::paintEvent(QPaintEvent* event)
 
 void MonitorCover::PaintInServer(const QRegion& region)
 {
-    const QWidget* source = CoverSource;
+    const QWidget* source = source_;
     const QWindow* sourceWindow = source ? source->windowHandle() : nullptr;
     const QRegion device = Scaled(region, devicePixelRatioF());
-    if (!mirrored_ || !sourceWindow || !SaverSettings.ImageSameMonitor || source->width() <= 0 ||
+    if (!mirrored_ || !sourceWindow || !settings_.ImageSameMonitor || source->width() <= 0 ||
         source->height() <= 0) {
         serverMirror_->FillBlack(winId(), device);
         return;
@@ -142,8 +141,8 @@ void MonitorCover::PaintInServer(const QRegion& region)
 
 void MonitorCover::PaintHere(const QRegion& region)
 {
-    QWidget* source = CoverSource;
-    if (!mirrored_ || !source || !SaverSettings.ImageSameMonitor || source->width() <= 0 ||
+    QWidget* source = source_;
+    if (!mirrored_ || !source || !settings_.ImageSameMonitor || source->width() <= 0 ||
         source->height() <= 0) {
         QPainter(this).fillRect(region.boundingRect(), Qt::black);
         return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "package/SaverSettings.h"
+
+#include <QPointer>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
@@ -11,7 +14,7 @@ namespace vantro {
 class ServerMirror;
 
 // A black cover over one further monitor during a full-screen run. Every
-// 25 ms it shows again, scaled to its own size, what CoverSource has painted
+// 25 ms it shows again, scaled to its own size, what its source has painted
 // since the last time: a picture that stands still costs nothing, and a frame
 // that changes part of the picture is mirrored only there. On X11 the X
 // server copies (or scales) the source's pixels into this window itself, and
@@ -22,7 +25,10 @@ class MonitorCover : public QWidget
     Q_OBJECT
 
 public:
-    MonitorCover();
+    // Mirrors source while settings.ImageSameMonitor is on; both must outlive
+    // the cover's timer. A cover that outlives its source keeps what it last
+    // showed.
+    MonitorCover(QWidget& source, const SettingsRecord& settings);
     ~MonitorCover() override;
 
     // The mirror step, run by mirrorTimer_.
@@ -47,6 +53,9 @@ private:
     void PaintInServer(const QRegion& region);
     void PaintHere(const QRegion& region);
 
+    // Guarded: the source may go first.
+    const QPointer<QWidget> source_;
+    const SettingsRecord& settings_;
     // Copies the source in the X server; none off X11.
     std::unique_ptr<ServerMirror> serverMirror_;
     QTimer mirrorTimer_;

@@ -1,13 +1,23 @@
 #include "presentation/PreviewForm.h"
 
+#include "package/RunContext.h"
+#include "presentation/SaverWindowState.h"
+
 #include <QCoreApplication>
 
 namespace vantro {
 
-PreviewForm::PreviewForm(const Platform& platform, QWidget* parent) : QWidget(parent), host_(*this, platform)
+void DesignPreviewForm(QWidget& form)
+{
+    UseBlackBackground(form);
+    form.resize(160, 120);
+}
+
+PreviewForm::PreviewForm(const RunContext& context, const Platform& platform, QWidget* parent)
+    : QWidget(parent), context_(context), host_(*this, platform, context.parentWindow)
 {
     DesignPreviewForm(*this);
-    host_.AttachToHost();
+    host_.EmbedInHost();
     host_.PlaceOverHost();
     host_.Watch([] { QCoreApplication::exit(0); });
 }
@@ -24,7 +34,7 @@ void PreviewForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!runner_)
-        runner_ = std::make_unique<Slideshow>(*this, true);
+        runner_ = std::make_unique<Slideshow>(context_, *this, true);
 }
 
 } // namespace vantro

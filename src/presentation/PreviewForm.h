@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "presentation/PreviewHost.h"
+#include "presentation/HostEmbedding.h"
 #include "presentation/Slideshow.h"
 
 #include <QWidget>
@@ -10,13 +10,21 @@
 
 namespace vantro {
 
+struct RunContext;
+
+// The preview forms as designed: black, with a client area of 160 x 120 (room
+// for the static picture's 152 x 112 box at (4, 4)). A form inside a host is
+// then placed over the host's area.
+void DesignPreviewForm(QWidget& form);
+
 // The live preview: the slideshow, in preview mode, inside the host's preview
-// area (ParentWindow). It has no exit conditions and plays no music; it lives
+// area (the parent window of the command line). It has no exit conditions and plays no music; it lives
 // as long as the host's window does.
 class PreviewForm : public QWidget
 {
 public:
-    explicit PreviewForm(const Platform& platform, QWidget* parent = nullptr);
+    // The run's context must outlive the form.
+    PreviewForm(const RunContext& context, const Platform& platform, QWidget* parent = nullptr);
     ~PreviewForm() override;
 
     Slideshow* Runner() const { return runner_.get(); }
@@ -26,7 +34,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    PreviewHost host_;
+    const RunContext& context_;
+    HostEmbedding host_;
     std::unique_ptr<Slideshow> runner_;
 };
 

@@ -1,8 +1,8 @@
 #include "presentation/RestoredPicture.h"
 
-#include "package/PathResolver.h"
+#include "package/FileNameChecks.h"
+#include "package/TextFile.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -31,28 +31,12 @@ std::optional<std::string> ReadRestored(const std::string& path)
 // path (made by the caller just now) is removed again.
 bool WriteAndClose(int fd, const std::string& path, const std::string& bytes)
 {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += static_cast<std::size_t>(n);
-    }
+    const bool written = !WriteAllBytes(fd, bytes);
     const bool closed = ::close(fd) == 0;
-    if (written == bytes.size() && closed)
+    if (written && closed)
         return true;
     ::unlink(path.c_str());
     return false;
-}
-
-// The extension of the file name part, dot included ("" when none).
-std::string ExtensionOf(const std::string& path)
-{
-    const std::string name = FileNamePart(path);
-    const std::size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
 } // namespace
@@ -73,7 +57,7 @@ RestoredPicture::RestoredPicture(const std::string& scrambledPath, const std::st
     }
     if (fallbackFolder.empty())
         return;
-    const std::string extension = ExtensionOf(preferredPath);
+    const std::string extension(Extension(preferredPath));
     std::string pattern = fallbackFolder + "tempimage-XXXXXX" + extension;
     const int fallbackFd = ::mkostemps(pattern.data(), static_cast<int>(extension.size()), O_CLOEXEC);
     if (fallbackFd >= 0 && WriteAndClose(fallbackFd, pattern, *bytes))

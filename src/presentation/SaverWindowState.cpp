@@ -1,16 +1,16 @@
 #include "presentation/SaverWindowState.h"
 
-#include "package/SaverSettings.h"
-#include "package/StartupState.h"
 #include "presentation/MonitorCover.h"
+#include "presentation/Slideshow.h"
+#include "presentation/music/MusicModule.h"
 
 #include <QWindow>
 
 namespace vantro {
 
-void SetSaverRunning(Platform& platform, bool stopping, bool toggleCursor)
+void SetSaverRunning(Platform& platform, WindowHandle parentWindow, bool stopping, bool toggleCursor)
 {
-    const bool running = !stopping && ParentWindow == 0;
+    const bool running = !stopping && parentWindow == 0;
     platform.SetScreenSaverRunning(running);
     if (toggleCursor)
         platform.ShowCursor(!running);
@@ -24,15 +24,17 @@ int TotalMonitorWidth(const Platform& platform)
     return width;
 }
 
-void CreateMonitorCovers(const Platform& platform)
+std::vector<MonitorCover*> CreateMonitorCovers(const Platform& platform, QWidget& source,
+                                               const SettingsRecord& settings)
 {
     const std::vector<Monitor> monitors = platform.Monitors();
-    if (monitors.empty() || !MonitorCovers.empty())
-        return;
-    MonitorCovers.reserve(monitors.size() - 1);
+    std::vector<MonitorCover*> covers;
+    if (monitors.empty())
+        return covers;
+    covers.reserve(monitors.size() - 1);
     for (std::size_t i = 1; i < monitors.size(); ++i) {
-        auto* cover = new MonitorCover();
-        MonitorCovers.push_back(cover);
+        auto* cover = new MonitorCover(source, settings);
+        covers.push_back(cover);
         // Placed and raised before it is mapped: the window manager never sees
         // it anywhere else or in another layer.
         const Rect& bounds = monitors[i].bounds;
@@ -40,12 +42,13 @@ void CreateMonitorCovers(const Platform& platform)
         SetTopmost(*cover, true);
         cover->show();
     }
+    return covers;
 }
 
-void FreeMonitorCovers()
+void FreeMonitorCovers(std::vector<MonitorCover*>& covers)
 {
     try {
-        for (MonitorCover* cover : MonitorCovers) {
+        for (MonitorCover* cover : covers) {
             cover->hide();
             // The run may end from inside the delivery of an input event to
             // this very cover (a click on it), and Qt goes on using the window
@@ -56,13 +59,30 @@ void FreeMonitorCovers()
     } catch (...) {
         // Taking the covers down never stops the rest of the shutdown.
     }
-    MonitorCovers.clear();
+    covers.clear();
 }
 
-bool NoExitConditionSet()
+bool NoExitConditionSet(const SettingsRecord& settings)
 {
-    const SettingsRecord& settings = SaverSettings;
     return !settings.MouseMove && !settings.MousePress && !settings.KeyboardPress && !settings.OnlyEscKeyExit;
+}
+
+void UseBlackBackground(QWidget& window)
+{
+    QPalette black = window.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    window.setPalette(black);
+    window.setAutoFillBackground(true);
+}
+
+void StopMusicAndShow(MusicModule& music, Slideshow* runner)
+{
+    music.StopMusic(true);
+    if (!runner)
+        return;
+    runner->Timer().stop();
+    if (TransitionControl* control = runner->Control())
+        control->Stop();
 }
 
 void SetTopmost(QWidget& window, bool topmost)

@@ -1,8 +1,7 @@
 #include "presentation/SettingsDialog.h"
 
 #include "package/PathResolver.h"
-#include "package/SaverSettings.h"
-#include "package/StartupState.h"
+#include "package/RunContext.h"
 #include "package/TextFile.h"
 #include "package/UserPreferences.h"
 #include "presentation/LinkUrl.h"
@@ -47,43 +46,43 @@ constexpr std::array<PlainControl, 8> kPlainControls{{
     SpinBinding{&F::speedEdit_, &S::EffectSpeed2},
 }};
 
-void Show(F& form, const CheckBinding& b)
+void Show(F& form, const S& settings, const CheckBinding& b)
 {
-    (form.*b.control).setChecked(SaverSettings.*b.field);
+    (form.*b.control).setChecked(settings.*b.field);
 }
-void Show(F& form, const SpinBinding& b)
+void Show(F& form, const S& settings, const SpinBinding& b)
 {
-    (form.*b.control).setValue(SaverSettings.*b.field);
+    (form.*b.control).setValue(settings.*b.field);
 }
-void Show(F& form, const ColorBinding& b)
+void Show(F& form, const S& settings, const ColorBinding& b)
 {
-    (form.*b.control).SetValue(SaverSettings.*b.field);
+    (form.*b.control).SetValue(settings.*b.field);
 }
-void Store(const F& form, const CheckBinding& b)
+void Store(const F& form, S& settings, const CheckBinding& b)
 {
-    SaverSettings.*b.field = (form.*b.control).isChecked();
+    settings.*b.field = (form.*b.control).isChecked();
 }
-void Store(const F& form, const SpinBinding& b)
+void Store(const F& form, S& settings, const SpinBinding& b)
 {
-    SaverSettings.*b.field = (form.*b.control).value();
+    settings.*b.field = (form.*b.control).value();
 }
-void Store(const F& form, const ColorBinding& b)
+void Store(const F& form, S& settings, const ColorBinding& b)
 {
-    SaverSettings.*b.field = (form.*b.control).Value();
+    settings.*b.field = (form.*b.control).Value();
 }
 
 // The plain check boxes (checks true) or the plain edits (checks false).
-void ShowPlainControls(F& form, bool checks)
+void ShowPlainControls(F& form, const S& settings, bool checks)
 {
     for (const PlainControl& control : kPlainControls)
         if (std::holds_alternative<CheckBinding>(control) == checks)
-            std::visit([&](const auto& binding) { Show(form, binding); }, control);
+            std::visit([&](const auto& binding) { Show(form, settings, binding); }, control);
 }
-void StorePlainControls(const F& form, bool checks)
+void StorePlainControls(const F& form, S& settings, bool checks)
 {
     for (const PlainControl& control : kPlainControls)
         if (std::holds_alternative<CheckBinding>(control) == checks)
-            std::visit([&](const auto& binding) { Store(form, binding); }, control);
+            std::visit([&](const auto& binding) { Store(form, settings, binding); }, control);
 }
 
 // A radio button of an exclusive group cannot be unchecked on its own.
@@ -98,19 +97,21 @@ void UncheckAll(std::initializer_list<QRadioButton*> buttons)
 
 } // namespace
 
-SettingsDialog::SettingsDialog(const Platform& platform, Registry& registry, QWidget* parent)
+SettingsDialog::SettingsDialog(RunContext& context, const Platform& platform, Registry& registry,
+                               QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      header_(*this), pages_(this), imageSizeGroup_(&optionsPage_), optimizationRadio_(&imageSizeGroup_),
-      originalRadio_(&imageSizeGroup_), stretchRadio_(&imageSizeGroup_), imageSequenceGroup_(&optionsPage_),
-      normalizeRadio_(&imageSequenceGroup_), randomizeRadio_(&imageSequenceGroup_),
-      intelliRadio_(&imageSequenceGroup_), transitionGroup_(&optionsPage_),
-      backcolorLabel_(&transitionGroup_), backcolorCb_(&transitionGroup_), intervalLabel_(&transitionGroup_),
-      intervalEdit_(&transitionGroup_), speedLabel_(&transitionGroup_), speedEdit_(&transitionGroup_),
-      playMusicCheck_(&optionsPage_), captionCheck_(&optionsPage_), exitGroup_(&exitPage_),
-      mouseMoveCheck_(&exitGroup_), mousePressCheck_(&exitGroup_), keyboardCheck_(&exitGroup_),
-      showCursorCheck_(&exitPage_), escKeyCheck_(&exitPage_), readmeView_(&readmePage_), okButton_(this),
-      cancelButton_(this), platform_(platform), registry_(registry)
+      header_(*this, context), pages_(this), imageSizeGroup_(&optionsPage_),
+      optimizationRadio_(&imageSizeGroup_), originalRadio_(&imageSizeGroup_), stretchRadio_(&imageSizeGroup_),
+      imageSequenceGroup_(&optionsPage_), normalizeRadio_(&imageSequenceGroup_),
+      randomizeRadio_(&imageSequenceGroup_), intelliRadio_(&imageSequenceGroup_),
+      transitionGroup_(&optionsPage_), backcolorLabel_(&transitionGroup_), backcolorCb_(&transitionGroup_),
+      intervalLabel_(&transitionGroup_), intervalEdit_(&transitionGroup_), speedLabel_(&transitionGroup_),
+      speedEdit_(&transitionGroup_), playMusicCheck_(&optionsPage_), captionCheck_(&optionsPage_),
+      exitGroup_(&exitPage_), mouseMoveCheck_(&exitGroup_), mousePressCheck_(&exitGroup_),
+      keyboardCheck_(&exitGroup_), showCursorCheck_(&exitPage_), escKeyCheck_(&exitPage_),
+      readmeView_(&readmePage_), okButton_(this), cancelButton_(this), context_(context), platform_(platform),
+      registry_(registry)
 {
     setWindowTitle(QStringLiteral("Image Saver Setting"));
     header_.bannerImage_.OnClick = [this](ClickableLabel&) { OpenBannerLink(); };
@@ -251,13 +252,10 @@ void SettingsDialog::FillFromSettings()
 void SettingsDialog::LoadReadme()
 {
     std::optional<std::string> path;
-    if (PackageFound) {
-        std::string entry = "readme.txt";
-        if (ResolveMediaEntry(entry))
-            path = entry;
-    } else {
-        path = FindFile(BuilderFolder + "readme.txt");
-    }
+    if (context_.packageFound)
+        path = ResolveMediaEntry(context_, "readme.txt");
+    else
+        path = FindFile(context_.builderFolder + "readme.txt");
     std::string bytes;
     // Shown as plain text whatever it holds; a missing file leaves the page
     // empty.
@@ -270,25 +268,25 @@ void SettingsDialog::ShowImageChoices()
 {
     UncheckAll({&optimizationRadio_, &originalRadio_, &stretchRadio_});
     const std::array sizes{&optimizationRadio_, &originalRadio_, &stretchRadio_};
-    if (SaverSettings.ImageSize < sizes.size())
-        sizes[SaverSettings.ImageSize]->setChecked(true);
+    if (context_.settings.ImageSize < sizes.size())
+        sizes[context_.settings.ImageSize]->setChecked(true);
     const std::array sequences{&normalizeRadio_, &randomizeRadio_, &intelliRadio_};
-    if (SaverSettings.ImageSequence < sequences.size())
-        sequences[SaverSettings.ImageSequence]->setChecked(true);
+    if (context_.settings.ImageSequence < sequences.size())
+        sequences[context_.settings.ImageSequence]->setChecked(true);
 }
 
 void SettingsDialog::ShowEdits()
 {
-    ShowPlainControls(*this, false);
+    ShowPlainControls(*this, context_.settings, false);
 }
 
 void SettingsDialog::EnableMusicAndCaption()
 {
-    playMusicCheck_.setEnabled(!SaverSettings.Music.empty());
-    captionCheck_.setEnabled(SaverSettings.Position != 0);
+    playMusicCheck_.setEnabled(!context_.settings.Music.empty());
+    captionCheck_.setEnabled(context_.settings.Position != 0);
     // Without a placement, captions of their own still make the choice
     // worth offering.
-    if (!captionCheck_.isEnabled() && !SettingsFile.SectionKeys("captions").empty())
+    if (!captionCheck_.isEnabled() && !context_.settingsFile.SectionKeys("captions").empty())
         captionCheck_.setEnabled(true);
 }
 
@@ -296,24 +294,24 @@ void SettingsDialog::ShowMusicAndCaption()
 {
     if (captionCheck_.isEnabled()) {
         // Captions near the top of the screen; OK stores it.
-        if (SaverSettings.Position == 0)
-            SaverSettings.Position = 4;
-        if (!SaverSettings.ForceHide)
+        if (context_.settings.Position == 0)
+            context_.settings.Position = 4;
+        if (!context_.settings.ForceHide)
             captionCheck_.setChecked(true);
     }
-    if (playMusicCheck_.isEnabled() && SaverSettings.PlayMusic)
+    if (playMusicCheck_.isEnabled() && context_.settings.PlayMusic)
         playMusicCheck_.setChecked(true);
 }
 
 void SettingsDialog::ShowExitConditions()
 {
-    ShowPlainControls(*this, true);
+    ShowPlainControls(*this, context_.settings, true);
     EnableExitEvents();
 }
 
 void SettingsDialog::ApplyNoUserSetting()
 {
-    if (!SaverSettings.NoUserSetting)
+    if (!context_.settings.NoUserSetting)
         return;
     pages_.setTabVisible(pages_.indexOf(&optionsPage_), false);
     pages_.setTabVisible(pages_.indexOf(&exitPage_), false);
@@ -336,8 +334,8 @@ void SettingsDialog::OpenWebsite(const ClickableLabel& sender)
 
 void SettingsDialog::OpenBannerLink()
 {
-    if (!SaverSettings.Build_BannerURL.empty())
-        OpenLink(FromSettingText(SaverSettings.Build_BannerURL));
+    if (!context_.settings.Build_BannerURL.empty())
+        OpenLink(FromSettingText(context_.settings.Build_BannerURL));
 }
 
 void SettingsDialog::OpenLink(const QString& target)
@@ -352,8 +350,8 @@ void SettingsDialog::AcceptChanges()
     StoreEdits();
     StoreImageChoices();
     StoreMusicAndCaption();
-    WriteSettings();
-    if (PackageFound) {
+    WriteSettings(context_);
+    if (context_.packageFound) {
         try {
             WriteUserPreferences();
         } catch (const PreferenceWriteError& error) {
@@ -368,36 +366,36 @@ void SettingsDialog::AcceptChanges()
 void SettingsDialog::StoreExitConditions()
 {
     // Greyed-out boxes count as they are checked.
-    StorePlainControls(*this, true);
+    StorePlainControls(*this, context_.settings, true);
 }
 
 void SettingsDialog::StoreEdits()
 {
-    StorePlainControls(*this, false);
+    StorePlainControls(*this, context_.settings, false);
 }
 
 void SettingsDialog::StoreImageChoices()
 {
     if (optimizationRadio_.isChecked())
-        SaverSettings.ImageSize = 0;
+        context_.settings.ImageSize = 0;
     else if (originalRadio_.isChecked())
-        SaverSettings.ImageSize = 1;
+        context_.settings.ImageSize = 1;
     else if (stretchRadio_.isChecked())
-        SaverSettings.ImageSize = 2;
-    SaverSettings.ImageSequence = normalizeRadio_.isChecked() ? 0 : randomizeRadio_.isChecked() ? 1 : 2;
+        context_.settings.ImageSize = 2;
+    context_.settings.ImageSequence = normalizeRadio_.isChecked() ? 0 : randomizeRadio_.isChecked() ? 1 : 2;
 }
 
 void SettingsDialog::StoreMusicAndCaption()
 {
     // A greyed-out box is unchecked: no music means PlayMusic false, no
     // caption source means ForceHide true.
-    SaverSettings.PlayMusic = playMusicCheck_.isChecked();
-    SaverSettings.ForceHide = !captionCheck_.isChecked();
+    context_.settings.PlayMusic = playMusicCheck_.isChecked();
+    context_.settings.ForceHide = !captionCheck_.isChecked();
 }
 
 void SettingsDialog::WriteUserPreferences()
 {
-    vantro::WriteUserPreferences(registry_, platform_.ExecutablePath(), SaverSettings);
+    vantro::WriteUserPreferences(registry_, platform_.ExecutablePath(), context_.settings);
 }
 
 void SettingsDialog::DiscardChanges()

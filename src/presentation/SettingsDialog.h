@@ -23,6 +23,8 @@
 
 namespace vantro {
 
+struct RunContext;
+
 // The settings dialog: the saver's title, author and links as the building
 // tool set them, an optional banner, and the pages Options, Exit Conditions
 // and Readme. OK stores the choices in the settings file and, for a packaged
@@ -32,7 +34,9 @@ namespace vantro {
 class SettingsDialog : public QDialog
 {
 public:
-    explicit SettingsDialog(const Platform& platform, Registry& registry, QWidget* parent = nullptr);
+    // Shows and changes the run's settings; context must outlive the dialog.
+    SettingsDialog(RunContext& context, const Platform& platform, Registry& registry,
+                   QWidget* parent = nullptr);
 
     // Fills the dialog from the settings.
     void FillFromSettings();
@@ -122,6 +126,7 @@ private:
 
     void OpenLink(const QString& target);
 
+    RunContext& context_;
     const Platform& platform_;
     Registry& registry_;
     bool shown_ = false;

@@ -1,7 +1,7 @@
 #include "presentation/SettingsDialogHeader.h"
 
 #include "package/PathResolver.h"
-#include "package/SaverSettings.h"
+#include "package/RunContext.h"
 #include "presentation/SettingText.h"
 #include "transition/QtColor.h"
 
@@ -37,9 +37,9 @@ void Underline(QWidget& widget)
 
 } // namespace
 
-SettingsDialogHeader::SettingsDialogHeader(QWidget& form)
+SettingsDialogHeader::SettingsDialogHeader(QWidget& form, const RunContext& context)
     : headerFrame_(&form), bannerImage_(&form), titleLabel_(&form), websiteLabel_(&form), authorLabel_(&form),
-      creditLabel_(&form), creditLink_(&form)
+      creditLabel_(&form), creditLink_(&form), context_(context)
 {
     headerFrame_.setGeometry(8, 8, 476, 74);
     headerFrame_.setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -85,15 +85,15 @@ SettingsDialogHeader::SettingsDialogHeader(QWidget& form)
 
 void SettingsDialogHeader::ShowNames()
 {
-    titleLabel_.setText(FromSettingText(SaverSettings.ScrName));
-    authorLabel_.setText(FromSettingText(SaverSettings.Author));
-    websiteLabel_.setText(FromSettingText(SaverSettings.Website));
+    titleLabel_.setText(FromSettingText(context_.settings.ScrName));
+    authorLabel_.setText(FromSettingText(context_.settings.Author));
+    websiteLabel_.setText(FromSettingText(context_.settings.Website));
 }
 
 void SettingsDialogHeader::ShowCredits()
 {
-    creditLink_.setVisible(!SaverSettings.HideQorvexText);
-    creditLabel_.setVisible(!SaverSettings.HideQorvexText);
+    creditLink_.setVisible(!context_.settings.HideQorvexText);
+    creditLabel_.setVisible(!context_.settings.HideQorvexText);
 }
 
 void SettingsDialogHeader::ShowWebsiteLink()
@@ -107,9 +107,9 @@ void SettingsDialogHeader::ShowWebsiteLink()
 
 void SettingsDialogHeader::ShowEmailLinks()
 {
-    const QString email = FromSettingText(SaverSettings.ScrEmail);
-    const bool hasEmail = !SaverSettings.ScrEmail.empty();
-    const bool hasWebsite = !SaverSettings.Website.empty();
+    const QString email = FromSettingText(context_.settings.ScrEmail);
+    const bool hasEmail = !context_.settings.ScrEmail.empty();
+    const bool hasWebsite = !context_.settings.Website.empty();
     if (hasEmail && hasWebsite) {
         // The author's name becomes the mail link, styled like the web link.
         authorLabel_.setFont(websiteLabel_.font());
@@ -127,19 +127,18 @@ void SettingsDialogHeader::ShowEmailLinks()
 
 void SettingsDialogHeader::ShowBanner()
 {
-    // Resolving a copy: the setting keeps the name the building tool gave.
-    std::string entry = SaverSettings.Build_BannerImage;
-    if (!ResolveMediaEntry(entry) || !SaverSettings.Build_UseBanner)
+    const std::optional<std::string> file = ResolveMediaEntry(context_, context_.settings.Build_BannerImage);
+    if (!file || !context_.settings.Build_UseBanner)
         return;
-    const QImage picture = QImageReader(FromSettingText(entry)).read();
+    const QImage picture = QImageReader(FromSettingText(*file)).read();
     if (picture.isNull())
         return;
     bannerImage_.setPixmap(QPixmap::fromImage(picture));
-    if (SaverSettings.Build_HideTitle)
+    if (context_.settings.Build_HideTitle)
         bannerImage_.raise();
-    bannerImage_.SetHint(FromSettingText(SaverSettings.Build_BannerTips));
+    bannerImage_.SetHint(FromSettingText(context_.settings.Build_BannerTips));
     bannerImage_.show();
-    if (!SaverSettings.Build_BannerURL.empty())
+    if (!context_.settings.Build_BannerURL.empty())
         bannerImage_.setCursor(Qt::PointingHandCursor);
 }
 

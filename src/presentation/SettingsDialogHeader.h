@@ -7,6 +7,8 @@
 
 namespace vantro {
 
+struct RunContext;
+
 // The top of the settings dialog: the saver's title, its author and web or
 // mail link as the building tool set them, the building tool's credit and an
 // optional banner picture over all of it. Its controls are the dialog's
@@ -14,7 +16,8 @@ namespace vantro {
 class SettingsDialogHeader
 {
 public:
-    explicit SettingsDialogHeader(QWidget& form);
+    // The run's context must outlive the header.
+    SettingsDialogHeader(QWidget& form, const RunContext& context);
 
     QFrame headerFrame_;
     ClickableLabel bannerImage_;
@@ -31,6 +34,9 @@ public:
     void ShowEmailLinks();
     void ShowBanner();
     void AlignLinks();
+
+private:
+    const RunContext& context_;
 };
 
 } // namespace vantro

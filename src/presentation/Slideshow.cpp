@@ -1,9 +1,9 @@
 #include "presentation/Slideshow.h"
 
+#include "package/FileNameChecks.h"
 #include "package/PathResolver.h"
-#include "package/SaverSettings.h"
+#include "package/RunContext.h"
 #include "package/StartupPaths.h"
-#include "package/StartupState.h"
 #include "presentation/RestoredPicture.h"
 #include "presentation/SettingText.h"
 #include "transition/TransitionControl.h"
@@ -49,7 +49,8 @@ std::string WithoutBrackets(std::string name)
 
 } // namespace
 
-Slideshow::Slideshow(QWidget& owner, bool preview)
+Slideshow::Slideshow(const RunContext& context, QWidget& owner, bool preview)
+    : context_(context), settings_(context.settings)
 {
     try {
         auto* control = new TransitionControl(&owner);
@@ -98,7 +99,7 @@ Slideshow::~Slideshow()
 
 void Slideshow::ApplySettings()
 {
-    const SettingsRecord& settings = SaverSettings;
+    const SettingsRecord& settings = settings_;
     TransitionControl& control = *control_;
     loadOptions_.imageSizeMode = settings.ImageSize;
     control.SetColor(settings.BackgroundColor);
@@ -123,10 +124,13 @@ void Slideshow::ApplySettings()
     caption.color = settings.FontColor;
 
     loadOptions_.backgroundKind = 0;
-    if (!preview_ && !settings.Back_Mode_UseColor && ResolveMediaEntry(SaverSettings.Back_Image_Filename)) {
+    const std::optional<std::string> background =
+        preview_ || settings.Back_Mode_UseColor ? std::nullopt
+                                                : ResolveMediaEntry(context_, settings.Back_Image_Filename);
+    if (background) {
         try {
             PictureHolder backdrop;
-            control.LoadPictureFile(backdrop, FromSettingText(settings.Back_Image_Filename));
+            control.LoadPictureFile(backdrop, FromSettingText(*background));
             loadOptions_.backgroundPicture = backdrop.AsBitmap().Clone();
             loadOptions_.backgroundKind = settings.Back_Image_UseTiled ? 1 : 2;
         } catch (...) {
@@ -141,7 +145,7 @@ void Slideshow::ApplySettings()
 void Slideshow::Tick()
 {
     timer_.stop();
-    timer_.setInterval(IntervalMs(SaverSettings.ImageInterval));
+    timer_.setInterval(IntervalMs(settings_.ImageInterval));
     NextPicture();
     StartTransition();
     RetryWhileNothingShown();
@@ -152,10 +156,9 @@ void Slideshow::RetryWhileNothingShown()
     // A transition re-arms the timer when it ends. Without any picture in the
     // control none starts, and the show would stay black for good because its
     // first files are broken or missing: the next tick tries the next one.
-    if (!control_ || SaverSettings.Pictures.empty() || control_->Animating() ||
-        control_->Picture().HasGraphic())
+    if (!control_ || settings_.Pictures.empty() || control_->Animating() || control_->Picture().HasGraphic())
         return;
-    timer_.setInterval(std::max(IntervalMs(SaverSettings.ImageInterval), kRetryMs));
+    timer_.setInterval(std::max(IntervalMs(settings_.ImageInterval), kRetryMs));
     timer_.start();
 }
 
@@ -165,9 +168,11 @@ void Slideshow::TransitionComplete()
         timer_.start();
 }
 
-bool Slideshow::SplashPending()
+std::optional<std::string> Slideshow::SplashPending() const
 {
-    return firstTick_ && SaverSettings.ShowSplash && ResolveMediaEntry(SaverSettings.SplashImage);
+    if (!firstTick_ || !settings_.ShowSplash)
+        return std::nullopt;
+    return ResolveMediaEntry(context_, settings_.SplashImage);
 }
 
 void Slideshow::NextPicture()
@@ -175,10 +180,10 @@ void Slideshow::NextPicture()
     if (!control_)
         return;
     try {
-        if (SplashPending()) {
-            control_->LoadPicture(FromSettingText(SaverSettings.SplashImage), loadOptions_);
-        } else if (const int n = static_cast<int>(SaverSettings.Pictures.size()); n >= 1) {
-            if (SaverSettings.ImageSequence == 1) {
+        if (const std::optional<std::string> splash = SplashPending()) {
+            control_->LoadPicture(FromSettingText(*splash), loadOptions_);
+        } else if (const int n = static_cast<int>(settings_.Pictures.size()); n >= 1) {
+            if (settings_.ImageSequence == 1) {
                 int i = RandomDraw(n);
                 for (int redraws = 0; i == index_ && n >= 2 && redraws < 300; ++redraws)
                     i = RandomDraw(n);
@@ -189,11 +194,12 @@ void Slideshow::NextPicture()
                 // picture once per pass.
                 index_ = index_ < n - 1 ? index_ + 1 : 0;
             }
-            currentFile_ = SaverSettings.Pictures[static_cast<std::size_t>(index_)];
+            currentFile_ = settings_.Pictures[static_cast<std::size_t>(index_)];
         }
-        if (ResolveMediaEntry(currentFile_)) {
+        if (std::optional<std::string> file = ResolveMediaEntry(context_, currentFile_)) {
+            currentFile_ = std::move(*file);
             SetCaption();
-            if (SaverSettings.ImageEncrypt && !PackageFound)
+            if (settings_.ImageEncrypt && !context_.packageFound)
                 LoadScrambled();
             else
                 control_->LoadPicture(FromSettingText(currentFile_), loadOptions_);
@@ -207,14 +213,14 @@ void Slideshow::SetCaption()
 {
     QString& caption = loadOptions_.caption.text;
     caption.clear();
-    const SettingsRecord& settings = SaverSettings;
+    const SettingsRecord& settings = settings_;
     if (settings.ForceHide || settings.Position == 0 || preview_)
         return;
     const std::string key = FileNamePart(currentFile_);
     // The name without its extension, cut the way the saver's own name is.
-    const std::string text = SettingsFile.HasKey("captions", key)
-                                 ? SettingsFile.ReadString("captions", key, "")
-                                 : SaverNameFromPath(key);
+    const IniDocument& file = context_.settingsFile;
+    const std::string text =
+        file.HasKey("captions", key) ? file.ReadString("captions", key, "") : SaverNameFromPath(key);
     caption = FromSettingText(text);
     if (!caption.isEmpty())
         control_->repaint();
@@ -222,13 +228,11 @@ void Slideshow::SetCaption()
 
 void Slideshow::LoadScrambled()
 {
-    const std::string name = FileNamePart(currentFile_);
-    const std::size_t dot = name.find_last_of('.');
-    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    const std::string extension(Extension(FileNamePart(currentFile_)));
     // An installed saver's folder is read-only: the copy then goes into the
     // private work folder. A picture whose copy could not be written anywhere
     // is skipped, rather than some other file of that name loaded.
-    const RestoredPicture restored(currentFile_, SaverSettings.TempImageFile + extension, WorkFolder);
+    const RestoredPicture restored(currentFile_, settings_.TempImageFile + extension, context_.workFolder);
     if (!restored.Path().empty())
         control_->LoadPicture(FromSettingText(restored.Path()), loadOptions_);
 }
@@ -236,9 +240,10 @@ void Slideshow::LoadScrambled()
 std::uint8_t Slideshow::ChooseStyle()
 {
     const std::string key = WithoutBrackets(FileNamePart(currentFile_));
-    const EffectSet allowed = SettingsFile.HasKey("effects", key)
-                                  ? ParseEffectList(SettingsFile.ReadString("effects", key, ""))
-                                  : SaverSettings.useeffects;
+    const IniDocument& file = context_.settingsFile;
+    const EffectSet allowed = file.HasKey("effects", key)
+                                  ? ParseEffectList(file.ReadString("effects", key, ""))
+                                  : settings_.useeffects;
     bool any = false;
     for (int s = 1; s <= 150 && !any; ++s)
         any = allowed.test(static_cast<std::size_t>(s));
@@ -254,7 +259,7 @@ std::uint8_t Slideshow::ChooseStyle()
 
 void Slideshow::StartTransition()
 {
-    if (SaverSettings.Pictures.empty() || !control_)
+    if (settings_.Pictures.empty() || !control_)
         return;
     TransitionControl& control = *control_;
     try {
@@ -267,9 +272,9 @@ void Slideshow::StartTransition()
             control.SetReverse(false);
         } else {
             const std::uint8_t style = ChooseStyle();
-            loadOptions_.randomPosition = SaverSettings.RandomPosition;
+            loadOptions_.randomPosition = settings_.RandomPosition;
             control.SetStyle(style);
-            if (SaverSettings.ClearOldImage) {
+            if (settings_.ClearOldImage) {
                 control.ClearImage();
                 control.repaint();
             }

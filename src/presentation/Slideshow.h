@@ -1,5 +1,6 @@
 #pragma once
 
+#include "package/SaverSettings.h"
 #include "raster/Random.h"
 #include "transition/LoadOptions.h"
 #include "transition/TransitionControl.h"
@@ -10,9 +11,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vantro {
+
+struct RunContext;
 
 // The slideshow: one transition control that fills its owner window, and a
 // timer that, on each tick, takes the next entry of the picture list,
@@ -28,8 +32,9 @@ class Slideshow
 public:
     // Builds the control inside owner and starts the timer: the first
     // picture comes 100 ms later. An error half-way is swallowed and leaves a
-    // half-built runner (Control() may then be null).
-    Slideshow(QWidget& owner, bool preview);
+    // half-built runner (Control() may then be null). The run's settings,
+    // catalogue and package must outlive the runner.
+    Slideshow(const RunContext& context, QWidget& owner, bool preview);
     ~Slideshow();
     Slideshow(const Slideshow&) = delete;
     Slideshow& operator=(const Slideshow&) = delete;
@@ -57,7 +62,8 @@ public:
 private:
     void ApplySettings();
     void TransitionComplete();
-    bool SplashPending();
+    // The splash picture's file while it is still to come first.
+    std::optional<std::string> SplashPending() const;
     void NextPicture();
     void SetCaption();
     void LoadScrambled();
@@ -67,6 +73,8 @@ private:
     // "effects" section, else from the global one.
     std::uint8_t ChooseStyle();
 
+    const RunContext& context_;
+    const SettingsRecord& settings_;
     QPointer<TransitionControl> control_;
     LoadOptions loadOptions_;
     QTimer timer_;

@@ -1,7 +1,7 @@
 #include "presentation/StaticPreviewForm.h"
 
-#include "package/SaverSettings.h"
-#include "package/StartupState.h"
+#include "package/RunContext.h"
+#include "presentation/PreviewForm.h"
 #include "presentation/SettingText.h"
 
 #include <QCoreApplication>
@@ -10,8 +10,10 @@
 
 namespace vantro {
 
-StaticPreviewForm::StaticPreviewForm(const Platform& platform, QWidget* parent)
-    : QWidget(parent), pictureLabel_(this), nameLabel_(this), host_(*this, platform)
+StaticPreviewForm::StaticPreviewForm(const RunContext& context, const Platform& platform, std::string picture,
+                                     QWidget* parent)
+    : QWidget(parent), pictureLabel_(this), nameLabel_(this), host_(*this, platform, context.parentWindow),
+      picture_(std::move(picture)), saverName_(context.saverName)
 {
     DesignPreviewForm(*this);
     pictureLabel_.setGeometry(4, 4, 152, 112);
@@ -26,7 +28,7 @@ StaticPreviewForm::StaticPreviewForm(const Platform& platform, QWidget* parent)
     nameLabel_.move(8, 8);
     nameLabel_.hide();
 
-    host_.AttachToHost();
+    host_.EmbedInHost();
     host_.PlaceOverHost();
     host_.Watch([] { QCoreApplication::exit(0); });
 }
@@ -43,16 +45,13 @@ void StaticPreviewForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (std::exchange(shown_, true))
         return;
-    const std::string& path = SaverSettings.Build_StaticImage;
-    QImageReader reader(FromSettingText(path));
+    QImageReader reader(FromSettingText(picture_));
     const QImage picture = reader.read();
     if (!picture.isNull()) {
         pictureLabel_.setPixmap(QPixmap::fromImage(picture));
         return;
     }
-    // The same name the saver goes by everywhere: its file's name without
-    // the extension.
-    nameLabel_.setText(FromSettingText(SaverName));
+    nameLabel_.setText(FromSettingText(saverName_));
     nameLabel_.adjustSize();
     nameLabel_.show();
 }

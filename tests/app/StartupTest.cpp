@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "package/StartupState.h"
+#include "package/RunContext.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +35,7 @@ protected:
         platform.foreground = 77;
         // The host window a preview is asked to draw into.
         platform.windows[1234] = Rect{0, 0, 152, 112};
-        RunMode = rmConfigure;
-        ParentWindow = 0;
-        PreviousForegroundWindow = 0;
-        SaverKind = 0;
-        PackageFound = false;
-        RunAsProgram = false;
     }
-    void TearDown() override { SetUp(); }
 
     StartupSteps RecordingSteps(bool packageFound, bool exeSaver)
     {
@@ -51,8 +44,8 @@ protected:
         steps.prepareWorkFolder = record("prepareWorkFolder");
         steps.openSaverPackage = [this, packageFound, exeSaver] {
             trace.push_back("openSaverPackage");
-            PackageFound = packageFound;
-            RunAsProgram = packageFound && exeSaver;
+            context.packageFound = packageFound;
+            context.runAsProgram = packageFound && exeSaver;
         };
         steps.randomize = record("randomize");
         steps.prepareStartupPaths = record("prepareStartupPaths");
@@ -64,7 +57,7 @@ protected:
             return displayProblem;
         };
         steps.changeScreenSaverPassword = [this] {
-            trace.push_back("changeScreenSaverPassword " + std::to_string(ParentWindow));
+            trace.push_back("changeScreenSaverPassword " + std::to_string(context.parentWindow));
         };
         steps.runWindow = [this](Dispatch dispatch) {
             trace.push_back(std::string("window ") + DispatchName(dispatch));
@@ -73,6 +66,7 @@ protected:
         return steps;
     }
 
+    RunContext context;
     std::vector<std::string> trace;
     std::string displayProblem;
     test::FakePlatform platform{&trace};
@@ -81,7 +75,7 @@ protected:
 TEST_F(Startup, RunsEveryStepInOrderAndGivesTheForegroundBack)
 {
     platform.executablePath = "/home/ann/Video Savers/beach.scr";
-    EXPECT_EQ(RunEngine({"/s"}, platform, RecordingSteps(true, false)), 0);
+    EXPECT_EQ(RunEngine({"/s"}, context, platform, RecordingSteps(true, false)), 0);
     const std::vector<std::string> expected = {
         "prepareWorkFolder",       "AcquireSingleInstance(tessoralscreensaverimage)",
         "openSaverPackage",        "randomize",
@@ -90,14 +84,14 @@ TEST_F(Startup, RunsEveryStepInOrderAndGivesTheForegroundBack)
         "prepareDisplay",          "window fullscreen",
         "SetForegroundWindow(77)", "cleanWorkFolder"};
     EXPECT_EQ(trace, expected);
-    EXPECT_EQ(RunMode, rmFullScreen);
-    EXPECT_EQ(PreviousForegroundWindow, 77u);
-    EXPECT_EQ(SaverKind, 2);
+    EXPECT_EQ(context.runMode, rmFullScreen);
+    EXPECT_EQ(context.previousForegroundWindow, 77u);
+    EXPECT_EQ(context.saverKind, 2);
 }
 
 TEST_F(Startup, UserPreferencesOnlyWithAPackage)
 {
-    RunEngine({"/c"}, platform, RecordingSteps(false, false));
+    RunEngine({"/c"}, context, platform, RecordingSteps(false, false));
     const std::vector<std::string> expected = {
         "prepareWorkFolder",   "AcquireSingleInstance(tessoralscreensaverimage)",
         "openSaverPackage",    "randomize",
@@ -110,26 +104,26 @@ TEST_F(Startup, UserPreferencesOnlyWithAPackage)
 TEST_F(Startup, ASecondInstanceEndsAtOnceButStillCleansTheWorkFolder)
 {
     platform.instanceFree = false;
-    EXPECT_EQ(RunEngine({"/s"}, platform, RecordingSteps(true, false)), 0);
+    EXPECT_EQ(RunEngine({"/s"}, context, platform, RecordingSteps(true, false)), 0);
     const std::vector<std::string> expected = {
         "prepareWorkFolder", "AcquireSingleInstance(tessoralscreensaverimage)", "cleanWorkFolder"};
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(platform.foregroundReads, 0) << "the command line is not even read";
-    EXPECT_EQ(RunMode, rmConfigure);
+    EXPECT_EQ(context.runMode, rmConfigure);
 }
 
 TEST_F(Startup, WithoutADisplayItSaysWhyCleansUpAndEndsWithStatus1)
 {
     displayProblem = "Show.scr: no display";
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunEngine({"/s"}, platform, RecordingSteps(true, false)), 1);
+    EXPECT_EQ(RunEngine({"/s"}, context, platform, RecordingSteps(true, false)), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Show.scr: no display\n");
     const std::vector<std::string> tail(trace.end() - 2, trace.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"prepareDisplay", "cleanWorkFolder"}));
 
     trace.clear();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunEngine({"/a", "abc"}, platform, RecordingSteps(true, false)), 0)
+    EXPECT_EQ(RunEngine({"/a", "abc"}, context, platform, RecordingSteps(true, false)), 0)
         << "a run mode that shows nothing needs no display";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
@@ -140,7 +134,7 @@ TEST_F(Startup, HelpAndVersionPrintTheirTextAndTouchNothing)
         SCOPED_TRACE(request);
         trace.clear();
         testing::internal::CaptureStdout();
-        EXPECT_EQ(RunEngine({request}, platform, RecordingSteps(true, false)), 0);
+        EXPECT_EQ(RunEngine({request}, context, platform, RecordingSteps(true, false)), 0);
         const std::string text = testing::internal::GetCapturedStdout();
         EXPECT_TRUE(trace.empty()) << "a step ran: " << trace.front();
         EXPECT_NE(text.find(std::string(request) == "--help" ? "/p WINDOW" : "Vantroscreen "),
@@ -152,7 +146,7 @@ TEST_F(Startup, HelpAndVersionPrintTheirTextAndTouchNothing)
 TEST_F(Startup, APreviewForAWindowThatIsNotThereSaysSoAndEndsWithStatus1)
 {
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunEngine({"/p", "0x2a00007"}, platform, RecordingSteps(true, false)), 1);
+    EXPECT_EQ(RunEngine({"/p", "0x2a00007"}, context, platform, RecordingSteps(true, false)), 1);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("no window 0x2a00007"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
@@ -176,7 +170,7 @@ TEST_P(StartupDispatch, WindowAndForeground)
 {
     const DispatchCase& c = GetParam();
     platform.foreground = c.foreground;
-    RunEngine(c.arguments, platform, RecordingSteps(true, c.exeSaver));
+    RunEngine(c.arguments, context, platform, RecordingSteps(true, c.exeSaver));
     const auto loaded = std::find(trace.begin(), trace.end(), "buildMediaCatalogue");
     ASSERT_NE(loaded, trace.end());
     EXPECT_EQ(std::vector<std::string>(loaded + 1, trace.end()), c.expectedTail);

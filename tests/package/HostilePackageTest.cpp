@@ -3,8 +3,8 @@
 #include "SaverPackageFixture.h"
 
 #include "package/PathResolver.h"
+#include "package/RunContext.h"
 #include "package/SaverSettings.h"
-#include "package/StartupState.h"
 #include "package/WorkFolder.h"
 
 #include <gtest/gtest.h>
@@ -128,22 +128,22 @@ TEST_F(HostilePackageTest, StartsWithWhatItCanAndWritesNothingOutsideTheWorkFold
     for (const HostileSaver& hostile : kHostileSavers) {
         SCOPED_TRACE(hostile.label);
         InstallSaver(hostile.build(tree.Path().string()));
-        PrepareWorkFolder(platform);
-        const auto before = Snapshot(tree.Path().string(), {WorkFolder});
-        SettingsFile = IniDocument();
-        SaverSettings = SettingsRecord();
+        PrepareWorkFolder(context, platform);
+        const auto before = Snapshot(tree.Path().string(), {context.workFolder});
+        context.settingsFile = IniDocument();
+        context.settings = SettingsRecord();
 
         StartUp();
-        for (std::string entry : SaverSettings.Pictures)
-            ResolveMediaEntry(entry);
+        for (const std::string& entry : context.settings.Pictures)
+            ResolveMediaEntry(context, entry);
 
-        EXPECT_TRUE(PackageFound);
-        EXPECT_EQ(SaverSettings.ScrName, hostile.settingsRead ? "Hostile" : "Screensaver Setting");
-        EXPECT_EQ(Snapshot(tree.Path().string(), {WorkFolder}), before);
-        for (const std::string& name : FolderNames(WorkFolder))
+        EXPECT_TRUE(context.packageFound);
+        EXPECT_EQ(context.settings.ScrName, hostile.settingsRead ? "Hostile" : "Screensaver Setting");
+        EXPECT_EQ(Snapshot(tree.Path().string(), {context.workFolder}), before);
+        for (const std::string& name : FolderNames(context.workFolder))
             EXPECT_TRUE(IsPlainFileName(name)) << name;
-        EXPECT_FALSE(Exists(WorkFolder + "bomb.jpg")) << "the bomb is stopped";
-        CleanWorkFolder();
+        EXPECT_FALSE(Exists(context.workFolder + "bomb.jpg")) << "the bomb is stopped";
+        CleanWorkFolder(context.workFolder);
     }
 }
 

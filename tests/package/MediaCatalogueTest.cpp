@@ -2,8 +2,8 @@
 
 #include "package/MediaCatalogue.h"
 #include "package/PathResolver.h"
+#include "package/RunContext.h"
 #include "package/SaverSettings.h"
-#include "package/StartupState.h"
 #include "package/WorkFolder.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +43,11 @@ TEST_F(MediaCatalogueTest, ListsTheEnabledKeysOfEachSectionUnchangedAndInOrder)
 
     StartUp();
 
-    EXPECT_EQ(SaverSettings.Pictures, (Names{"a.jpg", "c.jpg", "(File) C:\\P\\d**e.jpg"}));
-    EXPECT_EQ(SaverSettings.Music, Names{"song.mp3"});
-    EXPECT_TRUE(SaverSettings.Flash.empty());
-    EXPECT_TRUE(SaverSettings.Video.empty());
-    EXPECT_EQ(SaverSettings.Web, Names{"(URL) http://x/?a**1"});
+    EXPECT_EQ(context.settings.Pictures, (Names{"a.jpg", "c.jpg", "(File) C:\\P\\d**e.jpg"}));
+    EXPECT_EQ(context.settings.Music, Names{"song.mp3"});
+    EXPECT_TRUE(context.settings.Flash.empty());
+    EXPECT_TRUE(context.settings.Video.empty());
+    EXPECT_EQ(context.settings.Web, Names{"(URL) http://x/?a**1"});
 }
 
 TEST_F(MediaCatalogueTest, ExtractsResourcesAtStartWithAPackageAndNeverListsThem)
@@ -59,11 +59,11 @@ TEST_F(MediaCatalogueTest, ExtractsResourcesAtStartWithAPackageAndNeverListsThem
 
     StartUp();
 
-    EXPECT_EQ(SaverSettings.Pictures, Names{"a.jpg"});
-    EXPECT_EQ(ReadBytes(WorkFolder + "readme.txt"), "read me");
-    EXPECT_EQ(ReadBytes(WorkFolder + "x=y.txt"), "external");
-    EXPECT_FALSE(Exists(WorkFolder + "off.txt")) << "a disabled resource is not extracted";
-    EXPECT_FALSE(Exists(WorkFolder + "a.jpg")) << "pictures wait for their first use";
+    EXPECT_EQ(context.settings.Pictures, Names{"a.jpg"});
+    EXPECT_EQ(ReadBytes(context.workFolder + "readme.txt"), "read me");
+    EXPECT_EQ(ReadBytes(context.workFolder + "x=y.txt"), "external");
+    EXPECT_FALSE(Exists(context.workFolder + "off.txt")) << "a disabled resource is not extracted";
+    EXPECT_FALSE(Exists(context.workFolder + "a.jpg")) << "pictures wait for their first use";
 }
 
 TEST_F(MediaCatalogueTest, IgnoresResourcesWithoutAPackage)
@@ -73,8 +73,8 @@ TEST_F(MediaCatalogueTest, IgnoresResourcesWithoutAPackage)
 
     StartUp();
 
-    EXPECT_TRUE(SaverSettings.Pictures.empty());
-    EXPECT_EQ(FolderNames(WorkFolder), Names{"tmp"});
+    EXPECT_TRUE(context.settings.Pictures.empty());
+    EXPECT_EQ(FolderNames(context.workFolder), Names{"tmp"});
 }
 
 TEST_F(MediaCatalogueTest, SkipsResourcesNamedOutsideTheWorkFolderAndGoesOn)
@@ -91,14 +91,14 @@ TEST_F(MediaCatalogueTest, SkipsResourcesNamedOutsideTheWorkFolderAndGoesOn)
          {absolute, "x"},
          {"..", "x"},
          {".", "x"}});
-    PrepareWorkFolder(platform);
-    const auto before = Snapshot(tree.Path().string(), {WorkFolder});
+    PrepareWorkFolder(context, platform);
+    const auto before = Snapshot(tree.Path().string(), {context.workFolder});
 
     StartUp();
 
-    EXPECT_EQ(Snapshot(tree.Path().string(), {WorkFolder}), before);
-    EXPECT_EQ(FolderNames(WorkFolder), (Names{"Saver.ini", "Saver.ini~", "tmp"}));
-    EXPECT_EQ(SaverSettings.Pictures, Names{"a.jpg"});
+    EXPECT_EQ(Snapshot(tree.Path().string(), {context.workFolder}), before);
+    EXPECT_EQ(FolderNames(context.workFolder), (Names{"Saver.ini", "Saver.ini~", "tmp"}));
+    EXPECT_EQ(context.settings.Pictures, Names{"a.jpg"});
 }
 
 TEST_F(MediaCatalogueTest, ShufflesAtStartOnlyTheListsWhoseOrderIs2)
@@ -114,21 +114,21 @@ TEST_F(MediaCatalogueTest, ShufflesAtStartOnlyTheListsWhoseOrderIs2)
         WriteBytes(appFolder + "Show.002", "[Set]\r\nImageSequence=" + std::to_string(sequence) +
                                                "\r\nFlashSequence=2\r\n[Pictures]\r\n" + section +
                                                "[Music]\r\n" + section + "[Flash]\r\n" + section);
-        SettingsFile = IniDocument();
+        context.settingsFile = IniDocument();
 
         StartUp();
 
-        EXPECT_EQ(SaverSettings.Music, inOrder) << "music is never shuffled here";
-        Names flash = SaverSettings.Flash;
+        EXPECT_EQ(context.settings.Music, inOrder) << "music is never shuffled here";
+        Names flash = context.settings.Flash;
         EXPECT_NE(flash, inOrder);
         std::sort(flash.begin(), flash.end());
         Names sorted = inOrder;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(flash, sorted) << "a shuffle keeps every entry once";
         if (sequence == 2)
-            EXPECT_NE(SaverSettings.Pictures, inOrder);
+            EXPECT_NE(context.settings.Pictures, inOrder);
         else
-            EXPECT_EQ(SaverSettings.Pictures, inOrder) << "sequence " << sequence;
+            EXPECT_EQ(context.settings.Pictures, inOrder) << "sequence " << sequence;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "SaverPackageFixture.h"
 
 #include "package/PathResolver.h"
+#include "package/RunContext.h"
 #include "package/SaverSettings.h"
-#include "package/StartupState.h"
 #include "package/WorkFolder.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +43,15 @@ protected:
         StartUp();
     }
 
-    // Resolves a copy of entry; the resolved text comes back in entry.
-    bool Resolve(std::string& entry) { return ResolveMediaEntry(entry); }
+    // Looks entry up; what it names comes back in entry, which otherwise
+    // stays as written.
+    bool Resolve(std::string& entry)
+    {
+        const std::optional<std::string> found = ResolveMediaEntry(context, entry);
+        if (found)
+            entry = *found;
+        return found.has_value();
+    }
 };
 
 TEST_F(PathResolverTest, AWebAddressIsTakenAsItIsWithEveryEqualsRestored)
@@ -58,7 +65,7 @@ TEST_F(PathResolverTest, AWebAddressIsTakenAsItIsWithEveryEqualsRestored)
         EXPECT_TRUE(Resolve(entry)) << written;
         EXPECT_EQ(entry, expected);
     }
-    EXPECT_EQ(FolderNames(WorkFolder), (std::vector<std::string>{"Saver.ini", "Saver.ini~", "tmp"}))
+    EXPECT_EQ(FolderNames(context.workFolder), (std::vector<std::string>{"Saver.ini", "Saver.ini~", "tmp"}))
         << "nothing is looked up or extracted for an address";
 }
 
@@ -105,9 +112,7 @@ TEST_F(PathResolverTest, WithoutAPackageSearchesTheSamplesThenTheBuilderThenBesi
 
         std::string entry = "a.jpg";
         EXPECT_EQ(Resolve(entry), !c.expected.empty()) << c.label;
-        EXPECT_EQ(entry,
-                  c.expected.empty() ? appFolder + "sample/a.jpg" : tree.Path().string() + "/" + c.expected)
-            << c.label;
+        EXPECT_EQ(entry, c.expected.empty() ? "a.jpg" : tree.Path().string() + "/" + c.expected) << c.label;
     }
 }
 
@@ -140,12 +145,12 @@ TEST_F(PathResolverTest, WithAPackageExtractsOnFirstUseIntoTheWorkFolder)
 
     std::string file = "(File) C:\\My Pictures\\b.jpg";
     EXPECT_TRUE(Resolve(file));
-    EXPECT_EQ(file, WorkFolder + "b.jpg");
+    EXPECT_EQ(file, context.workFolder + "b.jpg");
     EXPECT_EQ(ReadBytes(file), "bee");
 
     std::string equals = "Pics\\x**y.jpg";
     EXPECT_TRUE(Resolve(equals));
-    EXPECT_EQ(equals, WorkFolder + "x=y.jpg");
+    EXPECT_EQ(equals, context.workFolder + "x=y.jpg");
     EXPECT_EQ(ReadBytes(equals), "equals");
 
     std::string song = "song.mp3";
@@ -154,7 +159,6 @@ TEST_F(PathResolverTest, WithAPackageExtractsOnFirstUseIntoTheWorkFolder)
 
     std::string missing = "missing.jpg";
     EXPECT_FALSE(Resolve(missing));
-    EXPECT_EQ(missing, WorkFolder + "missing.jpg");
 }
 
 TEST_F(PathResolverTest, AFileAlreadyInTheWorkFolderIsNotExtractedAgain)
@@ -188,15 +192,15 @@ TEST_F(PathResolverTest, EntriesNamingNoFileOfTheWorkFolderExtractNothing)
         saver.AddBlob(key, "hostile", true);
     InstallSaver(saver.Finish("Saver.ini"));
     StartUp();
-    const auto before = Snapshot(tree.Path().string(), {WorkFolder});
+    const auto before = Snapshot(tree.Path().string(), {context.workFolder});
 
     for (const std::string written : {"..", ".", "x\\..", "x/..", "(File) ..", "C:.."}) {
         std::string entry = written;
         EXPECT_FALSE(Resolve(entry)) << written;
     }
 
-    EXPECT_EQ(Snapshot(tree.Path().string(), {WorkFolder}), before);
-    EXPECT_EQ(FolderNames(WorkFolder), (std::vector<std::string>{"Saver.ini", "Saver.ini~", "tmp"}));
+    EXPECT_EQ(Snapshot(tree.Path().string(), {context.workFolder}), before);
+    EXPECT_EQ(FolderNames(context.workFolder), (std::vector<std::string>{"Saver.ini", "Saver.ini~", "tmp"}));
 }
 
 TEST_F(PathResolverTest, AfterAnotherEnginesExitEmptiesTheWorkFolderTheFileIsExtractedAgain)
@@ -209,12 +213,12 @@ TEST_F(PathResolverTest, AfterAnotherEnginesExitEmptiesTheWorkFolderTheFileIsExt
     const pid_t second = ::fork();
     ASSERT_GE(second, 0);
     if (second == 0) {
-        CleanWorkFolder();
+        CleanWorkFolder(context.workFolder);
         ::_exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(second, &status, 0), second);
-    ASSERT_FALSE(Exists(WorkFolder + "b.jpg"));
+    ASSERT_FALSE(Exists(context.workFolder + "b.jpg"));
 
     std::string again = "b.jpg";
     EXPECT_TRUE(Resolve(again));

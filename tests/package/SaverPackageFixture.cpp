@@ -1,11 +1,10 @@
 #include "SaverPackageFixture.h"
 
-#include "StartupStateReset.h"
 #include "package/MediaCatalogue.h"
+#include "package/RunContext.h"
 #include "package/SaverPackage.h"
 #include "package/SaverSettings.h"
 #include "package/StartupPaths.h"
-#include "package/StartupState.h"
 #include "package/WorkFolder.h"
 
 #include <zip.h>
@@ -92,7 +91,6 @@ std::string SaverBytes::Finish(const std::string& settingsName, const std::strin
 
 StartupTest::StartupTest()
 {
-    test::ResetStartupState();
     appFolder = tree.Path().string() + "/app/";
     tempFolder = tree.Path().string() + "/temp/";
     builderFolder = tree.Path().string() + "/builder/";
@@ -106,11 +104,6 @@ StartupTest::StartupTest()
     registry.keys["\\Software\\Tessoral\\VantroPro"][""] = {false, tree.Path().string() + "/builder", 0};
 }
 
-StartupTest::~StartupTest()
-{
-    test::ResetStartupState();
-}
-
 std::string StartupTest::InstallSaver(const std::string& bytes, const std::string& name)
 {
     platform.executablePath = appFolder + name;
@@ -120,11 +113,11 @@ std::string StartupTest::InstallSaver(const std::string& bytes, const std::strin
 
 void StartupTest::StartUp()
 {
-    PrepareWorkFolder(platform);
-    OpenSaverPackage(platform);
-    PrepareStartupPaths(platform, registry);
-    ReadSettings();
-    BuildMediaCatalogue();
+    PrepareWorkFolder(context, platform);
+    OpenSaverPackage(context, platform);
+    PrepareStartupPaths(context, platform, registry);
+    ReadSettings(context);
+    BuildMediaCatalogue(context);
 }
 
 } // namespace vantro::packagetest

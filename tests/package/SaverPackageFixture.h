@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestFiles.h"
+#include "package/RunContext.h"
 #include "platform/Registry.h"
 #include "support/FakePlatform.h"
 #include "support/FakeRegistry.h"
@@ -64,21 +65,20 @@ private:
     std::string bytes_;
 };
 
-// Resets the process-wide start-up state, settings and package before and
-// after each test, and lays out a tree: the saver in app/, the private
+// A fresh run context for each test, and a tree laid out: the saver in app/, the private
 // temporary folder temp/ (the work folder is temp/Qorvex/), the system folder
 // system/, the building tool's folder builder/.
 class StartupTest : public testing::Test
 {
 protected:
     StartupTest();
-    ~StartupTest() override;
 
     // Writes the saver file as app/name and makes it the running program.
     std::string InstallSaver(const std::string& bytes, const std::string& name = "Show.scr");
     // The start-up sequence up to the catalogue, as the engine runs it.
     void StartUp();
 
+    RunContext context;
     ScratchFolder tree;
     FakePlatform platform;
     FakeRegistry registry;

@@ -1,9 +1,9 @@
 #include "SaverPackageFixture.h"
 
+#include "package/RunContext.h"
 #include "package/SaverPackage.h"
 #include "package/SaverSettings.h"
 #include "package/StartupPaths.h"
-#include "package/StartupState.h"
 #include "package/WorkFolder.h"
 
 #include <gtest/gtest.h>
@@ -48,14 +48,14 @@ TEST_F(SaverPackageTest, WithoutAPackageTheSettingsFileLiesBesideTheSaver)
 
     StartUp();
 
-    EXPECT_FALSE(PackageFound);
-    EXPECT_FALSE(RunAsProgram);
-    EXPECT_FALSE(SaverFileStream.IsOpen());
-    EXPECT_EQ(SettingsPath, appFolder + "Show.002");
-    EXPECT_EQ(SaverSettings.ScrName, "Beside");
-    EXPECT_EQ(ExeFolder, appFolder);
-    EXPECT_EQ(SaverName, "Show");
-    EXPECT_EQ(SaverSettings.TempImageFile, appFolder + "tempimagefile");
+    EXPECT_FALSE(context.packageFound);
+    EXPECT_FALSE(context.runAsProgram);
+    EXPECT_FALSE(context.saverFile.IsOpen());
+    EXPECT_EQ(context.settingsPath, appFolder + "Show.002");
+    EXPECT_EQ(context.settings.ScrName, "Beside");
+    EXPECT_EQ(context.exeFolder, appFolder);
+    EXPECT_EQ(context.saverName, "Show");
+    EXPECT_EQ(context.settings.TempImageFile, appFolder + "tempimagefile");
 }
 
 TEST_F(SaverPackageTest, APackageUnpacksItsSettingsFileIntoTheWorkFolder)
@@ -65,12 +65,12 @@ TEST_F(SaverPackageTest, APackageUnpacksItsSettingsFileIntoTheWorkFolder)
 
     StartUp();
 
-    EXPECT_TRUE(PackageFound);
-    EXPECT_TRUE(SaverFileStream.IsOpen());
-    EXPECT_EQ(SettingsName, "Saver.ini");
-    EXPECT_EQ(SettingsPath, WorkFolder + "Saver.ini");
-    EXPECT_EQ(FolderNames(WorkFolder), (std::vector<std::string>{"Saver.ini", "Saver.ini~", "tmp"}));
-    EXPECT_EQ(SaverSettings.ScrName, "Packed");
+    EXPECT_TRUE(context.packageFound);
+    EXPECT_TRUE(context.saverFile.IsOpen());
+    EXPECT_EQ(context.settingsName, "Saver.ini");
+    EXPECT_EQ(context.settingsPath, context.workFolder + "Saver.ini");
+    EXPECT_EQ(FolderNames(context.workFolder), (std::vector<std::string>{"Saver.ini", "Saver.ini~", "tmp"}));
+    EXPECT_EQ(context.settings.ScrName, "Packed");
 }
 
 TEST_F(SaverPackageTest, RunsAsAProgramWhenTheSaverFileEndsInExe)
@@ -81,13 +81,13 @@ TEST_F(SaverPackageTest, RunsAsAProgramWhenTheSaverFileEndsInExe)
     };
     for (const auto& [name, expected] : cases) {
         InstallSaver(Package().Finish("Saver.ini"), name);
-        OpenSaverPackage(platform);
-        EXPECT_TRUE(PackageFound) << name;
-        EXPECT_EQ(RunAsProgram, expected) << name;
+        OpenSaverPackage(context, platform);
+        EXPECT_TRUE(context.packageFound) << name;
+        EXPECT_EQ(context.runAsProgram, expected) << name;
     }
     InstallSaver(std::string(2000, 'E'), "Plain.exe");
-    OpenSaverPackage(platform);
-    EXPECT_FALSE(RunAsProgram) << "an .exe without a package is no program";
+    OpenSaverPackage(context, platform);
+    EXPECT_FALSE(context.runAsProgram) << "an .exe without a package is no program";
 }
 
 TEST_F(SaverPackageTest, LooksForTheMarkerOnlyInTheLast150000Bytes)
@@ -97,16 +97,16 @@ TEST_F(SaverPackageTest, LooksForTheMarkerOnlyInTheLast150000Bytes)
     const std::string tail = packaged.substr(1000);
 
     InstallSaver(packaged + std::string(150000 - tail.size() + 1, 'B'));
-    OpenSaverPackage(platform);
-    EXPECT_FALSE(PackageFound) << "the marker lies one byte too far from the end";
+    OpenSaverPackage(context, platform);
+    EXPECT_FALSE(context.packageFound) << "the marker lies one byte too far from the end";
 
     InstallSaver(packaged + std::string(150000 - tail.size(), 'B'));
-    OpenSaverPackage(platform);
-    EXPECT_TRUE(PackageFound) << "the marker lies just within reach";
+    OpenSaverPackage(context, platform);
+    EXPECT_TRUE(context.packageFound) << "the marker lies just within reach";
 
     InstallSaver("#qorvex#S.ini**");
-    OpenSaverPackage(platform);
-    EXPECT_TRUE(PackageFound) << "a file shorter than the search is searched whole";
+    OpenSaverPackage(context, platform);
+    EXPECT_TRUE(context.packageFound) << "a file shorter than the search is searched whole";
 }
 
 TEST_F(SaverPackageTest, ExtractsAZippedBlobAndKeepsItsCopy)
@@ -116,10 +116,10 @@ TEST_F(SaverPackageTest, ExtractsAZippedBlobAndKeepsItsCopy)
     InstallSaver(saver.Finish("Saver.ini"));
     StartUp();
 
-    ExtractBlob("a.jpg", "a.jpg");
+    ExtractBlob(context, "a.jpg", "a.jpg");
 
-    EXPECT_EQ(ReadBytes(WorkFolder + "a.jpg"), "picture");
-    EXPECT_TRUE(Exists(WorkFolder + "a.jpg~"));
+    EXPECT_EQ(ReadBytes(context.workFolder + "a.jpg"), "picture");
+    EXPECT_TRUE(Exists(context.workFolder + "a.jpg~"));
 }
 
 TEST_F(SaverPackageTest, CopiesARawBlobByteForByte)
@@ -131,10 +131,10 @@ TEST_F(SaverPackageTest, CopiesARawBlobByteForByte)
     InstallSaver(saver.Finish("Saver.ini"));
     StartUp();
 
-    ExtractBlob("song.mp3", "song.mp3");
+    ExtractBlob(context, "song.mp3", "song.mp3");
 
-    EXPECT_TRUE(ReadBytes(WorkFolder + "song.mp3") == bytes);
-    EXPECT_TRUE(ReadBytes(WorkFolder + "song.mp3~") == bytes);
+    EXPECT_TRUE(ReadBytes(context.workFolder + "song.mp3") == bytes);
+    EXPECT_TRUE(ReadBytes(context.workFolder + "song.mp3~") == bytes);
 }
 
 TEST_F(SaverPackageTest, ExtractsNothingForABlobWhoseOffsetsDoNotFitTheFile)
@@ -158,14 +158,14 @@ TEST_F(SaverPackageTest, ExtractsNothingForABlobWhoseOffsetsDoNotFitTheFile)
         saver.zippos = index;
         saver.notzip = "a.txt=1\r\n";
         InstallSaver(saver.Finish("Saver.ini"));
-        SettingsFile = IniDocument();
+        context.settingsFile = IniDocument();
         StartUp();
 
-        EXPECT_NO_THROW(ExtractBlob("a.txt", "a.txt")) << label;
+        EXPECT_NO_THROW(ExtractBlob(context, "a.txt", "a.txt")) << label;
 
-        EXPECT_FALSE(Exists(WorkFolder + "a.txt")) << label;
-        EXPECT_FALSE(Exists(WorkFolder + "a.txt~")) << label;
-        CleanWorkFolder();
+        EXPECT_FALSE(Exists(context.workFolder + "a.txt")) << label;
+        EXPECT_FALSE(Exists(context.workFolder + "a.txt~")) << label;
+        CleanWorkFolder(context.workFolder);
     }
 }
 
@@ -175,31 +175,31 @@ TEST_F(SaverPackageTest, RefusesATargetThatIsNoPlainFileName)
     saver.AddBlob("a.txt", "text", true);
     InstallSaver(saver.Finish("Saver.ini"));
     StartUp();
-    const auto before = Snapshot(tree.Path().string(), {WorkFolder});
+    const auto before = Snapshot(tree.Path().string(), {context.workFolder});
 
     for (const char* target : {"../a.txt", "/a.txt", "sub/a.txt", "..", ".", ""})
-        ExtractBlob("a.txt", target);
+        ExtractBlob(context, "a.txt", target);
 
-    EXPECT_EQ(Snapshot(tree.Path().string(), {WorkFolder}), before);
-    EXPECT_EQ(FolderNames(WorkFolder), (std::vector<std::string>{"Saver.ini", "Saver.ini~", "tmp"}));
+    EXPECT_EQ(Snapshot(tree.Path().string(), {context.workFolder}), before);
+    EXPECT_EQ(FolderNames(context.workFolder), (std::vector<std::string>{"Saver.ini", "Saver.ini~", "tmp"}));
 }
 
 TEST_F(SaverPackageTest, TheMpegDecoderComesFromThePackageIntoTheWorkFolderOnly)
 {
-    EXPECT_EQ(ProvideMpegDecoder(), "") << "without a package the system's decoder serves";
+    EXPECT_EQ(ProvideMpegDecoder(context), "") << "without a package the system's decoder serves";
 
     SaverBytes saver = Package();
     saver.AddBlob(kMpegDecoderName, "decoder", true);
     InstallSaver(saver.Finish("Saver.ini"));
     StartUp();
-    EXPECT_EQ(ProvideMpegDecoder(), WorkFolder + kMpegDecoderName);
-    EXPECT_EQ(ReadBytes(WorkFolder + kMpegDecoderName), "decoder");
-    EXPECT_TRUE(FolderNames(SystemFolder).empty());
+    EXPECT_EQ(ProvideMpegDecoder(context), context.workFolder + kMpegDecoderName);
+    EXPECT_EQ(ReadBytes(context.workFolder + kMpegDecoderName), "decoder");
+    EXPECT_TRUE(FolderNames(context.systemFolder).empty());
 
-    WriteBytes(SystemFolder + kMpegDecoderName, "installed");
-    CleanWorkFolder();
-    EXPECT_EQ(ProvideMpegDecoder(), SystemFolder + kMpegDecoderName);
-    EXPECT_FALSE(Exists(WorkFolder + kMpegDecoderName));
+    WriteBytes(context.systemFolder + kMpegDecoderName, "installed");
+    CleanWorkFolder(context.workFolder);
+    EXPECT_EQ(ProvideMpegDecoder(context), context.systemFolder + kMpegDecoderName);
+    EXPECT_FALSE(Exists(context.workFolder + kMpegDecoderName));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "SaverPackageFixture.h"
 
 #include "package/PathResolver.h"
+#include "package/RunContext.h"
 #include "package/SaverPackage.h"
 #include "package/SaverPacker.h"
 #include "package/SaverSettings.h"
-#include "package/StartupState.h"
 
 #include <gtest/gtest.h>
 
@@ -58,22 +58,22 @@ TEST_F(SaverPackerTest, ASaverPackedByTheToolOpensAndDeliversItsFiles)
 
     StartUp();
 
-    EXPECT_TRUE(PackageFound);
-    EXPECT_EQ(SettingsPath, WorkFolder + "Saver.ini");
-    EXPECT_EQ(SaverSettings.ScrName, "Round trip");
-    EXPECT_EQ(SettingsFile.ReadString("notzip", "a**b.jpg", ""), "0");
-    EXPECT_EQ(SettingsFile.ReadString("notzip", "song.mp3", ""), "1");
-    EXPECT_EQ(SettingsFile.ReadInteger("zippos", "a**b.jpg_1", 0), std::int32_t(engine.size()));
-    ASSERT_EQ(SaverSettings.Pictures, (std::vector<std::string>{"a**b.jpg", "song.mp3"}));
-    std::string pictureEntry = SaverSettings.Pictures[0];
-    ASSERT_TRUE(ResolveMediaEntry(pictureEntry));
-    EXPECT_EQ(pictureEntry, WorkFolder + "a=b.jpg");
-    EXPECT_TRUE(ReadBytes(pictureEntry) == picture);
-    std::string songEntry = SaverSettings.Pictures[1];
-    ASSERT_TRUE(ResolveMediaEntry(songEntry));
-    EXPECT_TRUE(ReadBytes(songEntry) == song);
+    EXPECT_TRUE(context.packageFound);
+    EXPECT_EQ(context.settingsPath, context.workFolder + "Saver.ini");
+    EXPECT_EQ(context.settings.ScrName, "Round trip");
+    EXPECT_EQ(context.settingsFile.ReadString("notzip", "a**b.jpg", ""), "0");
+    EXPECT_EQ(context.settingsFile.ReadString("notzip", "song.mp3", ""), "1");
+    EXPECT_EQ(context.settingsFile.ReadInteger("zippos", "a**b.jpg_1", 0), std::int32_t(engine.size()));
+    ASSERT_EQ(context.settings.Pictures, (std::vector<std::string>{"a**b.jpg", "song.mp3"}));
+    const std::optional<std::string> pictureFile = ResolveMediaEntry(context, context.settings.Pictures[0]);
+    ASSERT_TRUE(pictureFile);
+    EXPECT_EQ(*pictureFile, context.workFolder + "a=b.jpg");
+    EXPECT_TRUE(ReadBytes(*pictureFile) == picture);
+    const std::optional<std::string> songFile = ResolveMediaEntry(context, context.settings.Pictures[1]);
+    ASSERT_TRUE(songFile);
+    EXPECT_TRUE(ReadBytes(*songFile) == song);
     const std::string packed = ReadBytes(out);
-    EXPECT_EQ(packed.find(song), std::size_t(SettingsFile.ReadInteger("zippos", "song.mp3_1", 0)))
+    EXPECT_EQ(packed.find(song), std::size_t(context.settingsFile.ReadInteger("zippos", "song.mp3_1", 0)))
         << "a raw blob lies in the saver as it is";
 }
 

@@ -1,9 +1,8 @@
 #include "package/TestFiles.h"
 
-#include "package/MusicPlayerChoice.h"
+#include "package/RunContext.h"
 #include "package/SaverSettings.h"
 #include "package/SettingFields.h"
-#include "package/StartupState.h"
 
 #include <gtest/gtest.h>
 
@@ -293,86 +292,64 @@ TEST(WriteSettingsTest, KeepsWhatItDoesNotWrite)
     EXPECT_EQ(ReadBytes(path), expected);
 }
 
-// The process-wide objects, reset around each test.
-class GlobalSettingsTest : public ::testing::Test
+// A run's settings and settings file, fresh for each test.
+class RunSettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset()
-    {
-        SettingsFile = IniDocument{};
-        SaverSettings = SettingsRecord{};
-        BuilderFolder.clear();
-        UseMciForMp3 = false;
-    }
+    RunContext context;
 };
 
-TEST_F(GlobalSettingsTest, HandsTheMp3PlayerChoiceToTheMusic)
-{
-    for (const bool mediaPlayerMp3 : {true, false}) {
-        ScratchFolder folder;
-        WriteBytes(folder / "saver.002",
-                   std::string("[Set]\nMediaPlayerMp3=") + (mediaPlayerMp3 ? "1" : "0") + "\n");
-        SettingsFile = IniDocument{};
-        OpenSettingsFile(folder / "saver.002");
-        UseMciForMp3 = !mediaPlayerMp3;
-        ReadSettings();
-        EXPECT_EQ(UseMciForMp3, mediaPlayerMp3);
-    }
-}
-
-TEST_F(GlobalSettingsTest, OpensTheFileOnlyOnce)
+TEST_F(RunSettingsTest, OpensTheFileOnlyOnce)
 {
     ScratchFolder folder;
     WriteBytes(folder / "first.002", "[Set]\nImageInterval=7\n");
     WriteBytes(folder / "second.002", "[Set]\nImageInterval=8\n");
-    OpenSettingsFile(folder / "first.002");
-    OpenSettingsFile(folder / "second.002");
-    BuilderFolder = "/builder/";
-    ReadSettings();
-    EXPECT_EQ(SaverSettings.ImageInterval, 7);
-    EXPECT_EQ(SaverSettings.Back_Image_Path, "/builder/background/");
+    OpenSettingsFile(context.settingsFile, folder / "first.002");
+    OpenSettingsFile(context.settingsFile, folder / "second.002");
+    context.builderFolder = "/builder/";
+    ReadSettings(context);
+    EXPECT_EQ(context.settings.ImageInterval, 7);
+    EXPECT_EQ(context.settings.Back_Image_Path, "/builder/background/");
 }
 
-TEST_F(GlobalSettingsTest, AnUnreadableSettingsPathGivesTheDefaults)
+TEST_F(RunSettingsTest, AnUnreadableSettingsPathGivesTheDefaults)
 {
     ScratchFolder folder;
     const std::string path = folder / "saver.002";
     std::filesystem::create_directory(path);
-    OpenSettingsFile(path);
-    SaverSettings.ImageInterval = 99;
-    ReadSettings();
+    OpenSettingsFile(context.settingsFile, path);
+    context.settings.ImageInterval = 99;
+    ReadSettings(context);
     SettingsRecord defaults;
     defaults.Back_Image_Path = "background/";
     for (const SettingField& field : SaverSettingFields())
-        EXPECT_EQ(FormatSettingValue(SaverSettings, field), FormatSettingValue(defaults, field))
+        EXPECT_EQ(FormatSettingValue(context.settings, field), FormatSettingValue(defaults, field))
             << field.name;
 
-    SaverSettings.ImageInterval = 12;
-    WriteSettings(); // fails to replace the folder, quietly
+    context.settings.ImageInterval = 12;
+    WriteSettings(context); // fails to replace the folder, quietly
     EXPECT_TRUE(std::filesystem::is_directory(path));
-    EXPECT_EQ(SaverSettings.ImageInterval, 12);
+    EXPECT_EQ(context.settings.ImageInterval, 12);
 }
 
-TEST_F(GlobalSettingsTest, AFailedSaveIsSwallowedAndTheValuesStay)
+TEST_F(RunSettingsTest, AFailedSaveIsSwallowedAndTheValuesStay)
 {
     ScratchFolder folder;
     const std::string path = folder / "saver.002";
     const std::string old = "[Set]\r\nImageInterval=7\r\n\r\n";
     WriteBytes(path, old);
-    OpenSettingsFile(path);
-    ReadSettings();
-    SaverSettings.ImageInterval = 12;
-    SaverSettings.ScrName = std::string(4096, 'n');
+    OpenSettingsFile(context.settingsFile, path);
+    ReadSettings(context);
+    context.settings.ImageInterval = 12;
+    context.settings.ScrName = std::string(4096, 'n');
 
     {
         FileSizeLimit limit(64);
-        WriteSettings();
+        WriteSettings(context);
     }
 
     EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_EQ(SaverSettings.ImageInterval, 12);
+    EXPECT_EQ(context.settings.ImageInterval, 12);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1);

@@ -5,7 +5,6 @@
 #include "support/FakeRegistry.h"
 
 #include "package/ScreenSaverPassword.h"
-#include "package/StartupState.h"
 #include "platform/DlModuleLoader.h"
 
 #include <gtest/gtest.h>
@@ -67,15 +66,17 @@ private:
 class Password : public testing::Test
 {
 protected:
-    void SetUp() override { ParentWindow = 0; }
-    void TearDown() override { ParentWindow = 0; }
-
     void UsePassword(std::int32_t value) { registry.WriteInteger(kDesktop, kUsePassword, value); }
 
     FakeRegistry registry;
     FakePlatform platform;
     RecordingLoader loader;
-    ScreenSaverPassword password{registry, platform, loader};
+    ScreenSaverPassword password{registry, platform, loader, 0};
+    // The same, for a run that the command line gave a parent window.
+    ScreenSaverPassword ForParent(WindowHandle parentWindow)
+    {
+        return ScreenSaverPassword(registry, platform, loader, parentWindow);
+    }
 };
 
 TEST_F(Password, WithoutAPasswordInForceTheRunEndsAndNothingIsLoadedOrShown)
@@ -147,11 +148,11 @@ TEST_F(Password, WithoutToggleCursorTheCursorIsLeftAlone)
 
 TEST_F(Password, ARunStartedForAHostWindowNeverEndsThroughTheCheck)
 {
-    ParentWindow = 99;
+    ScreenSaverPassword hosted = ForParent(99);
     platform.systemFolder = FakeFolder("accepting");
     for (const std::int32_t use : {0, 1}) {
         UsePassword(use);
-        EXPECT_FALSE(password.VerifyScreenSaverPassword(4242, true));
+        EXPECT_FALSE(hosted.VerifyScreenSaverPassword(4242, true));
     }
     EXPECT_TRUE(loader.loaded.empty());
     EXPECT_TRUE(platform.calls.empty());
@@ -159,20 +160,20 @@ TEST_F(Password, ARunStartedForAHostWindowNeverEndsThroughTheCheck)
 
 TEST_F(Password, TheChangeWithoutAModuleOrItsFunctionReportsMinusOne)
 {
-    ParentWindow = 5150;
+    ScreenSaverPassword hosted = ForParent(5150);
     for (const char* variant : {"missing", "empty"}) {
         SCOPED_TRACE(variant);
         platform.systemFolder = FakeFolder(variant);
-        EXPECT_EQ(password.ChangeScreenSaverPassword(), -1);
+        EXPECT_EQ(hosted.ChangeScreenSaverPassword(), -1);
     }
 }
 
 TEST_F(Password, TheChangeHandsTheModuleItsArgumentsAndReportsItsAnswer)
 {
-    ParentWindow = 5150;
+    ScreenSaverPassword hosted = ForParent(5150);
     platform.systemFolder = FakeFolder("accepting");
     const FakeModule module(platform.systemFolder + "mpr.so");
-    EXPECT_EQ(password.ChangeScreenSaverPassword(), 1234);
+    EXPECT_EQ(hosted.ChangeScreenSaverPassword(), 1234);
     EXPECT_EQ(loader.loaded, std::vector<std::string>{platform.systemFolder + "mpr.so"});
     EXPECT_EQ(module.Call().count, 1);
     EXPECT_STREQ(module.Call().provider, "SCRSAVE");

@@ -1,8 +1,8 @@
 #include "SaverPackageFixture.h"
 
+#include "package/RunContext.h"
 #include "package/SaverSettings.h"
 #include "package/StartupPaths.h"
-#include "package/StartupState.h"
 
 #include <gtest/gtest.h>
 
@@ -79,18 +79,18 @@ class StartupPathsTest : public StartupTest
 TEST_F(StartupPathsTest, EmptiesTheCatalogueListsAndSetsThePaths)
 {
     InstallSaver("engine", "My Show.scr");
-    SaverSettings.Pictures = {"left over"};
-    SaverSettings.Web = {"left over"};
+    context.settings.Pictures = {"left over"};
+    context.settings.Web = {"left over"};
 
-    PrepareStartupPaths(platform, registry);
+    PrepareStartupPaths(context, platform, registry);
 
-    EXPECT_TRUE(SaverSettings.Pictures.empty());
-    EXPECT_TRUE(SaverSettings.Web.empty());
-    EXPECT_EQ(ExeFolder, appFolder);
-    EXPECT_EQ(SaverName, "My Show");
-    EXPECT_EQ(SettingsPath, appFolder + "My Show.002");
-    EXPECT_EQ(BuilderFolder, builderFolder);
-    EXPECT_EQ(SaverSettings.TempImageFile, appFolder + "tempimagefile");
+    EXPECT_TRUE(context.settings.Pictures.empty());
+    EXPECT_TRUE(context.settings.Web.empty());
+    EXPECT_EQ(context.exeFolder, appFolder);
+    EXPECT_EQ(context.saverName, "My Show");
+    EXPECT_EQ(context.settingsPath, appFolder + "My Show.002");
+    EXPECT_EQ(context.builderFolder, builderFolder);
+    EXPECT_EQ(context.settings.TempImageFile, appFolder + "tempimagefile");
 }
 
 } // namespace

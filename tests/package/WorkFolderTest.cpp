@@ -1,6 +1,6 @@
 #include "SaverPackageFixture.h"
 
-#include "package/StartupState.h"
+#include "package/RunContext.h"
 #include "package/WorkFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +20,14 @@ class WorkFolderTest : public StartupTest
 
 TEST_F(WorkFolderTest, MakesQorvexAndItsTmpFolderInThePrivateTemporaryFolder)
 {
-    PrepareWorkFolder(platform);
+    PrepareWorkFolder(context, platform);
 
-    EXPECT_EQ(WorkFolder, tempFolder + "Qorvex/");
-    EXPECT_EQ(SystemFolder, tree.Path().string() + "/system/");
+    EXPECT_EQ(context.workFolder, tempFolder + "Qorvex/");
+    EXPECT_EQ(context.systemFolder, tree.Path().string() + "/system/");
     struct stat status
     {
     };
-    ASSERT_EQ(::stat((WorkFolder + "tmp").c_str(), &status), 0);
+    ASSERT_EQ(::stat((context.workFolder + "tmp").c_str(), &status), 0);
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
@@ -40,9 +40,9 @@ TEST_F(WorkFolderTest, IsLeftEmptyWhenThereIsNoPrivateFolderToPutItIn)
     };
     for (const auto& [label, temp] : cases) {
         platform.tempFolder = temp;
-        PrepareWorkFolder(platform);
-        EXPECT_EQ(WorkFolder, "") << label;
-        CleanWorkFolder();
+        PrepareWorkFolder(context, platform);
+        EXPECT_EQ(context.workFolder, "") << label;
+        CleanWorkFolder(context.workFolder);
     }
     EXPECT_FALSE(Exists("Qorvex")) << "nothing may be made in the current folder";
 }
@@ -53,50 +53,50 @@ TEST_F(WorkFolderTest, RefusesAQorvexThatIsASymlink)
     WriteBytes(tree.Path().string() + "/elsewhere/keep.txt", "keep");
     fs::create_directory_symlink(tree.Path().string() + "/elsewhere", tempFolder + "Qorvex");
 
-    PrepareWorkFolder(platform);
-    CleanWorkFolder();
+    PrepareWorkFolder(context, platform);
+    CleanWorkFolder(context.workFolder);
 
-    EXPECT_EQ(WorkFolder, "");
+    EXPECT_EQ(context.workFolder, "");
     EXPECT_EQ(FolderNames(tree.Path().string() + "/elsewhere"), std::vector<std::string>{"keep.txt"});
 }
 
 TEST_F(WorkFolderTest, CleaningDeletesOnlyTheRegularFilesDirectlyInBothFolders)
 {
-    PrepareWorkFolder(platform);
+    PrepareWorkFolder(context, platform);
     const std::string outside = tree.Path().string() + "/outside/";
     fs::create_directories(outside + "folder");
     WriteBytes(outside + "file.txt", "keep");
     WriteBytes(outside + "folder/inner.txt", "keep");
-    WriteBytes(WorkFolder + "a.jpg", "x");
-    WriteBytes(WorkFolder + ".hidden", "x");
-    WriteBytes(WorkFolder + "read-only.txt", "x");
-    fs::permissions(WorkFolder + "read-only.txt", fs::perms::owner_read);
-    WriteBytes(WorkFolder + "tmp/b.jpg", "x");
-    fs::create_directories(WorkFolder + "sub");
-    WriteBytes(WorkFolder + "sub/kept.txt", "keep");
-    fs::create_symlink(outside + "file.txt", WorkFolder + "link-to-file");
-    fs::create_directory_symlink(outside + "folder", WorkFolder + "link-to-folder");
+    WriteBytes(context.workFolder + "a.jpg", "x");
+    WriteBytes(context.workFolder + ".hidden", "x");
+    WriteBytes(context.workFolder + "read-only.txt", "x");
+    fs::permissions(context.workFolder + "read-only.txt", fs::perms::owner_read);
+    WriteBytes(context.workFolder + "tmp/b.jpg", "x");
+    fs::create_directories(context.workFolder + "sub");
+    WriteBytes(context.workFolder + "sub/kept.txt", "keep");
+    fs::create_symlink(outside + "file.txt", context.workFolder + "link-to-file");
+    fs::create_directory_symlink(outside + "folder", context.workFolder + "link-to-folder");
 
-    CleanWorkFolder();
+    CleanWorkFolder(context.workFolder);
 
-    EXPECT_EQ(FolderNames(WorkFolder),
+    EXPECT_EQ(FolderNames(context.workFolder),
               (std::vector<std::string>{"link-to-file", "link-to-folder", "sub", "tmp"}));
-    EXPECT_TRUE(FolderNames(WorkFolder + "tmp").empty());
-    EXPECT_EQ(ReadBytes(WorkFolder + "sub/kept.txt"), "keep");
+    EXPECT_TRUE(FolderNames(context.workFolder + "tmp").empty());
+    EXPECT_EQ(ReadBytes(context.workFolder + "sub/kept.txt"), "keep");
     EXPECT_EQ(ReadBytes(outside + "file.txt"), "keep");
     EXPECT_EQ(ReadBytes(outside + "folder/inner.txt"), "keep");
 }
 
 TEST_F(WorkFolderTest, CleaningDoesNotFollowATmpThatIsASymlink)
 {
-    PrepareWorkFolder(platform);
+    PrepareWorkFolder(context, platform);
     const std::string outside = tree.Path().string() + "/outside";
     fs::create_directories(outside);
     WriteBytes(outside + "/keep.txt", "keep");
-    fs::remove(WorkFolder + "tmp");
-    fs::create_directory_symlink(outside, WorkFolder + "tmp");
+    fs::remove(context.workFolder + "tmp");
+    fs::create_directory_symlink(outside, context.workFolder + "tmp");
 
-    CleanWorkFolder();
+    CleanWorkFolder(context.workFolder);
 
     EXPECT_EQ(FolderNames(outside), std::vector<std::string>{"keep.txt"});
 }

@@ -87,7 +87,7 @@ struct ExitCase
     const char* what;
     ExitSettings settings;
     Input input;
-    // MouseMoveAllowance when the event comes.
+    // MouseMoveAllowance() when the event comes.
     int allowance;
     bool asksToEnd;
     bool handled;
@@ -161,15 +161,15 @@ TEST_F(ExitRules, DecideOnEveryInputByTheSettings)
     for (const ExitCase& c : kExitCases) {
         SCOPED_TRACE(std::string(c.what) + ", " + Name(c.input) + ", allowance " +
                      std::to_string(c.allowance));
-        SaverSettings.MouseMove = c.settings.mouseMove;
-        SaverSettings.MousePress = c.settings.mousePress;
-        SaverSettings.KeyboardPress = c.settings.keyboardPress;
-        SaverSettings.ShowCursor = c.settings.showCursor;
-        SaverSettings.OnlyEscKeyExit = c.settings.onlyEscKeyExit;
-        FullscreenForm form(platform);
+        context.settings.MouseMove = c.settings.mouseMove;
+        context.settings.MousePress = c.settings.mousePress;
+        context.settings.KeyboardPress = c.settings.keyboardPress;
+        context.settings.ShowCursor = c.settings.showCursor;
+        context.settings.OnlyEscKeyExit = c.settings.onlyEscKeyExit;
+        FullscreenForm form(context, platform);
         Show(form);
         requests = 0;
-        MouseMoveAllowance = c.allowance;
+        form.SetMouseMoveAllowance(c.allowance);
         probe.delivered.clear();
 
         const QEvent::Type type = Send(form.windowHandle(), c.input);
@@ -178,18 +178,19 @@ TEST_F(ExitRules, DecideOnEveryInputByTheSettings)
         EXPECT_EQ(!Delivered(type), c.handled);
         if (c.input == Input::Move && !c.asksToEnd && c.settings.mouseMove && !c.settings.showCursor &&
             !c.settings.onlyEscKeyExit) {
-            EXPECT_EQ(MouseMoveAllowance, c.allowance - 1) << "a tolerated move uses up one of the allowance";
+            EXPECT_EQ(form.MouseMoveAllowance(), c.allowance - 1)
+                << "a tolerated move uses up one of the allowance";
         }
     }
 }
 
 TEST_F(ExitRules, NothingHappensWhileTheWindowIsHidden)
 {
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     Show(form);
     form.hide();
-    MouseMoveAllowance = 0;
-    SaverSettings.MouseMove = true;
+    form.SetMouseMoveAllowance(0);
+    context.settings.MouseMove = true;
     for (Input input : {Input::Key, Input::Escape, Input::Move, Input::LeftPress, Input::RightPress}) {
         probe.delivered.clear();
         const QEvent::Type type = Send(form.windowHandle(), input);
@@ -202,7 +203,7 @@ TEST_F(ExitRules, InputToAnyWindowOfTheApplicationCounts)
 {
     QWidget other;
     other.show();
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     Show(form);
     Send(other.windowHandle(), Input::Key);
     EXPECT_EQ(requests, 1);
@@ -210,35 +211,35 @@ TEST_F(ExitRules, InputToAnyWindowOfTheApplicationCounts)
 
 TEST_F(ExitRules, TheTwentyFirstMoveBetweenTwoTicksAsksToEnd)
 {
-    SaverSettings.MouseMove = true;
-    FullscreenForm form(platform);
+    context.settings.MouseMove = true;
+    FullscreenForm form(context, platform);
     // Moves then also reach the widget inside the window: still one move each.
     form.setMouseTracking(true);
     Show(form);
-    EXPECT_EQ(MouseMoveAllowance, 20);
+    EXPECT_EQ(form.MouseMoveAllowance(), 20);
 
     for (int i = 0; i < 10; ++i)
         Send(form.windowHandle(), Input::Move);
-    EXPECT_EQ(MouseMoveAllowance, 10);
+    EXPECT_EQ(form.MouseMoveAllowance(), 10);
     form.ResetMouseMoveAllowance();
-    EXPECT_EQ(MouseMoveAllowance, 20);
+    EXPECT_EQ(form.MouseMoveAllowance(), 20);
 
     for (int i = 0; i < 20; ++i)
         Send(form.windowHandle(), Input::Move);
     EXPECT_EQ(requests, 0) << "twenty moves after a tick are tolerated";
     Send(form.windowHandle(), Input::Move);
     EXPECT_EQ(requests, 1);
-    EXPECT_EQ(MouseMoveAllowance, 20) << "an exit attempt puts the allowance back";
+    EXPECT_EQ(form.MouseMoveAllowance(), 20) << "an exit attempt puts the allowance back";
 }
 
 TEST_F(ExitRules, ARefusedPasswordPutsTheWindowBackOnTopAndHidesTheCursorAgain)
 {
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     Show(form);
     ASSERT_FALSE(platform.CursorVisible());
     QWindow* native = form.windowHandle();
     const WId id = native->winId();
-    MouseMoveAllowance = 7;
+    form.SetMouseMoveAllowance(7);
 
     bool topmostDuringCheck = true;
     bool cursorDuringCheck = false;
@@ -263,14 +264,14 @@ TEST_F(ExitRules, ARefusedPasswordPutsTheWindowBackOnTopAndHidesTheCursorAgain)
     EXPECT_EQ(native->winId(), id);
     EXPECT_EQ(form.winId(), id) << "the widget and its native window agree on the window id";
     EXPECT_FALSE(platform.CursorVisible());
-    EXPECT_EQ(MouseMoveAllowance, 20);
+    EXPECT_EQ(form.MouseMoveAllowance(), 20);
     EXPECT_TRUE(platform.saverRunning);
 }
 
 TEST_F(ExitRules, ARefusedPasswordLeavesAKeptCursorVisible)
 {
-    SaverSettings.ShowCursor = true;
-    FullscreenForm form(platform);
+    context.settings.ShowCursor = true;
+    FullscreenForm form(context, platform);
     Show(form);
     Send(form.windowHandle(), Input::Key);
     EXPECT_EQ(requests, 1);
@@ -280,7 +281,7 @@ TEST_F(ExitRules, ARefusedPasswordLeavesAKeptCursorVisible)
 
 TEST_F(ExitRules, InputWhileThePasswordIsAskedIsNotANewExitRequest)
 {
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     Show(form);
     bool clickReachedDialog = false;
     form.VerifyPassword = [&](WindowHandle, bool) {
@@ -301,7 +302,7 @@ TEST_F(ExitRules, InputWhileThePasswordIsAskedIsNotANewExitRequest)
 
 TEST_F(ExitRules, AnAcceptedExitClosesTheWindowInOrder)
 {
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     form.VerifyPassword = [](WindowHandle, bool) { return true; };
     form.Start();
     platform.Context = [&] { return form.isVisible() ? "shown" : "hidden"; };
@@ -325,7 +326,7 @@ TEST_F(ExitRules, AnAcceptedExitClosesTheWindowInOrder)
 
 TEST_F(ExitRules, AFailingShutdownStepStillClosesTheWindow)
 {
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     form.VerifyPassword = [](WindowHandle, bool) { return true; };
     form.Start();
     platform.throwOnSaverRunning = true;
@@ -354,11 +355,9 @@ TEST(SetSaverRunning, ClaimsTheScreenOnlyForAFullScreenStart)
         SCOPED_TRACE(testing::Message() << "stopping " << c.stopping << ", toggle " << c.toggleCursor
                                         << ", parent " << c.parent);
         FakePlatform platform;
-        ParentWindow = c.parent;
-        SetSaverRunning(platform, c.stopping, c.toggleCursor);
+        SetSaverRunning(platform, c.parent, c.stopping, c.toggleCursor);
         EXPECT_EQ(platform.calls, c.calls);
     }
-    ParentWindow = 0;
 }
 
 } // namespace

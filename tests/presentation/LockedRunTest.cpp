@@ -42,7 +42,7 @@ protected:
     FakePlatform platform;
     FakeRegistry registry;
     DlModuleLoader modules;
-    ScreenSaverPassword password{registry, platform, modules};
+    ScreenSaverPassword password{registry, platform, modules, 0};
 };
 
 TEST_F(LockedRun, ARefusingModuleKeepsTheWindowAndAnAcceptingOneClosesIt)
@@ -54,7 +54,7 @@ TEST_F(LockedRun, ARefusingModuleKeepsTheWindowAndAnAcceptingOneClosesIt)
     };
     for (const Case c : {Case{"refusing", true}, Case{"accepting", false}, Case{"missing", false}}) {
         SCOPED_TRACE(c.variant);
-        FullscreenForm form(platform);
+        FullscreenForm form(context, platform);
         Wire(form, c.variant);
         form.Start();
         ASSERT_TRUE(form.isVisible());
@@ -68,7 +68,7 @@ TEST_F(LockedRun, ARefusingModuleKeepsTheWindowAndAnAcceptingOneClosesIt)
 
 TEST_F(LockedRun, ARefusedGrabIsTriedAgainWhileTheRunGoesOn)
 {
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     Wire(form, "refusing");
     form.Start();
     // The offscreen display grants no grab: nothing holds the input, and the
@@ -83,7 +83,7 @@ TEST_F(LockedRun, ARefusedGrabIsTriedAgainWhileTheRunGoesOn)
 TEST_F(LockedRun, WithoutAPasswordInForceNothingIsHeld)
 {
     registry.WriteInteger("Control Panel\\desktop", "ScreenSaveUsePassword", 0);
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     Wire(form, "refusing");
     form.Start();
     EXPECT_FALSE(form.Grab().Active());

@@ -68,9 +68,9 @@ protected:
 TEST_F(MonitorCoversTest, OneMonitorGetsNoCover)
 {
     FakePlatform platform;
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     form.Start();
-    EXPECT_TRUE(MonitorCovers.empty());
+    EXPECT_TRUE(form.Covers().empty());
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -80,31 +80,30 @@ TEST_F(MonitorCoversTest, OneMonitorGetsNoCover)
 TEST_F(MonitorCoversTest, EveryFurtherMonitorGetsACoverAtItsPlace)
 {
     FakePlatform platform(kThreeMonitors);
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     form.Start();
 
-    ASSERT_EQ(MonitorCovers.size(), 2u);
-    EXPECT_EQ(CoverSource, &form);
+    ASSERT_EQ(form.Covers().size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        MonitorCover* cover = MonitorCovers[i];
+        MonitorCover* cover = form.Covers()[i];
         EXPECT_EQ(cover->geometry(), ToQRect(kThreeMonitors[i + 1].bounds));
         EXPECT_TRUE(cover->isVisible());
         EXPECT_TRUE(cover->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_TRUE(cover->windowFlags().testFlag(Qt::FramelessWindowHint));
     }
-    CreateMonitorCovers(platform);
-    EXPECT_EQ(MonitorCovers.size(), 2u) << "covers are made once";
+    form.Start();
+    EXPECT_EQ(form.Covers().size(), 2u) << "covers are made once";
 }
 
 TEST_F(MonitorCoversTest, ACoverMirrorsTheSaverWindowScaledToItsOwnSize)
 {
     FakePlatform platform(kThreeMonitors);
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     StartWithStandIn(form, new Quarters);
-    ASSERT_EQ(MonitorCovers.size(), 2u);
+    ASSERT_EQ(form.Covers().size(), 2u);
 
-    for (MonitorCover* cover : MonitorCovers) {
+    for (MonitorCover* cover : form.Covers()) {
         SCOPED_TRACE(cover->width());
         const QImage before = cover->grab().toImage();
         EXPECT_EQ(before.pixelColor(before.width() / 4, before.height() / 4), QColor(Qt::black))
@@ -144,13 +143,13 @@ protected:
 TEST_F(MonitorCoversTest, ACoverCopiesAgainOnlyAfterTheSaverWindowPainted)
 {
     FakePlatform platform(kThreeMonitors);
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     auto* picture = new CountedPicture;
     StartWithStandIn(form, picture);
     // No events are processed from here on: the covers' own timers stay
     // quiet and only the calls below copy.
     QCoreApplication::processEvents();
-    MonitorCover* cover = MonitorCovers.at(0);
+    MonitorCover* cover = form.Covers().at(0);
 
     cover->MirrorStep();
     ASSERT_EQ(cover->grab().toImage().pixelColor(10, 10), QColor(Qt::red));
@@ -188,13 +187,13 @@ protected:
 TEST_F(MonitorCoversTest, ACoverRedrawsOnlyWhatTheSaverWindowChanged)
 {
     FakePlatform platform(kThreeMonitors);
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     auto* picture = new RecordedPicture;
     StartWithStandIn(form, picture);
     // The covers take up the saver window's first paints before the change.
     for (int round = 0; round < 2; ++round) {
         QCoreApplication::processEvents();
-        for (MonitorCover* cover : MonitorCovers)
+        for (MonitorCover* cover : form.Covers())
             cover->MirrorStep();
     }
     QCoreApplication::processEvents();
@@ -203,7 +202,7 @@ TEST_F(MonitorCoversTest, ACoverRedrawsOnlyWhatTheSaverWindowChanged)
     picture->colour = Qt::green;
     picture->update(changed);
     QCoreApplication::processEvents();
-    for (MonitorCover* cover : MonitorCovers) {
+    for (MonitorCover* cover : form.Covers()) {
         SCOPED_TRACE(cover->width());
         picture->painted.clear();
         cover->MirrorStep();
@@ -229,7 +228,7 @@ TEST_F(MonitorCoversTest, ACoverRedrawsOnlyWhatTheSaverWindowChanged)
     // A cover's paint of the saver window is no change for the other covers.
     picture->painted.clear();
     for (int round = 0; round < 3; ++round) {
-        for (MonitorCover* cover : MonitorCovers)
+        for (MonitorCover* cover : form.Covers())
             cover->MirrorStep();
         QCoreApplication::processEvents();
     }
@@ -239,18 +238,18 @@ TEST_F(MonitorCoversTest, ACoverRedrawsOnlyWhatTheSaverWindowChanged)
 TEST_F(MonitorCoversTest, ASaverWindowThatGoesAwayTakesItsCoversAlong)
 {
     FakePlatform platform(kThreeMonitors);
-    auto form = std::make_unique<FullscreenForm>(platform);
+    auto form = std::make_unique<FullscreenForm>(context, platform);
     form->Start();
-    ASSERT_EQ(MonitorCovers.size(), 2u);
-    QPointer<MonitorCover> cover = MonitorCovers[0];
+    ASSERT_EQ(form->Covers().size(), 2u);
+    QPointer<MonitorCover> cover = form->Covers()[0];
     form.reset();
     DeleteFreedWindows();
     EXPECT_TRUE(cover.isNull());
-    EXPECT_TRUE(MonitorCovers.empty());
-    EXPECT_TRUE(CoverSource.isNull());
 
-    // A cover left without a source has nothing to copy and stays black.
-    MonitorCover stray;
+    // A cover whose source went first has nothing to copy and stays black.
+    auto source = std::make_unique<QWidget>();
+    MonitorCover stray(*source, context.settings);
+    source.reset();
     stray.resize(40, 30);
     stray.MirrorStep();
     EXPECT_EQ(stray.grab().toImage().pixelColor(20, 15), QColor(Qt::black));
@@ -258,12 +257,12 @@ TEST_F(MonitorCoversTest, ASaverWindowThatGoesAwayTakesItsCoversAlong)
 
 TEST_F(MonitorCoversTest, SeveralMonitorsWithoutMirroringGetOneSpanningWindow)
 {
-    SaverSettings.ImageSameMonitor = false;
+    context.settings.ImageSameMonitor = false;
     FakePlatform platform(kThreeMonitors);
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     form.Start();
     EXPECT_EQ(TotalMonitorWidth(platform), 1760);
-    EXPECT_TRUE(MonitorCovers.empty());
+    EXPECT_TRUE(form.Covers().empty());
     EXPECT_EQ(form.geometry(), QRect(0, 0, 1760, 480));
     EXPECT_FALSE(form.windowState().testFlag(Qt::WindowFullScreen));
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -272,19 +271,19 @@ TEST_F(MonitorCoversTest, SeveralMonitorsWithoutMirroringGetOneSpanningWindow)
 TEST_F(MonitorCoversTest, AClickOnACoverEndsTheRunAndTheCoverOutlivesItsOwnEvent)
 {
     FakePlatform platform(kThreeMonitors);
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     form.VerifyPassword = [](WindowHandle, bool) { return true; };
     form.Start();
-    ASSERT_EQ(MonitorCovers.size(), 2u);
-    QPointer<MonitorCover> clicked = MonitorCovers[1];
-    QPointer<MonitorCover> other = MonitorCovers[0];
+    ASSERT_EQ(form.Covers().size(), 2u);
+    QPointer<MonitorCover> clicked = form.Covers()[1];
+    QPointer<MonitorCover> other = form.Covers()[0];
 
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(965, 5), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(clicked->windowHandle(), &press);
 
     EXPECT_FALSE(form.isVisible());
-    EXPECT_TRUE(MonitorCovers.empty());
+    EXPECT_TRUE(form.Covers().empty());
     ASSERT_FALSE(clicked.isNull()) << "Qt still delivers the event to the cover's window";
     EXPECT_FALSE(clicked->isVisible());
     EXPECT_FALSE(other->isVisible());
@@ -296,14 +295,14 @@ TEST_F(MonitorCoversTest, AClickOnACoverEndsTheRunAndTheCoverOutlivesItsOwnEvent
 TEST_F(MonitorCoversTest, ARefusedExitKeepsTheCovers)
 {
     FakePlatform platform(kThreeMonitors);
-    FullscreenForm form(platform);
+    FullscreenForm form(context, platform);
     Refuse(form);
     form.Start();
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(645, 5), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(MonitorCovers.at(0)->windowHandle(), &press);
+    QCoreApplication::sendEvent(form.Covers().at(0)->windowHandle(), &press);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(MonitorCovers.size(), 2u);
+    EXPECT_EQ(form.Covers().size(), 2u);
 }
 
 } // namespace

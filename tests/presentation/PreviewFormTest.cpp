@@ -4,10 +4,9 @@
 #include "support/FakePlatform.h"
 #include "transition/ControlTestSupport.h"
 
-#include "package/SaverSettings.h"
-#include "package/StartupState.h"
+#include "package/RunContext.h"
+#include "presentation/HostEmbedding.h"
 #include "presentation/PreviewForm.h"
-#include "presentation/PreviewHost.h"
 #include "presentation/StaticPreviewForm.h"
 #include "transition/TransitionControl.h"
 
@@ -23,40 +22,28 @@ namespace {
 class PreviewTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SaverSettings = SettingsRecord{};
-        ParentWindow = 0;
-        SaverName = "Holiday Pictures";
-    }
-
-    void TearDown() override
-    {
-        SaverSettings = SettingsRecord{};
-        ParentWindow = 0;
-        SaverName.clear();
-    }
+    void SetUp() override { context.saverName = "Holiday Pictures"; }
 
     std::string Path(const QString& name) const { return dir.filePath(name).toStdString(); }
 
+    RunContext context;
     QTemporaryDir dir;
     FakePlatform platform;
 };
 
 TEST_F(PreviewTest, TheFormCoversTheHostAreaAndReaches10PixelsBeyondIt)
 {
-    ParentWindow = 77;
     platform.windows[77] = Rect{300, 200, 452, 312};
     QWidget form;
     DesignPreviewForm(form);
-    PreviewHost host(form, platform);
+    HostEmbedding host(form, platform, 77);
     host.PlaceOverHost();
     EXPECT_EQ(form.geometry(), QRect(0, 0, 162, 122));
 }
 
 TEST_F(PreviewTest, WithoutAHostTheFormKeepsItsDesignedPlaceAndRunsTheShowInPreviewMode)
 {
-    PreviewForm form(platform);
+    PreviewForm form(context, platform);
     const QPoint designed = form.pos();
     form.show();
     EXPECT_EQ(form.size(), QSize(160, 120));
@@ -69,25 +56,23 @@ TEST_F(PreviewTest, WithoutAHostTheFormKeepsItsDesignedPlaceAndRunsTheShowInPrev
 
 TEST_F(PreviewTest, TheWatchReportsTheHostGoneOnceAndOnlyThen)
 {
-    ParentWindow = 77;
     platform.windows[77] = Rect{0, 0, 152, 112};
     QWidget form;
-    PreviewHost host(form, platform);
+    HostEmbedding host(form, platform, 77);
     int gone = 0;
     host.Watch([&] { ++gone; });
-    PumpFor(3 * PreviewHost::kWatchIntervalMs);
+    PumpFor(3 * HostEmbedding::kWatchIntervalMs);
     EXPECT_EQ(gone, 0);
     platform.windows.clear();
     EXPECT_TRUE(WaitUntil([&] { return gone == 1; }, 5000));
-    PumpFor(2 * PreviewHost::kWatchIntervalMs);
+    PumpFor(2 * HostEmbedding::kWatchIntervalMs);
     EXPECT_EQ(gone, 1);
 }
 
 TEST_F(PreviewTest, AHostGoneBeforeTheWatchBeginsEndsThePreviewAtOnce)
 {
-    ParentWindow = 78;
     QWidget form;
-    PreviewHost host(form, platform);
+    HostEmbedding host(form, platform, 78);
     int gone = 0;
     host.Watch([&] { ++gone; });
     // Without waiting for the watch's first period.
@@ -100,8 +85,7 @@ TEST_F(PreviewTest, TheStaticPictureIsStretchedIntoItsBox)
     QImage picture(30, 20, QImage::Format_RGB32);
     picture.fill(Qt::green);
     ASSERT_TRUE(picture.save(QString::fromStdString(Path("static.png"))));
-    SaverSettings.Build_StaticImage = Path("static.png");
-    StaticPreviewForm form(platform);
+    StaticPreviewForm form(context, platform, Path("static.png"));
     form.show();
     EXPECT_EQ(form.pictureLabel_.geometry(), QRect(4, 4, 152, 112));
     EXPECT_FALSE(form.nameLabel_.isVisible());
@@ -118,8 +102,7 @@ TEST_F(PreviewTest, ADamagedStaticPictureShowsTheSaversNameInWhiteBold)
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("\xFF\xD8 not really a picture");
     damaged.close();
-    SaverSettings.Build_StaticImage = Path("static.jpg");
-    StaticPreviewForm form(platform);
+    StaticPreviewForm form(context, platform, Path("static.jpg"));
     form.show();
     EXPECT_TRUE(form.nameLabel_.isVisible());
     EXPECT_EQ(form.nameLabel_.text(), "Holiday Pictures");

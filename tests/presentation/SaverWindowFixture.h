@@ -2,8 +2,7 @@
 
 #include "support/FakePlatform.h"
 
-#include "package/SaverSettings.h"
-#include "package/StartupState.h"
+#include "package/RunContext.h"
 #include "presentation/SaverWindowState.h"
 
 #include <gtest/gtest.h>
@@ -31,25 +30,17 @@ protected:
     }
 };
 
-// Fresh settings and start-up state for every test; the probe is installed
-// before any saver window, so the window's filter runs before it.
+// A run context of its own for every test; the probe is installed before any
+// saver window, so the window's filter runs before it.
 class SaverWindowTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SaverSettings = SettingsRecord{};
-        ParentWindow = 0;
-        qApp->installEventFilter(&probe);
-    }
+    void SetUp() override { qApp->installEventFilter(&probe); }
 
     void TearDown() override
     {
         qApp->removeEventFilter(&probe);
-        FreeMonitorCovers();
         DeleteFreedWindows();
-        CoverSource = nullptr;
-        SaverSettings = SettingsRecord{};
     }
 
     // What the event loop would do on its next turn: delete the windows that
@@ -61,6 +52,7 @@ protected:
         return std::find(probe.delivered.begin(), probe.delivered.end(), type) != probe.delivered.end();
     }
 
+    RunContext context;
     DeliveryProbe probe;
 };
 

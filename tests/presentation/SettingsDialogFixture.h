@@ -3,8 +3,8 @@
 #include "support/FakePlatform.h"
 #include "support/FakeRegistry.h"
 
+#include "package/RunContext.h"
 #include "package/SaverSettings.h"
-#include "package/StartupState.h"
 #include "presentation/SettingsDialog.h"
 
 #include <gtest/gtest.h>
@@ -21,36 +21,22 @@ namespace vantro::test {
 
 // The settings dialog over a settings file in a folder of its own, with a
 // fake preferences store and every link and error box recorded instead of
-// shown. The process-wide settings and start-up state are fresh for each test.
+// shown. Each test has a run context of its own.
 class SettingsDialogTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        ResetGlobals();
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath("builder");
         QDir(dir.path()).mkpath("work");
-        BuilderFolder = Path("builder/");
-        WorkFolder = Path("work/");
-        ExeFolder = Path("");
+        context.builderFolder = Path("builder/");
+        context.workFolder = Path("work/");
+        context.exeFolder = Path("");
         platform.executablePath = Path("Show.scr");
     }
 
-    void TearDown() override
-    {
-        form.reset();
-        ResetGlobals();
-    }
-
-    static void ResetGlobals()
-    {
-        SaverSettings = SettingsRecord{};
-        SettingsFile = IniDocument{};
-        PackageFound = false;
-        for (std::string* path : {&WorkFolder, &BuilderFolder, &ExeFolder, &SaverName, &SettingsPath})
-            path->clear();
-    }
+    void TearDown() override { form.reset(); }
 
     std::string Path(const std::string& name) const
     {
@@ -74,8 +60,8 @@ protected:
     void LoadSettings(const std::string& text)
     {
         WriteFile("Show.002", text);
-        SettingsFile.Load(Path("Show.002"));
-        ReadSettings(SaverSettings, SettingsFile, BuilderFolder);
+        context.settingsFile.Load(Path("Show.002"));
+        ReadSettings(context.settings, context.settingsFile, context.builderFolder);
     }
 
     // The settings file as the next start would read it.
@@ -84,13 +70,13 @@ protected:
         IniDocument file;
         file.Load(Path("Show.002"));
         SettingsRecord stored;
-        ReadSettings(stored, file, BuilderFolder);
+        ReadSettings(stored, file, context.builderFolder);
         return stored;
     }
 
     SettingsDialog& MakeForm()
     {
-        form = std::make_unique<SettingsDialog>(platform, registry);
+        form = std::make_unique<SettingsDialog>(context, platform, registry);
         form->OpenUrl = [this](const QUrl& url) {
             opened.push_back(url.toString().toStdString());
             return true;
@@ -99,6 +85,7 @@ protected:
         return *form;
     }
 
+    RunContext context;
     QTemporaryDir dir;
     FakePlatform platform;
     FakeRegistry registry;

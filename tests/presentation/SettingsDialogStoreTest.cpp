@@ -31,8 +31,8 @@ void ChangeEverything(SettingsDialog& f)
 TEST_F(SettingsDialogTest, OKStoresTheChoicesInTheSettingsFileAndThePreferencesInOrder)
 {
     LoadSettings(kSettings);
-    PackageFound = true;
-    SaverSettings.Music = {"song.mp3"};
+    context.packageFound = true;
+    context.settings.Music = {"song.mp3"};
     SettingsDialog& f = MakeForm();
     f.FillFromSettings();
     ChangeEverything(f);
@@ -77,7 +77,7 @@ TEST_F(SettingsDialogTest, AColourThatIsNotInTheListIsKept)
     LoadSettings(kSettings);
     // A colour of no name, and a system colour of the builder's platform.
     for (const Color colour : {MakeColor(0x12, 0x34, 0x56), Color(0x80000005)}) {
-        SaverSettings.BackgroundColor = colour;
+        context.settings.BackgroundColor = colour;
         SettingsDialog& f = MakeForm();
         f.FillFromSettings();
         EXPECT_EQ(f.backcolorCb_.currentText(), "Custom");
@@ -95,7 +95,7 @@ class LeavingWithoutOK : public SettingsDialogTest, public testing::WithParamInt
 TEST_P(LeavingWithoutOK, StoresNothing)
 {
     LoadSettings(kSettings);
-    PackageFound = true;
+    context.packageFound = true;
     const std::string before = ReadFile("Show.002");
     SettingsDialog& f = MakeForm();
     f.show();
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, LeavingWithoutOK, testing::Values(Leave::Cancel, 
 TEST_F(SettingsDialogTest, ARefusedPreferenceIsShownAndTheDialogStaysOpen)
 {
     LoadSettings(kSettings);
-    PackageFound = true;
+    context.packageFound = true;
     registry.refuseWrites = true;
     SettingsDialog& f = MakeForm();
     f.show();
@@ -130,7 +130,7 @@ TEST_F(SettingsDialogTest, ARefusedPreferenceIsShownAndTheDialogStaysOpen)
 TEST_F(SettingsDialogTest, AKeyThatCannotBeCreatedIsSkippedSilently)
 {
     LoadSettings(kSettings);
-    PackageFound = true;
+    context.packageFound = true;
     registry.refuseKeys = true;
     SettingsDialog& f = MakeForm();
     f.FillFromSettings();

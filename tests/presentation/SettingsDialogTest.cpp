@@ -22,11 +22,11 @@ class ExitRule : public SettingsDialogTest, public testing::WithParamInterface<E
 
 TEST_P(ExitRule, TheThreeEventsApplyOnlyWithoutTheCursorAndEscRules)
 {
-    SaverSettings.MouseMove = true;
-    SaverSettings.MousePress = false;
-    SaverSettings.KeyboardPress = true;
-    SaverSettings.ShowCursor = GetParam().showCursor;
-    SaverSettings.OnlyEscKeyExit = GetParam().escKey;
+    context.settings.MouseMove = true;
+    context.settings.MousePress = false;
+    context.settings.KeyboardPress = true;
+    context.settings.ShowCursor = GetParam().showCursor;
+    context.settings.OnlyEscKeyExit = GetParam().escKey;
     SettingsDialog& f = MakeForm();
     f.FillFromSettings();
     for (QCheckBox* check : {&f.mouseMoveCheck_, &f.mousePressCheck_, &f.keyboardCheck_})
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExitRule,
 
 TEST_F(SettingsDialogTest, ClickingTheCursorOrEscRuleGreysTheEventsAtOnceAndUncheckingBringsThemBack)
 {
-    SaverSettings.MouseMove = true;
+    context.settings.MouseMove = true;
     SettingsDialog& f = MakeForm();
     f.show();
     f.showCursorCheck_.click();
@@ -86,7 +86,7 @@ TEST_P(MusicAndCaption, EnabledCheckedAndStoredByTheirSources)
                  (c.forceHide ? "1" : "0") + "\r\n[Set]\r\nPlayMusic=" + (c.playMusic ? "1" : "0") + "\r\n" +
                  (c.captionsSection ? "[captions]\r\nbeach.jpg=At the beach\r\n" : ""));
     if (c.hasMusic)
-        SaverSettings.Music = {"song.mp3"};
+        context.settings.Music = {"song.mp3"};
     SettingsDialog& f = MakeForm();
     f.FillFromSettings();
     EXPECT_EQ(f.playMusicCheck_.isEnabled(), c.musicEnabled);
@@ -134,8 +134,8 @@ class PictureChoices : public SettingsDialogTest, public testing::WithParamInter
 TEST_P(PictureChoices, ShowTheSettingAndStoreTheButtons)
 {
     const ChoiceCase& c = GetParam();
-    SaverSettings.ImageSize = c.imageSize;
-    SaverSettings.ImageSequence = c.imageSequence;
+    context.settings.ImageSize = c.imageSize;
+    context.settings.ImageSequence = c.imageSequence;
     SettingsDialog& f = MakeForm();
     f.FillFromSettings();
     const std::array sizes{&f.optimizationRadio_, &f.originalRadio_, &f.stretchRadio_};
@@ -145,8 +145,8 @@ TEST_P(PictureChoices, ShowTheSettingAndStoreTheButtons)
         EXPECT_EQ(sequences[i]->isChecked(), i == c.checkedSequence) << i;
     }
     f.AcceptChanges();
-    EXPECT_EQ(SaverSettings.ImageSize, c.storedSize);
-    EXPECT_EQ(SaverSettings.ImageSequence, c.storedSequence);
+    EXPECT_EQ(context.settings.ImageSize, c.storedSize);
+    EXPECT_EQ(context.settings.ImageSequence, c.storedSequence);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PictureChoices,
@@ -158,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PictureChoices,
 
 TEST_F(SettingsDialogTest, EditsShowTheirFieldsWithinTheirRanges)
 {
-    SaverSettings.ImageInterval = 5000;
-    SaverSettings.EffectSpeed2 = 2;
-    SaverSettings.BackgroundColor = MakeColor(255, 0, 0);
+    context.settings.ImageInterval = 5000;
+    context.settings.EffectSpeed2 = 2;
+    context.settings.BackgroundColor = MakeColor(255, 0, 0);
     SettingsDialog& f = MakeForm();
     f.FillFromSettings();
     EXPECT_EQ(f.intervalEdit_.value(), 1000);
@@ -172,7 +172,7 @@ TEST_F(SettingsDialogTest, EditsShowTheirFieldsWithinTheirRanges)
 
 TEST_F(SettingsDialogTest, APackagedSaversReadmeIsShownAsPlainText)
 {
-    PackageFound = true;
+    context.packageFound = true;
     WriteFile("work/readme.txt", "<b>Hello</b> & welcome\r\n<img src=\"x.png\">\r\n");
     SettingsDialog& f = MakeForm();
     f.FillFromSettings();
@@ -205,7 +205,7 @@ class NoUserSetting : public SettingsDialogTest, public testing::WithParamInterf
 
 TEST_P(NoUserSetting, HidesTheChoicesAndShowsTheReadmePage)
 {
-    SaverSettings.NoUserSetting = true;
+    context.settings.NoUserSetting = true;
     if (GetParam().readme)
         WriteFile("builder/readme.txt", "Enjoy.");
     SettingsDialog& f = MakeForm();
@@ -235,7 +235,7 @@ TEST_F(SettingsDialogTest, PagesAndButtonsAsDesigned)
 
 TEST_F(SettingsDialogTest, CreditsHideWithHideQorvexText)
 {
-    SaverSettings.HideQorvexText = true;
+    context.settings.HideQorvexText = true;
     SettingsDialog& f = MakeForm();
     f.FillFromSettings();
     EXPECT_TRUE(f.header_.creditLink_.isHidden());
@@ -262,10 +262,10 @@ class Links : public SettingsDialogTest, public testing::WithParamInterface<Link
 TEST_P(Links, ShowTheAddressesOpenThemAndLineUpAtTheRightEdge)
 {
     const LinkCase& c = GetParam();
-    SaverSettings.ScrName = "Holiday Pictures";
-    SaverSettings.Author = "Jane Doe";
-    SaverSettings.Website = c.website;
-    SaverSettings.ScrEmail = c.email;
+    context.settings.ScrName = "Holiday Pictures";
+    context.settings.Author = "Jane Doe";
+    context.settings.Website = c.website;
+    context.settings.ScrEmail = c.email;
     SettingsDialog& f = MakeForm();
     f.show();
     EXPECT_EQ(f.header_.titleLabel_.text(), "Holiday Pictures");
@@ -360,13 +360,13 @@ TEST_P(Banner, ShowsWhenAskedForAndLoadableAndOpensItsAddress)
     } else if (c.file == BannerFile::Broken) {
         WriteFile("builder/qorvexbanner.jpg", "not a picture at all");
     }
-    SaverSettings.Build_UseBanner = c.useBanner;
-    SaverSettings.Build_BannerURL = c.url;
-    SaverSettings.Build_BannerTips = "Visit us";
+    context.settings.Build_UseBanner = c.useBanner;
+    context.settings.Build_BannerURL = c.url;
+    context.settings.Build_BannerTips = "Visit us";
     SettingsDialog& f = MakeForm();
     f.show();
     EXPECT_EQ(f.header_.bannerImage_.isVisible(), c.visible);
-    EXPECT_EQ(SaverSettings.Build_BannerImage, "qorvexbanner.jpg") << "the setting keeps its name";
+    EXPECT_EQ(context.settings.Build_BannerImage, "qorvexbanner.jpg") << "the setting keeps its name";
     if (!c.visible)
         return;
     EXPECT_EQ(f.header_.bannerImage_.Hint(), "Visit us");
@@ -393,9 +393,9 @@ TEST_F(SettingsDialogTest, ABannerThatHidesTheTitleLiesInFrontOfIt)
     QImage picture(60, 20, QImage::Format_RGB32);
     picture.fill(Qt::yellow);
     ASSERT_TRUE(picture.save(QString::fromStdString(Path("builder/qorvexbanner.jpg")), "JPG"));
-    SaverSettings.Build_UseBanner = true;
+    context.settings.Build_UseBanner = true;
     for (const bool hideTitle : {false, true}) {
-        SaverSettings.Build_HideTitle = hideTitle;
+        context.settings.Build_HideTitle = hideTitle;
         SettingsDialog& f = MakeForm();
         f.FillFromSettings();
         const QObjectList& order = f.children(); // back to front

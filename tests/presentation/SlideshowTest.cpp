@@ -1,11 +1,11 @@
-// The slideshow runner inside a window, with pictures made on disk and the
-// process-wide settings set per test. Ticks are driven directly; the runner's
+// The slideshow runner inside a window, with pictures made on disk and a run
+// context of its own for each test. Ticks are driven directly; the runner's
 // own timer is stopped so that nothing else advances the show.
 #include "transition/ControlTestSupport.h"
 
 #include "package/MediaCatalogue.h"
+#include "package/RunContext.h"
 #include "package/SaverSettings.h"
-#include "package/StartupState.h"
 #include "presentation/Slideshow.h"
 #include "transition/TransitionControl.h"
 
@@ -38,17 +38,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        SaverSettings = SettingsRecord{};
         // Fast transitions, and no tick of the runner's own during a test.
-        SaverSettings.EffectSpeed2 = 1;
-        SaverSettings.ImageInterval = 100000;
-        SaverSettings.TempImageFile = Path("tempimagefile");
-        SettingsFile.SetText("");
-        PackageFound = false;
-        ExeFolder = Path("");
-        BuilderFolder = Path("builder/");
+        context.settings.EffectSpeed2 = 1;
+        context.settings.ImageInterval = 100000;
+        context.settings.TempImageFile = Path("tempimagefile");
+        context.settingsFile.SetText("");
+        context.exeFolder = Path("");
+        context.builderFolder = Path("builder/");
         ASSERT_TRUE(QDir(dir.path()).mkdir("work"));
-        WorkFolder = Path("work/");
+        context.workFolder = Path("work/");
         NewOwner();
     }
 
@@ -59,15 +57,7 @@ protected:
         owner->show();
     }
 
-    void TearDown() override
-    {
-        runner.reset();
-        SaverSettings = SettingsRecord{};
-        SettingsFile.SetText("");
-        WorkFolder.clear();
-        ExeFolder.clear();
-        BuilderFolder.clear();
-    }
+    void TearDown() override { runner.reset(); }
 
     std::string Path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
 
@@ -82,7 +72,7 @@ protected:
 
     Slideshow& Start(bool preview = false)
     {
-        runner = std::make_unique<Slideshow>(*owner, preview);
+        runner = std::make_unique<Slideshow>(context, *owner, preview);
         runner->Timer().stop();
         return *runner;
     }
@@ -110,6 +100,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !Control().Animating(); }));
     }
 
+    RunContext context;
     QTemporaryDir dir;
     std::unique_ptr<QWidget> owner;
     std::unique_ptr<Slideshow> runner;
@@ -117,8 +108,8 @@ protected:
 
 TEST_F(RunnerTest, TheControlFillsTheWindowAndTheFirstTickComesAfter100ms)
 {
-    SaverSettings.Pictures = {MakePicture("red.bmp", kRed)};
-    runner = std::make_unique<Slideshow>(*owner, false);
+    context.settings.Pictures = {MakePicture("red.bmp", kRed)};
+    runner = std::make_unique<Slideshow>(context, *owner, false);
     EXPECT_EQ(Control().geometry(), owner->rect());
     EXPECT_EQ(Control().Color(), kBlack);
     EXPECT_TRUE(Control().Center());
@@ -143,7 +134,7 @@ TEST_F(RunnerTest, SpeedSettingsGiveStepAndDelay)
     const Case cases[] = {{1, 10, 1}, {2, 6, 20}, {3, 4, 30}, {4, 2, 30}, {5, 1, 30}, {0, 4, 30}, {6, 4, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
-        SaverSettings.EffectSpeed2 = c.speed;
+        context.settings.EffectSpeed2 = c.speed;
         Start();
         EXPECT_EQ(Control().Step(), c.step);
         EXPECT_EQ(Control().Delay(), c.delay);
@@ -153,9 +144,9 @@ TEST_F(RunnerTest, SpeedSettingsGiveStepAndDelay)
 
 TEST_F(RunnerTest, InOrderWrapsAroundToTheFirstPicture)
 {
-    SaverSettings.ImageSequence = 0;
-    SaverSettings.Pictures = {MakePicture("a.bmp", kRed), MakePicture("b.bmp", kGreen),
-                              MakePicture("c.bmp", kBlue)};
+    context.settings.ImageSequence = 0;
+    context.settings.Pictures = {MakePicture("a.bmp", kRed), MakePicture("b.bmp", kGreen),
+                                 MakePicture("c.bmp", kBlue)};
     Start();
     const Color expected[] = {kRed, kGreen, kBlue, kRed, kGreen};
     for (int i = 0; i < 5; ++i) {
@@ -167,12 +158,12 @@ TEST_F(RunnerTest, InOrderWrapsAroundToTheFirstPicture)
 
 TEST_F(RunnerTest, ShuffleNeverShowsAPictureTwiceInARow)
 {
-    SaverSettings.ImageSequence = 1;
+    context.settings.ImageSequence = 1;
     for (int n : {2, 3}) {
         SCOPED_TRACE(n);
-        SaverSettings.Pictures.clear();
+        context.settings.Pictures.clear();
         for (int i = 0; i < n; ++i)
-            SaverSettings.Pictures.push_back(MakePicture(QString("p%1.bmp").arg(i).toStdString(), kRed));
+            context.settings.Pictures.push_back(MakePicture(QString("p%1.bmp").arg(i).toStdString(), kRed));
         Start();
         std::set<int> seen;
         int previous = -1;
@@ -189,9 +180,9 @@ TEST_F(RunnerTest, ShuffleNeverShowsAPictureTwiceInARow)
 
 TEST_F(RunnerTest, ShuffleRepeatsOnlyWhenThe300RedrawsAllHitTheSamePicture)
 {
-    SaverSettings.ImageSequence = 1;
-    SaverSettings.useeffects = ParseEffectList("1,");
-    SaverSettings.Pictures = {MakePicture("a.bmp", kRed), MakePicture("b.bmp", kGreen)};
+    context.settings.ImageSequence = 1;
+    context.settings.useeffects = ParseEffectList("1,");
+    context.settings.Pictures = {MakePicture("a.bmp", kRed), MakePicture("b.bmp", kGreen)};
     Start();
     int pictureDraws = 0;
     runner->RandomDraw = [&](int n) {
@@ -206,7 +197,7 @@ TEST_F(RunnerTest, ShuffleRepeatsOnlyWhenThe300RedrawsAllHitTheSamePicture)
     EXPECT_EQ(runner->Index(), 0);
 
     // With one picture there is nothing to redraw for.
-    SaverSettings.Pictures.resize(1);
+    context.settings.Pictures.resize(1);
     pictureDraws = 0;
     runner->RandomDraw = [&](int n) {
         if (n == 1)
@@ -220,11 +211,11 @@ TEST_F(RunnerTest, ShuffleRepeatsOnlyWhenThe300RedrawsAllHitTheSamePicture)
 
 TEST_F(RunnerTest, IntelligentRandomShowsEveryPictureOncePerPass)
 {
-    SaverSettings.ImageSequence = 2;
+    context.settings.ImageSequence = 2;
     for (int i = 0; i < 6; ++i)
-        SaverSettings.Pictures.push_back(MakePicture(QString("p%1.bmp").arg(i).toStdString(), kRed));
+        context.settings.Pictures.push_back(MakePicture(QString("p%1.bmp").arg(i).toStdString(), kRed));
     // As at start-up: the list is shuffled once, then shown in its order.
-    ShuffleList(SaverSettings.Pictures);
+    ShuffleList(context.settings.Pictures);
     Start();
     for (int pass = 0; pass < 3; ++pass) {
         std::set<std::string> shown;
@@ -238,10 +229,10 @@ TEST_F(RunnerTest, IntelligentRandomShowsEveryPictureOncePerPass)
 
 TEST_F(RunnerTest, TheSplashComesFirstWithoutAnEffect)
 {
-    SaverSettings.ShowSplash = true;
-    SaverSettings.SplashImage = MakePicture("splash.bmp", kWhiteColor);
-    SaverSettings.useeffects = ParseEffectList("5,");
-    SaverSettings.Pictures = {MakePicture("a.bmp", kRed)};
+    context.settings.ShowSplash = true;
+    context.settings.SplashImage = MakePicture("splash.bmp", kWhiteColor);
+    context.settings.useeffects = ParseEffectList("5,");
+    context.settings.Pictures = {MakePicture("a.bmp", kRed)};
     Start();
     Control().SetReverse(true);
     Cycle();
@@ -259,11 +250,33 @@ TEST_F(RunnerTest, TheSplashComesFirstWithoutAnEffect)
     EXPECT_EQ(Loaded(), kRed) << "the splash comes once";
 }
 
+TEST_F(RunnerTest, LookingUpTheSplashAndBackgroundLeavesTheSettingsAsWritten)
+{
+    // Bare names, found among the saver's samples.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sample"));
+    MakePicture("sample/splash.bmp", kWhiteColor);
+    MakePicture("sample/back.bmp", kBlue);
+    context.settings.ShowSplash = true;
+    context.settings.SplashImage = "splash.bmp";
+    context.settings.Back_Mode_UseColor = false;
+    context.settings.Back_Image_Filename = "back.bmp";
+    context.settings.Pictures = {MakePicture("a.bmp", kRed)};
+    Start();
+    EXPECT_EQ(runner->Options().backgroundKind, 1) << "the background was found";
+    Cycle();
+    EXPECT_EQ(Loaded(), kWhiteColor) << "the splash was found";
+    Cycle();
+    EXPECT_EQ(Loaded(), kRed);
+    EXPECT_EQ(context.settings.SplashImage, "splash.bmp");
+    EXPECT_EQ(context.settings.Back_Image_Filename, "back.bmp");
+    EXPECT_EQ(context.settings.Pictures, std::vector<std::string>{Path("a.bmp")});
+}
+
 TEST_F(RunnerTest, AnEmptyListShowsNothingAndLeavesTheTimerOff)
 {
-    SaverSettings.ShowSplash = true;
-    SaverSettings.SplashImage = MakePicture("splash.bmp", kWhiteColor);
-    runner = std::make_unique<Slideshow>(*owner, false);
+    context.settings.ShowSplash = true;
+    context.settings.SplashImage = MakePicture("splash.bmp", kWhiteColor);
+    runner = std::make_unique<Slideshow>(context, *owner, false);
     ASSERT_TRUE(WaitUntil([&] { return !runner->Timer().isActive(); }, 5000)) << "the first tick came";
     PumpFor(400);
     EXPECT_FALSE(runner->Timer().isActive());
@@ -273,8 +286,8 @@ TEST_F(RunnerTest, AnEmptyListShowsNothingAndLeavesTheTimerOff)
 
 TEST_F(RunnerTest, AMissingPictureIsSkippedAndTheShownOneComesAgain)
 {
-    SaverSettings.ImageSequence = 0;
-    SaverSettings.Pictures = {MakePicture("a.bmp", kRed), Path("gone.bmp"), MakePicture("c.bmp", kBlue)};
+    context.settings.ImageSequence = 0;
+    context.settings.Pictures = {MakePicture("a.bmp", kRed), Path("gone.bmp"), MakePicture("c.bmp", kBlue)};
     Start();
     Cycle();
     int completed = 0;
@@ -312,9 +325,9 @@ TEST_F(RunnerTest, BrokenOrMissingFirstPicturesAreSkippedAtTheNextTick)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
-        SaverSettings.ImageSequence = 0;
-        SaverSettings.ImageInterval = c.interval;
-        SaverSettings.Pictures.clear();
+        context.settings.ImageSequence = 0;
+        context.settings.ImageInterval = c.interval;
+        context.settings.Pictures.clear();
         for (std::size_t i = 0; i < c.broken.size(); ++i) {
             const std::string path = Path(std::string(c.name) + std::to_string(i) + ".jpg");
             if (!c.broken[i].empty()) {
@@ -322,11 +335,11 @@ TEST_F(RunnerTest, BrokenOrMissingFirstPicturesAreSkippedAtTheNextTick)
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                 file.write(c.broken[i].data(), qint64(c.broken[i].size()));
             }
-            SaverSettings.Pictures.push_back(path);
+            context.settings.Pictures.push_back(path);
         }
         const bool allBroken = std::string(c.name) == "all broken";
         if (!allBroken)
-            SaverSettings.Pictures.push_back(MakePicture(std::string(c.name) + "good.bmp", kGreen));
+            context.settings.Pictures.push_back(MakePicture(std::string(c.name) + "good.bmp", kGreen));
         Start();
         for (std::size_t i = 0; i < c.broken.size(); ++i) {
             runner->Tick();
@@ -368,9 +381,9 @@ TEST_F(RunnerTest, TheStyleComesFromThePicturesOwnSetOrTheGlobalOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SettingsFile.SetText("[effects]\r\n" + c.effectsSection);
-        SaverSettings.useeffects = ParseEffectList(c.useeffects);
-        SaverSettings.Pictures = {MakePicture(c.file, kRed)};
+        context.settingsFile.SetText("[effects]\r\n" + c.effectsSection);
+        context.settings.useeffects = ParseEffectList(c.useeffects);
+        context.settings.Pictures = {MakePicture(c.file, kRed)};
         Start();
         std::set<int> seen;
         for (int i = 0; i < 60; ++i) {
@@ -401,12 +414,12 @@ TEST_F(RunnerTest, CaptionsComeFromTheCaptionsSectionOrTheFileName)
         {"position 0", "Beach.bmp", false, 0, false, ""},
         {"preview", "Beach.bmp", false, 3, true, ""},
     };
-    SettingsFile.SetText("[captions]\r\nsunset.bmp=An evening\r\n");
+    context.settingsFile.SetText("[captions]\r\nsunset.bmp=An evening\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SaverSettings.ForceHide = c.forceHide;
-        SaverSettings.Position = std::uint8_t(c.position);
-        SaverSettings.Pictures = {MakePicture(c.file, kRed)};
+        context.settings.ForceHide = c.forceHide;
+        context.settings.Position = std::uint8_t(c.position);
+        context.settings.Pictures = {MakePicture(c.file, kRed)};
         Start(c.preview);
         runner->Options().caption.text = "left over";
         runner->Tick();
@@ -418,10 +431,10 @@ TEST_F(RunnerTest, CaptionsComeFromTheCaptionsSectionOrTheFileName)
 
 TEST_F(RunnerTest, ImageIntervalZeroStopsTheShowAfterTheFirstTransition)
 {
-    SaverSettings.ImageSequence = 0;
-    SaverSettings.ImageInterval = 0;
-    SaverSettings.Pictures = {MakePicture("a.bmp", kRed), MakePicture("b.bmp", kGreen)};
-    runner = std::make_unique<Slideshow>(*owner, false);
+    context.settings.ImageSequence = 0;
+    context.settings.ImageInterval = 0;
+    context.settings.Pictures = {MakePicture("a.bmp", kRed), MakePicture("b.bmp", kGreen)};
+    runner = std::make_unique<Slideshow>(context, *owner, false);
     ASSERT_TRUE(WaitUntil([&] { return runner->Index() == 0 && !Control().Animating(); }, 5000));
     PumpFor(500);
     EXPECT_EQ(runner->Index(), 0);
@@ -430,10 +443,10 @@ TEST_F(RunnerTest, ImageIntervalZeroStopsTheShowAfterTheFirstTransition)
 
 TEST_F(RunnerTest, TheNextPictureComesImageIntervalAfterATransitionEnds)
 {
-    SaverSettings.ImageSequence = 0;
-    SaverSettings.ImageInterval = 1;
-    SaverSettings.Pictures = {MakePicture("a.bmp", kRed), MakePicture("b.bmp", kGreen)};
-    runner = std::make_unique<Slideshow>(*owner, false);
+    context.settings.ImageSequence = 0;
+    context.settings.ImageInterval = 1;
+    context.settings.Pictures = {MakePicture("a.bmp", kRed), MakePicture("b.bmp", kGreen)};
+    runner = std::make_unique<Slideshow>(context, *owner, false);
     ASSERT_TRUE(WaitUntil([&] { return runner->Index() == 0 && !Control().Animating(); }, 5000));
     EXPECT_EQ(runner->Timer().interval(), 1000);
     EXPECT_TRUE(runner->Timer().isActive());
@@ -443,9 +456,9 @@ TEST_F(RunnerTest, TheNextPictureComesImageIntervalAfterATransitionEnds)
 
 TEST_F(RunnerTest, ThePreviewPadsEveryPictureAndUsesNoBackdrop)
 {
-    SaverSettings.Back_Mode_UseColor = false;
-    SaverSettings.Back_Image_Filename = MakePicture("back.bmp", kBlue);
-    SaverSettings.Pictures = {MakePicture("a.bmp", kRed)};
+    context.settings.Back_Mode_UseColor = false;
+    context.settings.Back_Image_Filename = MakePicture("back.bmp", kBlue);
+    context.settings.Pictures = {MakePicture("a.bmp", kRed)};
     Start(true);
     EXPECT_TRUE(runner->Options().previewMode);
     EXPECT_EQ(runner->Options().backgroundKind, 0);
@@ -453,7 +466,7 @@ TEST_F(RunnerTest, ThePreviewPadsEveryPictureAndUsesNoBackdrop)
     EXPECT_GT(Control().Picture().Width(), 64) << "padded beyond the control's size";
 
     Reset();
-    SaverSettings.Back_Image_UseTiled = false;
+    context.settings.Back_Image_UseTiled = false;
     Start(false);
     EXPECT_EQ(runner->Options().backgroundKind, 2);
     ASSERT_FALSE(runner->Options().backgroundPicture.IsEmpty());
@@ -468,7 +481,7 @@ protected:
     void SetUp() override
     {
         RunnerTest::SetUp();
-        SaverSettings.ImageEncrypt = true;
+        context.settings.ImageEncrypt = true;
         const std::string plain = MakePicture("plain.bmp", kGreen);
         QFile in(QString::fromStdString(plain));
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -480,7 +493,7 @@ protected:
         out.write(bytes);
         out.close();
         QFile::remove(QString::fromStdString(plain));
-        SaverSettings.Pictures = {Path("secret.bmp")};
+        context.settings.Pictures = {Path("secret.bmp")};
     }
 
     // Regular files and symlinks left in a folder.
@@ -496,16 +509,16 @@ TEST_F(ScrambledPictureTest, IsRestoredBesideTheSaverAndTheCopyRemoved)
     runner->Tick();
     EXPECT_EQ(Loaded(), kGreen);
     EXPECT_EQ(FilesIn(Path("")), QStringList{"secret.bmp"});
-    EXPECT_TRUE(FilesIn(WorkFolder).isEmpty());
+    EXPECT_TRUE(FilesIn(context.workFolder).isEmpty());
 }
 
 TEST_F(ScrambledPictureTest, GoesThroughTheWorkFolderWhenTheSaversFolderCannotBeWritten)
 {
-    SaverSettings.TempImageFile = Path("read-only/tempimagefile");
+    context.settings.TempImageFile = Path("read-only/tempimagefile");
     Start();
     runner->Tick();
     EXPECT_EQ(Loaded(), kGreen);
-    EXPECT_TRUE(FilesIn(WorkFolder).isEmpty()) << "no restored copy is left behind";
+    EXPECT_TRUE(FilesIn(context.workFolder).isEmpty()) << "no restored copy is left behind";
 }
 
 TEST_F(ScrambledPictureTest, NeverWritesThroughAFileAlreadyInItsPlace)
@@ -522,7 +535,7 @@ TEST_F(ScrambledPictureTest, NeverWritesThroughAFileAlreadyInItsPlace)
     ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
     EXPECT_EQ(victim.readAll(), QByteArray("keep me"));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(Path("tempimagefile.bmp"))).isSymLink());
-    EXPECT_TRUE(FilesIn(WorkFolder).isEmpty());
+    EXPECT_TRUE(FilesIn(context.workFolder).isEmpty());
 }
 
 TEST_F(ScrambledPictureTest, IsSkippedWhenNoCopyCanBeWrittenAnywhere)
@@ -530,14 +543,14 @@ TEST_F(ScrambledPictureTest, IsSkippedWhenNoCopyCanBeWrittenAnywhere)
     // A copy left behind by a run that crashed, where the new one would go.
     MakePicture("tempimagefile.bmp", kBlue);
     MakePicture("shown.bmp", kRed);
-    SaverSettings.Pictures = {Path("shown.bmp"), Path("secret.bmp")};
-    SaverSettings.ImageEncrypt = false;
-    SaverSettings.ImageSequence = 0;
+    context.settings.Pictures = {Path("shown.bmp"), Path("secret.bmp")};
+    context.settings.ImageEncrypt = false;
+    context.settings.ImageSequence = 0;
     Start();
     runner->Tick();
     ASSERT_EQ(Loaded(), kRed);
-    SaverSettings.ImageEncrypt = true;
-    WorkFolder = Path("missing-work/");
+    context.settings.ImageEncrypt = true;
+    context.workFolder = Path("missing-work/");
     runner->Tick();
     EXPECT_EQ(Loaded(), kRed) << "the picture held stays; no stale copy is shown instead";
 }

@@ -1,7 +1,6 @@
 #include "presentation/music/MusicModule.h"
 
 #include "package/FileNameChecks.h"
-#include "package/MusicPlayerChoice.h"
 #include "raster/Random.h"
 
 #include <QCoreApplication>
@@ -61,7 +60,7 @@ void MusicModule::PlayCurrentFile()
     const std::string& file = musicSet_.CurrentFile;
     if (!RegularFileExists(file))
         return;
-    if (UpperExtension(file) == ".MP3" && !UseMciForMp3)
+    if (UpperExtension(file) == ".MP3" && !Mp3ThroughMediaPlayer)
         PlayMpeg(file);
     else
         PlayMci(file);

@@ -13,7 +13,7 @@
 namespace vantro {
 
 // Plays music files one after another: MP3 files through the MPEG player,
-// every other file (and MP3 files too with UseMciForMp3) through the media
+// every other file (and MP3 files too with Mp3ThroughMediaPlayer) through the media
 // player. Players are made on the first track that needs them and kept until
 // StopMusic frees them. Everything runs on the user-interface thread, and no
 // player error ever leaves the module: a track that fails is silence.
@@ -46,6 +46,9 @@ public:
     std::function<void()> MciNotifyHandler;
     // The decoder library that new MPEG players load; empty for the system's.
     std::string MpegDecoderPath;
+    // MP3 files go to the media player rather than the MPEG decoder (the
+    // saver's MediaPlayerMp3 setting).
+    bool Mp3ThroughMediaPlayer = false;
 
     const MusicPlaylist& MusicSet() const { return musicSet_; }
     bool HasMpegPlayer() const { return mpegPlayer_ != nullptr; }

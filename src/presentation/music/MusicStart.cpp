@@ -1,9 +1,8 @@
 #include "presentation/music/MusicStart.h"
 
 #include "package/PathResolver.h"
+#include "package/RunContext.h"
 #include "package/SaverPackage.h"
-#include "package/SaverSettings.h"
-#include "package/StartupState.h"
 #include "raster/Random.h"
 
 namespace vantro {
@@ -22,46 +21,48 @@ std::int32_t NextMusicIndex(std::int32_t current, std::int32_t count, bool rando
 
 namespace {
 
-void StartPackagedTrack(MusicModule& music)
+void StartPackagedTrack(RunContext& context, MusicModule& music)
 {
-    music.MpegDecoderPath = ProvideMpegDecoder();
-    music.MpegEndHandler = [&music] { StartMusic(music); };
-    music.MciNotifyHandler = [&music] { StartMusic(music); };
-    const std::vector<std::string>& list = SaverSettings.Music;
-    MusicIndex = NextMusicIndex(MusicIndex, std::int32_t(list.size()), SaverSettings.RandomMusic,
-                                SaverSettings.LoopMusic);
-    if (MusicIndex == -1)
+    const SettingsRecord& settings = context.settings;
+    music.MpegDecoderPath = ProvideMpegDecoder(context);
+    music.MpegEndHandler = [&context, &music] { StartMusic(context, music); };
+    music.MciNotifyHandler = [&context, &music] { StartMusic(context, music); };
+    const std::vector<std::string>& list = settings.Music;
+    std::int32_t& index = context.musicIndex;
+    index = NextMusicIndex(index, std::int32_t(list.size()), settings.RandomMusic, settings.LoopMusic);
+    if (index == -1)
         return;
     // A track that cannot be found plays nothing; no end event follows it,
     // so the music stops there.
-    std::string entry = list[std::size_t(MusicIndex)];
-    if (ResolveMediaEntry(entry))
-        music.PlayFile(entry);
+    if (const std::optional<std::string> file = ResolveMediaEntry(context, list[std::size_t(index)]))
+        music.PlayFile(*file);
 }
 
-void StartListedTracks(MusicModule& music)
+void StartListedTracks(const RunContext& context, MusicModule& music)
 {
-    std::vector<std::string>& list = SaverSettings.Music;
-    for (std::size_t i = list.size(); i-- > 0;) {
-        if (!ResolveMediaEntry(list[i]))
-            list.erase(list.begin() + std::ptrdiff_t(i));
+    std::vector<std::string> files;
+    for (const std::string& entry : context.settings.Music) {
+        if (std::optional<std::string> file = ResolveMediaEntry(context, entry))
+            files.push_back(std::move(*file));
     }
-    music.SetPlaylist(list, SaverSettings.RandomMusic, SaverSettings.LoopMusic);
+    music.SetPlaylist(files, context.settings.RandomMusic, context.settings.LoopMusic);
     music.PlayNext();
 }
 
 } // namespace
 
-void StartMusic(MusicModule& music)
+void StartMusic(RunContext& context, MusicModule& music)
 {
-    if (!SaverSettings.PlayMusic || SaverSettings.Music.empty())
+    const SettingsRecord& settings = context.settings;
+    if (!settings.PlayMusic || settings.Music.empty())
         return;
     try {
         music.StopMusic(true);
-        if (PackageFound)
-            StartPackagedTrack(music);
+        music.Mp3ThroughMediaPlayer = settings.MediaPlayerMp3;
+        if (context.packageFound)
+            StartPackagedTrack(context, music);
         else
-            StartListedTracks(music);
+            StartListedTracks(context, music);
     } catch (...) {
         // The show goes on without music.
     }

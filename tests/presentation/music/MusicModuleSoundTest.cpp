@@ -1,7 +1,6 @@
 // The music module with the real players: what a listener hears.
 #include "SoundServer.h"
 
-#include "package/MusicPlayerChoice.h"
 #include "presentation/music/MusicModule.h"
 #include "support/HeardTones.h"
 #include "support/ToneFiles.h"
@@ -16,13 +15,6 @@ constexpr int kRate = PulseSession::kRecordRate;
 class MusicModuleSound : public SoundTest
 {
 protected:
-    void SetUp() override
-    {
-        SoundTest::SetUp();
-        UseMciForMp3 = false;
-    }
-    void TearDown() override { UseMciForMp3 = false; }
-
     std::vector<std::string> Tracks(const QStringList& names) const
     {
         std::vector<std::string> paths;
@@ -97,7 +89,7 @@ TEST_F(MusicModuleSound, AnUnplayableTrackStopsTheMusicWithoutAHang)
             file.write(QByteArray(4000, 'x'));
         file.close();
         ASSERT_TRUE(MakeTone(File("after.wav"), 440, 0.5));
-        UseMciForMp3 = c.mediaPlayerMp3;
+        music.Mp3ThroughMediaPlayer = c.mediaPlayerMp3;
         ASSERT_TRUE(SoundServer().StartRecording());
         music.SetPlaylist(Tracks({c.bad, "after.wav"}), false, false);
         music.PlayNext();

@@ -2,9 +2,7 @@
 // that play nothing: which tracks start, in which order, through which player.
 #include "FakeMusicPlayers.h"
 
-#include "package/MusicPlayerChoice.h"
-#include "package/SaverSettings.h"
-#include "package/StartupState.h"
+#include "package/RunContext.h"
 #include "presentation/music/MusicStart.h"
 
 #include <gtest/gtest.h>
@@ -23,41 +21,30 @@ class MusicStart : public testing::Test
 protected:
     void SetUp() override
     {
-        SaverSettings = SettingsRecord{};
-        MusicIndex = -1;
-        UseMciForMp3 = false;
-        PackageFound = false;
-        WorkFolder = folder.path().toStdString() + "/work/";
-        ExeFolder = folder.path().toStdString() + "/saver/";
-        BuilderFolder.clear();
-        SystemFolder.clear();
-        QDir().mkpath(QString::fromStdString(WorkFolder));
-        QDir().mkpath(QString::fromStdString(ExeFolder + "sample"));
-    }
-
-    void TearDown() override
-    {
-        SaverSettings = SettingsRecord{};
-        MusicIndex = -1;
-        UseMciForMp3 = false;
-        PackageFound = false;
-        WorkFolder.clear();
-        ExeFolder.clear();
+        context.settings = SettingsRecord{};
+        context.musicIndex = -1;
+        context.packageFound = false;
+        context.workFolder = folder.path().toStdString() + "/work/";
+        context.exeFolder = folder.path().toStdString() + "/saver/";
+        context.builderFolder.clear();
+        context.systemFolder.clear();
+        QDir().mkpath(QString::fromStdString(context.workFolder));
+        QDir().mkpath(QString::fromStdString(context.exeFolder + "sample"));
     }
 
     // A track the package has already put into the work folder.
     void Packaged(const std::string& name)
     {
-        PackageFound = true;
-        Touch(WorkFolder + name);
-        SaverSettings.Music.push_back(name);
+        context.packageFound = true;
+        Touch(context.workFolder + name);
+        context.settings.Music.push_back(name);
     }
 
     // A track beside the saver, as its settings file lists it.
     void Beside(const std::string& name)
     {
-        Touch(ExeFolder + "sample/" + name);
-        SaverSettings.Music.push_back(name);
+        Touch(context.exeFolder + "sample/" + name);
+        context.settings.Music.push_back(name);
     }
 
     static void Touch(const std::string& path)
@@ -77,6 +64,7 @@ protected:
         return names;
     }
 
+    RunContext context;
     QTemporaryDir folder;
     FakeMusicPlayers players;
     MusicModule music{players.Makers()};
@@ -115,15 +103,15 @@ TEST(NextMusicIndex, AtRandomDrawsForEverWithRepeatsWhateverTheLoop)
 
 TEST_F(MusicStart, WithAPackageEachTrackOnceInOrderThenSilence)
 {
-    SaverSettings.LoopMusic = false;
+    context.settings.LoopMusic = false;
     Packaged("one.mp3");
     Packaged("two.wav");
     Packaged("three.MP3");
-    StartMusic(music);
+    StartMusic(context, music);
     for (int end = 0; end < 3; ++end)
         players.EndTrack();
     EXPECT_EQ(Played(), (Tracks{"mpeg one.mp3", "mci two.wav", "mpeg three.MP3"}));
-    EXPECT_EQ(MusicIndex, -1);
+    EXPECT_EQ(context.musicIndex, -1);
     EXPECT_FALSE(music.HasMpegPlayer());
     EXPECT_EQ(players.livePlayers, 0) << "every end frees the player that played";
 }
@@ -132,7 +120,7 @@ TEST_F(MusicStart, WithAPackageAndLoopStartsAgainAtTheFirstTrack)
 {
     Packaged("one.mp3");
     Packaged("two.ogg");
-    StartMusic(music);
+    StartMusic(context, music);
     for (int end = 0; end < 4; ++end)
         players.EndTrack();
     EXPECT_EQ(Played(),
@@ -141,11 +129,11 @@ TEST_F(MusicStart, WithAPackageAndLoopStartsAgainAtTheFirstTrack)
 
 TEST_F(MusicStart, WithAPackageAtRandomTheMusicNeverEnds)
 {
-    SaverSettings.RandomMusic = true;
-    SaverSettings.LoopMusic = false;
+    context.settings.RandomMusic = true;
+    context.settings.LoopMusic = false;
     Packaged("one.mp3");
     Packaged("two.mp3");
-    StartMusic(music);
+    StartMusic(context, music);
     for (int end = 0; end < 40; ++end)
         players.EndTrack();
     const Tracks played = Played();
@@ -156,27 +144,31 @@ TEST_F(MusicStart, WithAPackageAtRandomTheMusicNeverEnds)
 
 TEST_F(MusicStart, WithAPackageATrackThatCannotBeFoundEndsTheMusic)
 {
-    SaverSettings.LoopMusic = true;
+    context.settings.LoopMusic = true;
     Packaged("one.mp3");
-    SaverSettings.Music.push_back("gone.mp3");
+    context.settings.Music.push_back("gone.mp3");
     Packaged("three.mp3");
-    StartMusic(music);
+    StartMusic(context, music);
     players.EndTrack();
     EXPECT_EQ(Played(), (Tracks{"mpeg one.mp3"}));
-    EXPECT_EQ(MusicIndex, 1);
+    EXPECT_EQ(context.musicIndex, 1);
     EXPECT_EQ(players.livePlayers, 0);
 }
 
 TEST_F(MusicStart, WithoutAPackageTheModuleChoosesAndMissingTracksAreDropped)
 {
-    SaverSettings.LoopMusic = false;
+    context.settings.LoopMusic = false;
     Beside("one.mp3");
-    SaverSettings.Music.push_back("gone.wav");
+    context.settings.Music.push_back("gone.wav");
     Beside("two.wav");
     Beside("three.mp3");
-    StartMusic(music);
-    ASSERT_EQ(SaverSettings.Music.size(), 3u);
-    EXPECT_EQ(SaverSettings.Music[1], ExeFolder + "sample/two.wav") << "resolved in place";
+    StartMusic(context, music);
+    ASSERT_TRUE(music.MusicSet().Playlist);
+    const Tracks& listed = *music.MusicSet().Playlist;
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[1], context.exeFolder + "sample/two.wav") << "the module gets the files";
+    EXPECT_EQ(context.settings.Music, (Tracks{"one.mp3", "gone.wav", "two.wav", "three.mp3"}))
+        << "the settings keep the list as written";
 
     players.EndTrack(); // the MPEG player's end: PlayNext
     players.mciMode = MediaPlayerMode::Stopped;
@@ -190,12 +182,12 @@ TEST_F(MusicStart, WithoutAPackageTheModuleChoosesAndMissingTracksAreDropped)
 
 TEST_F(MusicStart, WithoutAPackageAtRandomWithoutLoopAsManyTracksAsTheList)
 {
-    SaverSettings.RandomMusic = true;
-    SaverSettings.LoopMusic = false;
+    context.settings.RandomMusic = true;
+    context.settings.LoopMusic = false;
     Beside("one.mp3");
     Beside("two.mp3");
     Beside("three.mp3");
-    StartMusic(music);
+    StartMusic(context, music);
     for (int end = 0; end < 5; ++end)
         players.EndTrack();
     EXPECT_EQ(players.played.size(), 3u);
@@ -205,7 +197,7 @@ TEST_F(MusicStart, TheMediaPlayerNotificationDoesNothingWithoutAPackage)
 {
     Beside("one.wav");
     Beside("two.wav");
-    StartMusic(music);
+    StartMusic(context, music);
     players.EndTrack();
     EXPECT_EQ(Played(), (Tracks{"mci one.wav"}));
     EXPECT_TRUE(music.MciPollTimer()->isActive());
@@ -215,7 +207,7 @@ TEST_F(MusicStart, AFailedMediaPlayerTrackEndsTheMusic)
 {
     Beside("one.wav");
     Beside("two.wav");
-    StartMusic(music);
+    StartMusic(context, music);
     players.mciFailed = true;
     players.mciMode = MediaPlayerMode::Stopped;
     music.PollMciEnd();
@@ -237,8 +229,8 @@ TEST_F(MusicStart, TheMp3ChoiceAndTheExtensionPickThePlayer)
           Case{"mp3", false, "mci"}, Case{"g.flac", true, "mci"}}) {
         FakeMusicPlayers fresh;
         MusicModule module(fresh.Makers());
-        UseMciForMp3 = c.useMci;
-        const std::string path = ExeFolder + c.file;
+        module.Mp3ThroughMediaPlayer = c.useMci;
+        const std::string path = context.exeFolder + c.file;
         Touch(path);
         module.PlayFile(path);
         ASSERT_EQ(fresh.played.size(), 1u) << c.file;
@@ -246,6 +238,21 @@ TEST_F(MusicStart, TheMp3ChoiceAndTheExtensionPickThePlayer)
         if (c.useMci) {
             EXPECT_EQ(fresh.mpegPlayersMade, 0) << "the decoder library is never loaded";
         }
+    }
+}
+
+TEST_F(MusicStart, TheSettingHandsMp3FilesToTheMediaPlayer)
+{
+    for (const bool mediaPlayerMp3 : {false, true}) {
+        SetUp();
+        FakeMusicPlayers fresh;
+        MusicModule module(fresh.Makers());
+        context.settings.MediaPlayerMp3 = mediaPlayerMp3;
+        Beside("one.mp3");
+        StartMusic(context, module);
+        EXPECT_EQ(module.Mp3ThroughMediaPlayer, mediaPlayerMp3);
+        ASSERT_EQ(fresh.played.size(), 1u);
+        EXPECT_EQ(fresh.played[0].substr(0, fresh.played[0].find(' ')), mediaPlayerMp3 ? "mci" : "mpeg");
     }
 }
 
@@ -260,11 +267,11 @@ TEST_F(MusicStart, NoMusicWantedOrNoneListedMakesNoPlayer)
     for (const Case& c : {Case{false, true, false}, Case{false, true, true}, Case{true, false, false},
                           Case{true, false, true}}) {
         SetUp();
-        SaverSettings.PlayMusic = c.playMusic;
+        context.settings.PlayMusic = c.playMusic;
         if (c.listed)
             c.package ? Packaged("one.mp3") : Beside("one.mp3");
-        PackageFound = c.package;
-        StartMusic(music);
+        context.packageFound = c.package;
+        StartMusic(context, music);
         EXPECT_EQ(players.mpegPlayersMade + players.mciPlayersMade, 0)
             << c.playMusic << c.listed << c.package;
     }
@@ -275,7 +282,7 @@ TEST_F(MusicStart, ADecoderThatDoesNotLoadLeavesTheTrackSilentAndTheMusicStopped
     players.failLibraryLoad = true;
     Packaged("one.mp3");
     Packaged("two.mp3");
-    StartMusic(music);
+    StartMusic(context, music);
     EXPECT_TRUE(players.played.empty());
     EXPECT_EQ(players.mpegPlayersMade, 1);
     EXPECT_NO_THROW(music.StopMusic(true));
@@ -285,7 +292,7 @@ TEST_F(MusicStart, StopMusicFreesBothPlayers)
 {
     Beside("one.mp3");
     Beside("two.wav");
-    StartMusic(music);
+    StartMusic(context, music);
     players.EndTrack();
     ASSERT_EQ(players.livePlayers, 2);
     music.StopMusic(true);
