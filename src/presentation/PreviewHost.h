@@ -35,8 +35,7 @@ public:
 
     // Makes the form's native window a child of the host's window.
     void AttachToHost();
-    // Places the form so that its client area covers the host's area and
-    // reaches 10 pixels beyond it on the right and at the bottom.
+    // Places the form so that it covers exactly the host's area.
     void PlaceOverHost();
     // From now on, calls onGone (once) when the host's window no longer
     // exists. Destroying its window does not end this process by itself: the
