@@ -1,3 +1,4 @@
+#include "app/QtMessageFilter.h"
 #include "app/Startup.h"
 #include "package/RunContext.h"
 #include "platform/posix/PosixPlatform.h"
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    vantro::InstallQtMessageFilter();
     vantro::KeepFrameMemory();
     // The module folder is fixed when the engine is built: nothing at run
     // time may point it at other password modules.

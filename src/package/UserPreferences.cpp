@@ -48,6 +48,11 @@ constexpr std::array kPreferences{
     Preference{"EffectSpeed2", &SettingsRecord::EffectSpeed2, kPicture, true},
     Preference{"PlayMusic", &SettingsRecord::PlayMusic, kPicture | kWeb, true},
     Preference{"CaptionForceHide", &SettingsRecord::ForceHide, kPicture, true},
+    // Where the dialog places captions: a saver whose settings file has no
+    // place for them gets one from the dialog, and that settings file goes
+    // with the work folder. Files written before it existed lack it, and then
+    // the settings file's place stands.
+    Preference{"CaptionPosition", &SettingsRecord::Position, kPicture, true},
     Preference{"FlashSequence", &SettingsRecord::FlashSequence, kFlash, false},
     Preference{"FlashSize", &SettingsRecord::FlashSize, kFlash, false},
     Preference{"FlashQuality", &SettingsRecord::FlashQuality, kFlash, false},
@@ -111,9 +116,12 @@ void ReadUserPreferences(const Registry& registry, std::string_view saverPath, s
         if (read.status == RegistryStatus::Missing)
             continue;
         if (!read.Ok())
-            return;
+            break;
         Apply(settings, preference.member, read.value);
     }
+    // As in the settings file, a caption place other than 1 to 5 means none.
+    if (settings.Position < 1 || settings.Position > 5)
+        settings.Position = 0;
 }
 
 void WriteUserPreferences(Registry& registry, std::string_view saverPath, const SettingsRecord& settings)

@@ -42,12 +42,11 @@ void HostEmbedding::PlaceOverHost()
 {
     if (host_ == 0)
         return;
-    // Zero or negative: how far the frame reaches beyond the client area on
-    // the left and at the top (none for a child window here).
-    const int top = form_.geometry().height() - form_.frameGeometry().height();
-    const int left = form_.geometry().width() - form_.frameGeometry().width();
+    // A frameless child of the host's window: its client area is all of it,
+    // so the host's size is the form's, and nothing of the picture falls
+    // outside the area the host shows.
     const Rect rect = HostArea().value_or(Rect{});
-    form_.setGeometry(left, top, rect.Width() - left + 10, rect.Height() - top + 10);
+    form_.setGeometry(0, 0, rect.Width(), rect.Height());
 }
 
 void HostEmbedding::Watch(std::function<void()> onGone, std::function<void(const Rect&)> onArea)

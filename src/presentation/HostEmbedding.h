@@ -34,8 +34,7 @@ public:
     void EmbedInHost();
     // The host's area; nothing once its window is gone (or without a host).
     std::optional<Rect> HostArea() const;
-    // Places the form so that its client area covers the host's area and
-    // reaches 10 pixels beyond it on the right and at the bottom.
+    // Places the form so that it covers exactly the host's area.
     void PlaceOverHost();
     // From now on, looks at the host every kWatchIntervalMs (and at once):
     // onArea gets its area while it exists (when given), onGone is called

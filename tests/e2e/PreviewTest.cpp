@@ -103,9 +103,10 @@ TEST_F(Preview, TheLiveShowDrawsInsideTheHostsWindowAndEndsWithIt)
 {
     const xcb_window_t host = MakeHost();
     QProcess& run = StartPreview("[Set]\r\nEffectSpeed2=1\r\n[Pictures]\r\nred.bmp=1\r\n", host);
-    // The preview pads every picture with a frame in the background colour,
-    // which leaves a line or two of it along the area's top and left edges.
-    const QRect picture = kHostArea.adjusted(2, 2, 0, 0);
+    // The preview pads every picture to the area's size in the background
+    // colour, along the area's top and left edges: the picture keeps its
+    // shape, 149 x 112 here, which leaves three columns and a row of it.
+    const QRect picture = kHostArea.adjusted(3, 1, 0, 0);
     QImage screen;
     EXPECT_TRUE(XvfbSession::WaitFor(
         [&] {
@@ -114,9 +115,61 @@ TEST_F(Preview, TheLiveShowDrawsInsideTheHostsWindowAndEndsWithIt)
         },
         15s))
         << "the host's area was not covered by the picture";
-    // The form reaches beyond the host's area, but only the area shows it.
+    // Nothing of the show spills beyond the host's area.
     EXPECT_FALSE(Filled(screen, QRect(kHostArea.right() + 2, kHostArea.top(), 4, 4), Qt::red));
     EXPECT_FALSE(Filled(screen, QRect(kHostArea.left(), kHostArea.bottom() + 2, 4, 4), Qt::red));
+    ExpectEndsWithItsHost(run, host);
+}
+
+// The preview's own window, the host's one child, is as large as the host,
+// and the picture's outermost columns and rows show inside the host's area:
+// a form larger than the host would fit the picture to its own size and lose
+// them beyond the host's right and bottom edges.
+TEST_F(Preview, TheLiveShowFitsTheHostSoThePicturesEdgesShow)
+{
+    // Red with a thin blue band along the right and bottom edges; fitted to
+    // the host it keeps three or four pixels of each band.
+    QImage edged(320, 240, QImage::Format_RGB32);
+    edged.fill(Qt::red);
+    constexpr int kBand = 8;
+    for (int y = 0; y < edged.height(); ++y)
+        for (int x = 0; x < edged.width(); ++x)
+            if (x >= edged.width() - kBand || y >= edged.height() - kBand)
+                edged.setPixelColor(x, y, Qt::blue);
+    saver.AddPicture("edged.png", edged);
+    const xcb_window_t host = MakeHost();
+    QProcess& run = StartPreview("[Set]\r\nEffectSpeed2=1\r\n[Pictures]\r\nedged.png=1\r\n", host);
+
+    const auto blueIn = [](const QImage& screen, const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (const QColor c = screen.pixelColor(x, y); c.blue() > 200 && c.red() < 60)
+                    return true;
+        return false;
+    };
+    // The last few columns at mid height and the last few rows at mid width.
+    const QRect rightEdge(kHostArea.right() - 5, kHostArea.center().y() - 10, 6, 20);
+    const QRect bottomEdge(kHostArea.center().x() - 10, kHostArea.bottom() - 5, 20, 6);
+    QImage screen;
+    EXPECT_TRUE(XvfbSession::WaitFor(
+        [&] {
+            screen = x.Screenshot();
+            return !screen.isNull() && blueIn(screen, rightEdge) && blueIn(screen, bottomEdge) &&
+                   screen.pixelColor(kHostArea.center()) == QColor(Qt::red);
+        },
+        15s))
+        << "the picture's right or bottom edge is cut off";
+
+    const auto tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, host), nullptr);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(xcb_query_tree_children_length(tree), 1);
+    const xcb_window_t preview = xcb_query_tree_children(tree)[0];
+    std::free(tree);
+    const auto geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, preview), nullptr);
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_EQ(QRect(geometry->x, geometry->y, geometry->width, geometry->height),
+              QRect(QPoint(0, 0), kHostArea.size()));
+    std::free(geometry);
     ExpectEndsWithItsHost(run, host);
 }
 

@@ -169,12 +169,13 @@ TEST_F(SettingsDialog, OKStoresAPackagedSaversChoicesWhichTheNextStartApplies)
     EXPECT_EQ(confirmed.exitCode(), 0);
     {
         const QSettings stored(PreferencesFile(), QSettings::IniFormat);
-        EXPECT_EQ(stored.allKeys().size(), 12) << PreferencesFile().toStdString();
+        EXPECT_EQ(stored.allKeys().size(), 13) << PreferencesFile().toStdString();
         EXPECT_EQ(stored.value("ImageInterval").toInt(), 7);
         EXPECT_EQ(stored.value("BackgroundColor").toInt(), 255);
         EXPECT_EQ(stored.value("MouseMoveExit").toInt(), 1);
         EXPECT_EQ(stored.value("PlayMusic").toInt(), 0) << "a saver without music stores no music";
         EXPECT_EQ(stored.value("CaptionForceHide").toInt(), 1) << "nor captions";
+        EXPECT_EQ(stored.value("CaptionPosition").toInt(), 0) << "nor a place for them";
     }
 
     // The next start applies the stored choices over the package's settings:

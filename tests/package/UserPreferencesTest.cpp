@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,41 @@ TEST(ReadUserPreferences, AValueOfAnotherTypeEndsTheReadingThere)
     EXPECT_EQ(settings.EffectSpeed2, SettingsRecord{}.EffectSpeed2) << "after the bad value";
 }
 
-TEST(WriteUserPreferences, WritesTheDialogsTwelveValuesInOrderAndReadsThemBack)
+// The caption position came later than the other values: a store without it
+// leaves the settings file's position, and a stored one applies to picture
+// savers only.
+TEST(ReadUserPreferences, TheCaptionPositionAppliesOnlyWhenStored)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<std::int32_t> stored;
+        std::uint8_t kind;
+        std::uint8_t expected;
+    };
+    const Case cases[] = {
+        {"absent", std::nullopt, 0, 2},
+        {"top", 4, 0, 4},
+        {"none", 0, 0, 0},
+        {"out of range reads as none", 9, 0, 0},
+        {"a video saver ignores it", 4, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRegistry registry;
+        SetInteger(registry, "CaptionForceHide", 0);
+        if (c.stored)
+            SetInteger(registry, "CaptionPosition", *c.stored);
+        SettingsRecord settings;
+        settings.Position = 2;
+        settings.ForceHide = true;
+        ReadUserPreferences(registry, "/x/Show.scr", c.kind, settings);
+        EXPECT_EQ(settings.Position, c.expected);
+        EXPECT_EQ(settings.ForceHide, c.kind != 0);
+    }
+}
+
+TEST(WriteUserPreferences, WritesTheDialogsValuesInOrderAndReadsThemBack)
 {
     FakeRegistry registry;
     SettingsRecord chosen;
@@ -120,12 +155,14 @@ TEST(WriteUserPreferences, WritesTheDialogsTwelveValuesInOrderAndReadsThemBack)
     chosen.EffectSpeed2 = 1;
     chosen.PlayMusic = false;
     chosen.ForceHide = true;
+    chosen.Position = 3;
     WriteUserPreferences(registry, "/x/Show.scr", chosen);
     const std::vector<std::string> expected = {
-        kKey + "|MouseMoveExit=1",  kKey + "|MousePressExit=0", kKey + "|KeyboardPressExit=1",
-        kKey + "|ShowCursor=0",     kKey + "|OnlyEscKeyExit=1", kKey + "|BackgroundColor=16744448",
-        kKey + "|ImageInterval=17", kKey + "|ImageSize=2",      kKey + "|ImageSequence=0",
-        kKey + "|EffectSpeed2=1",   kKey + "|PlayMusic=0",      kKey + "|CaptionForceHide=1",
+        kKey + "|MouseMoveExit=1",   kKey + "|MousePressExit=0", kKey + "|KeyboardPressExit=1",
+        kKey + "|ShowCursor=0",      kKey + "|OnlyEscKeyExit=1", kKey + "|BackgroundColor=16744448",
+        kKey + "|ImageInterval=17",  kKey + "|ImageSize=2",      kKey + "|ImageSequence=0",
+        kKey + "|EffectSpeed2=1",    kKey + "|PlayMusic=0",      kKey + "|CaptionForceHide=1",
+        kKey + "|CaptionPosition=3",
     };
     EXPECT_EQ(registry.writes, expected);
 
@@ -141,6 +178,7 @@ TEST(WriteUserPreferences, WritesTheDialogsTwelveValuesInOrderAndReadsThemBack)
     EXPECT_EQ(next.EffectSpeed2, 1);
     EXPECT_FALSE(next.PlayMusic);
     EXPECT_TRUE(next.ForceHide);
+    EXPECT_EQ(next.Position, 3);
 }
 
 TEST(WriteUserPreferences, AKeyThatCannotBeOpenedWritesNothingAndARefusedValueIsReported)

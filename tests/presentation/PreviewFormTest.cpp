@@ -31,14 +31,18 @@ protected:
     FakePlatform platform;
 };
 
-TEST_F(PreviewTest, TheFormCoversTheHostAreaAndReaches10PixelsBeyondIt)
+TEST_F(PreviewTest, TheFormCoversExactlyTheHostArea)
 {
-    platform.windows[77] = Rect{300, 200, 452, 312};
-    QWidget form;
-    DesignPreviewForm(form);
-    HostEmbedding host(form, platform, 77);
-    host.PlaceOverHost();
-    EXPECT_EQ(form.geometry(), QRect(0, 0, 162, 122));
+    // A host smaller and one larger than the designed form, wherever on the
+    // screen: the form, a child of the host, always sits at the host's origin.
+    for (const Rect& area : {Rect{300, 200, 452, 312}, Rect{0, 0, 640, 480}, Rect{10, 20, 90, 80}}) {
+        platform.windows[77] = area;
+        QWidget form;
+        DesignPreviewForm(form);
+        HostEmbedding host(form, platform, 77);
+        host.PlaceOverHost();
+        EXPECT_EQ(form.geometry(), QRect(0, 0, area.Width(), area.Height()));
+    }
 }
 
 TEST_F(PreviewTest, WithoutAHostTheFormKeepsItsDesignedPlaceAndRunsTheShowInPreviewMode)

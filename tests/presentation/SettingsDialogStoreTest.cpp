@@ -2,6 +2,8 @@
 // packaged saver, the user's preferences; Cancel and the close box nothing.
 #include "SettingsDialogFixture.h"
 
+#include "package/UserPreferences.h"
+
 #include <QTest>
 
 namespace vantro::test {
@@ -53,12 +55,37 @@ TEST_F(SettingsDialogTest, OKStoresTheChoicesInTheSettingsFileAndThePreferencesI
 
     const std::string key = "\\Software\\Tessoral\\Show.scr|";
     const std::vector<std::string> expected{
-        key + "MouseMoveExit=1", key + "MousePressExit=0", key + "KeyboardPressExit=1",
-        key + "ShowCursor=0",    key + "OnlyEscKeyExit=1", key + "BackgroundColor=8388608",
-        key + "ImageInterval=9", key + "ImageSize=2",      key + "ImageSequence=0",
-        key + "EffectSpeed2=5",  key + "PlayMusic=1",      key + "CaptionForceHide=1",
+        key + "MouseMoveExit=1",   key + "MousePressExit=0", key + "KeyboardPressExit=1",
+        key + "ShowCursor=0",      key + "OnlyEscKeyExit=1", key + "BackgroundColor=8388608",
+        key + "ImageInterval=9",   key + "ImageSize=2",      key + "ImageSequence=0",
+        key + "EffectSpeed2=5",    key + "PlayMusic=1",      key + "CaptionForceHide=1",
+        key + "CaptionPosition=1",
     };
     EXPECT_EQ(registry.writes, expected);
+}
+
+// A packaged saver's settings file goes with the work folder: the next start
+// reads the file as packed, then the preferences. Captions of their own
+// without a place are offered at the top, and the next run shows them there.
+TEST_F(SettingsDialogTest, TheCaptionPlaceTheDialogShowsIsTheNextRunsPlace)
+{
+    const std::string packed =
+        "[Caption]\r\nPosition=0\r\nForceHide=0\r\n[captions]\r\nbeach.jpg=At the beach\r\n";
+    LoadSettings(packed);
+    context.packageFound = true;
+    SettingsDialog& f = MakeForm();
+    f.FillFromSettings();
+    ASSERT_TRUE(f.captionCheck_.isChecked());
+    f.AcceptChanges();
+
+    WriteFile("Show.002", packed);
+    IniDocument file;
+    file.Load(Path("Show.002"));
+    SettingsRecord next;
+    ReadSettings(next, file, context.builderFolder);
+    ReadUserPreferences(registry, platform.ExecutablePath(), 0, next);
+    EXPECT_FALSE(next.ForceHide);
+    EXPECT_EQ(next.Position, 4);
 }
 
 TEST_F(SettingsDialogTest, WithoutAPackageOKWritesNoPreferences)
