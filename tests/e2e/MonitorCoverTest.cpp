@@ -24,6 +24,18 @@ bool Near(QRgb pixel, QColor colour)
            std::abs(qBlue(pixel) - colour.blue()) < 40;
 }
 
+// A mirrored saver of a red and then a blue picture of the first monitor's
+// size, each shown for seconds; the path of the packed saver.
+QString RedThenBlueSaver(PackedSaver& saver, int seconds)
+{
+    saver.AddPicture("red.bmp", Qt::red, kWidth, kHeight);
+    saver.AddPicture("blue.bmp", Qt::blue, kWidth, kHeight);
+    return saver.Pack(QString("[Set]\r\nImageInterval=%1\r\nEffectSpeed2=1\r\nuseeffects=1,\r\n"
+                              "ImageSameMonitor=1\r\nImageSequence=0\r\n[Pictures]\r\nred.bmp=1\r\n"
+                              "blue.bmp=1\r\n")
+                          .arg(seconds));
+}
+
 TEST(MonitorCover, TheSecondMonitorMirrorsTheSaverWindowPictureAfterPicture)
 {
     if (::geteuid() != 0)
@@ -32,11 +44,7 @@ TEST(MonitorCover, TheSecondMonitorMirrorsTheSaverWindowPictureAfterPicture)
     ASSERT_TRUE(x.IsRunning()) << "the X server with two monitors did not start";
 
     PackedSaver saver;
-    saver.AddPicture("red.bmp", Qt::red, kWidth, kHeight);
-    saver.AddPicture("blue.bmp", Qt::blue, kWidth, kHeight);
-    const QString path = saver.Pack("[Set]\r\nImageInterval=2\r\nEffectSpeed2=1\r\nuseeffects=1,\r\n"
-                                    "ImageSameMonitor=1\r\nImageSequence=0\r\n[Pictures]\r\nred.bmp=1\r\n"
-                                    "blue.bmp=1\r\n");
+    const QString path = RedThenBlueSaver(saver, 2);
     ASSERT_FALSE(path.isEmpty());
     QProcess& run = x.Start(path, {"/s"});
     ASSERT_EQ(run.state(), QProcess::Running);
@@ -75,11 +83,7 @@ TEST(MonitorCover, APartOfTheSaverWindowUnderAnotherWindowIsMirroredOnceItIsUnco
     XvfbSession x{kWidth, kHeight, false, 2};
     ASSERT_TRUE(x.IsRunning()) << "the X server with two monitors did not start";
     PackedSaver saver;
-    saver.AddPicture("red.bmp", Qt::red, kWidth, kHeight);
-    saver.AddPicture("blue.bmp", Qt::blue, kWidth, kHeight);
-    const QString path = saver.Pack("[Set]\r\nImageInterval=5\r\nEffectSpeed2=1\r\nuseeffects=1,\r\n"
-                                    "ImageSameMonitor=1\r\nImageSequence=0\r\n[Pictures]\r\nred.bmp=1\r\n"
-                                    "blue.bmp=1\r\n");
+    const QString path = RedThenBlueSaver(saver, 5);
     ASSERT_FALSE(path.isEmpty());
     QProcess& run = x.Start(path, {"/s"});
     const auto shows = [&](QPoint spot, QColor colour, std::chrono::milliseconds timeout = 15s) {
