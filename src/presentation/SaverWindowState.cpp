@@ -40,6 +40,11 @@ std::vector<MonitorCover*> CreateMonitorCovers(const Platform& platform, QWidget
         const Rect& bounds = monitors[i].bounds;
         cover->setGeometry(bounds.left, bounds.top, bounds.Width(), bounds.Height());
         SetTopmost(*cover, true);
+        // A lock's covers are stacked by the lock itself, as its window is:
+        // a window another program puts over a further monitor is covered
+        // again at once.
+        if (source.windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+            cover->setWindowFlag(Qt::X11BypassWindowManagerHint, true);
         cover->show();
     }
     return covers;

@@ -157,3 +157,18 @@ TEST_F(LockedSaverOnTwoMonitors, AsksOnTheMonitorWithThePointer)
     ASSERT_TRUE(XvfbSession::WaitFor([&] { return DialogUp(); }, 5s));
     EXPECT_TRUE(second.contains(DialogGeometry())) << "the dialog is not on the pointer's monitor";
 }
+
+TEST_F(LockedSaverOnTwoMonitors, AWindowAnotherProgramMapsOnTheSecondMonitorIsCoveredAgain)
+{
+    StartLockedSaver();
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return InputHeld(); }, 5s));
+    ASSERT_FALSE(HasRed(x.Screenshot()));
+
+    QProcess& mapper = StartAttacker({"map", "800"});
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return mapper.canReadLine(); }, 10s))
+        << "the attacker mapped nothing";
+    EXPECT_TRUE(XvfbSession::WaitFor([&] { return !HasRed(x.Screenshot()); }, 2s))
+        << "another program's window shows over the second monitor's cover";
+    XvfbSession::WaitFor([] { return false; }, 500ms);
+    EXPECT_FALSE(HasRed(x.Screenshot()));
+}

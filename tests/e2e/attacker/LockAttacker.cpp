@@ -13,10 +13,10 @@
 //                               held a moment and the keys that reach it counted.
 //   lock-attacker hold          grabs the keyboard once ("held" or "refused")
 //                               and keeps it until its standard input ends.
-//   lock-attacker map           maps two red windows over the screen (one for
-//                               the window manager, asking to be above, one
-//                               that bypasses it) and keeps them until its
-//                               standard input ends.
+//   lock-attacker map [LEFT]    maps two red windows over the screen, LEFT
+//                               pixels from its left edge (one for the window
+//                               manager, asking to be above, one that bypasses
+//                               it) and keeps them until its standard input ends.
 //
 // It prints one line of counts (`name=value ...`) and exits 0, or 3 when the
 // dialog stopped coming and going.
@@ -316,14 +316,14 @@ int Hold(Display& d)
     return 0;
 }
 
-int Map(Display& d)
+int Map(Display& d, int left)
 {
     constexpr std::uint32_t kRed = 0xff0000;
-    const xcb_window_t managed = MakeWindow(d, 40, 40, 200, 150, kRed, false, "lock-attacker-above");
+    const xcb_window_t managed = MakeWindow(d, left + 40, 40, 200, 150, kRed, false, "lock-attacker-above");
     const xcb_atom_t state = Atom(d.connection, "_NET_WM_STATE");
     const xcb_atom_t above = Atom(d.connection, "_NET_WM_STATE_ABOVE");
     xcb_change_property(d.connection, XCB_PROP_MODE_REPLACE, managed, state, XCB_ATOM_ATOM, 32, 1, &above);
-    const xcb_window_t bypassing = MakeWindow(d, 300, 40, 200, 150, kRed, true, "lock-attacker-bypass");
+    const xcb_window_t bypassing = MakeWindow(d, left + 300, 40, 200, 150, kRed, true, "lock-attacker-bypass");
     xcb_map_window(d.connection, managed);
     xcb_map_window(d.connection, bypassing);
     xcb_flush(d.connection);
@@ -355,9 +355,9 @@ int main(int argc, char** argv)
     else if (mode == "hold")
         status = Hold(d);
     else if (mode == "map")
-        status = Map(d);
+        status = Map(d, argc > 2 ? std::atoi(argv[2]) : 0);
     else
-        std::fprintf(stderr, "usage: lock-attacker type CYCLES | grab | hold | map\n");
+        std::fprintf(stderr, "usage: lock-attacker type CYCLES | grab | hold | map [LEFT]\n");
     std::fflush(stdout);
     xcb_disconnect(d.connection);
     return status;
