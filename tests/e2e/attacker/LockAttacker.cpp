@@ -323,7 +323,8 @@ int Map(Display& d, int left)
     const xcb_atom_t state = Atom(d.connection, "_NET_WM_STATE");
     const xcb_atom_t above = Atom(d.connection, "_NET_WM_STATE_ABOVE");
     xcb_change_property(d.connection, XCB_PROP_MODE_REPLACE, managed, state, XCB_ATOM_ATOM, 32, 1, &above);
-    const xcb_window_t bypassing = MakeWindow(d, left + 300, 40, 200, 150, kRed, true, "lock-attacker-bypass");
+    const xcb_window_t bypassing =
+        MakeWindow(d, left + 300, 40, 200, 150, kRed, true, "lock-attacker-bypass");
     xcb_map_window(d.connection, managed);
     xcb_map_window(d.connection, bypassing);
     xcb_flush(d.connection);
