@@ -5,6 +5,7 @@
 #include "builder/SaverDocument.h"
 #include "builder/SaverWriter.h"
 #include "builderapp/LoaderPictureChecker.h"
+#include "package/FileNameChecks.h"
 #include "package/StartupPaths.h"
 #include "package/TextFile.h"
 
@@ -202,7 +203,7 @@ int RunMake(const std::vector<std::string>& words)
         throw ToolFailure("no pictures found in what was named");
     std::set<std::string> captioned;
     for (const std::string& file : files) {
-        const std::string name = file.substr(file.find_last_of('/') + 1);
+        const std::string name(BaseName(file));
         std::string caption;
         for (const std::string& key : {file, name})
             if (const auto found = captionTexts.find(key); found != captionTexts.end() && caption.empty()) {

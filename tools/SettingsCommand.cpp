@@ -6,6 +6,7 @@
 #include "builder/SaverReader.h"
 #include "builder/SettingsCheck.h"
 #include "builder/SettingsReference.h"
+#include "package/FileNameChecks.h"
 #include "package/SaverSettings.h"
 #include "package/SettingFields.h"
 #include "package/TextFile.h"
@@ -66,8 +67,8 @@ int CheckSettingsFile(const std::string& path)
         }
         file.SetText(bytes);
     }
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+    const std::string_view folderPart = FolderPart(path);
+    const std::string folder = folderPart.empty() ? std::string("./") : std::string(folderPart);
     std::string out;
     for (const std::string& finding : CheckSettings(file, SaverMediaLookup(file, fromPackage, folder)))
         out += path + ": " + finding + "\n";

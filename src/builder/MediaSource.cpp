@@ -13,7 +13,7 @@ namespace vantro {
 
 std::string MediaSource::FileName() const
 {
-    return IsBlob() ? blobName : path.substr(path.find_last_of('/') + 1);
+    return IsBlob() ? blobName : std::string(BaseName(path));
 }
 
 void ExtractMedia(const MediaSource& blob, const std::string& folder, const std::string& name)

@@ -32,8 +32,8 @@ constexpr std::string_view kOwnSections[] = {"Set",   "Caption", "captions", "Pi
 
 std::string FolderOf(const std::string& path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    const std::string_view folder = FolderPart(path);
+    return folder.empty() ? std::string("./") : std::string(folder);
 }
 
 IniDocument UnpackSettings(const PackageTail& package, const std::string& path)

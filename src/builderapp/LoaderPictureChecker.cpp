@@ -1,5 +1,6 @@
 #include "builderapp/LoaderPictureChecker.h"
 
+#include "package/FileNameChecks.h"
 #include "picture/PictureError.h"
 #include "transition/PictureHolder.h"
 #include "transition/PictureLoader.h"
@@ -10,10 +11,10 @@ namespace vantro {
 
 bool LoaderPictureChecker::IsPictureName(const std::string& fileName) const
 {
-    const std::size_t dot = fileName.find_last_of('.');
-    if (dot == std::string::npos)
+    const std::string_view dotted = Extension(fileName);
+    if (dotted.empty())
         return false;
-    QByteArray extension = QByteArray::fromStdString(fileName.substr(dot + 1)).toLower();
+    const QByteArray extension = QByteArray::fromStdString(std::string(dotted.substr(1))).toLower();
     // The loader reads JPEG itself and every other format by Qt's reader for
     // the extension, never by the content.
     static const QList<QByteArray> formats = QImageReader::supportedImageFormats();

@@ -3,6 +3,7 @@
 #include "install/DesktopEntry.h"
 #include "install/SaverName.h"
 #include "install/XScreenSaverPrograms.h"
+#include "package/FileNameChecks.h"
 #include "package/PendingFile.h"
 #include "package/SaverFile.h"
 #include "package/SaverPackage.h"
@@ -45,11 +46,6 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string FileNameOf(const std::string& path)
-{
-    return path.substr(path.find_last_of('/') + 1);
-}
-
 // The xscreensaver settings file as it is now, when there is one.
 std::optional<std::string> ReadSettings(const std::string& path)
 {
@@ -80,7 +76,7 @@ public:
             ThrowErrno("cannot keep the mode of " + target_);
         file_->Write(text);
     }
-    void Commit() { file_->Commit(FileNameOf(target_)); }
+    void Commit() { file_->Commit(std::string(BaseName(target_))); }
 
 private:
     std::string target_;
@@ -153,8 +149,8 @@ std::string SaverInstaller::Install(const std::string& saverPath, const std::str
         rewrite.emplace(settingsPath, programs.Text());
     }
 
-    copy.Commit(FileNameOf(installed));
-    entry.Commit(FileNameOf(DesktopEntryPath(name)));
+    copy.Commit(std::string(BaseName(installed)));
+    entry.Commit(std::string(BaseName(DesktopEntryPath(name))));
     if (rewrite)
         rewrite->Commit();
     return installed;

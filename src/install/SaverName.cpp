@@ -1,5 +1,7 @@
 #include "install/SaverName.h"
 
+#include "package/FileNameChecks.h"
+
 namespace vantro {
 
 namespace {
@@ -23,7 +25,7 @@ std::string CharacterProblem(std::string_view text)
 
 std::string DefaultSaverName(const std::string& saverPath)
 {
-    const std::string fileName = saverPath.substr(saverPath.find_last_of('/') + 1);
+    const std::string fileName(BaseName(saverPath));
     const std::size_t dot = fileName.find_last_of('.');
     return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
 }
