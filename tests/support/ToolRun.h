@@ -6,6 +6,8 @@
 
 #include <string>
 
+class QTemporaryDir;
+
 namespace vantro::test {
 
 // The build folder the tests were built in (where vantroscreen and
@@ -23,5 +25,8 @@ struct ToolRun
 // runtime folder, so that its standard error holds only what it says itself,
 // and the variables of environment over the test's own.
 ToolRun RunTool(const QStringList& arguments, const QProcessEnvironment& environment = {});
+
+// Writes bytes as the file name in folder, an input for the tool; its path.
+QString WriteToolInput(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes);
 
 } // namespace vantro::test

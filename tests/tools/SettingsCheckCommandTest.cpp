@@ -11,19 +11,10 @@
 namespace vantro {
 namespace {
 
-QString Write(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
 TEST(SettingsCheckCommand, NamesWhatTheEngineWouldReadOtherwise)
 {
     QTemporaryDir folder;
-    Write(folder, "a.jpg", "picture");
+    test::WriteToolInput(folder, "a.jpg", "picture");
     const struct
     {
         const char* what;
@@ -71,7 +62,7 @@ TEST(SettingsCheckCommand, NamesWhatTheEngineWouldReadOtherwise)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString path = Write(folder, "Saver.ini", c.settings);
+        const QString path = test::WriteToolInput(folder, "Saver.ini", c.settings);
         const test::ToolRun run = test::RunTool({"settings", "--check", path});
         EXPECT_EQ(run.exitCode, c.said.empty() ? 0 : 1) << run.out << run.err;
         for (const std::string& said : c.said)
@@ -86,10 +77,10 @@ TEST(SettingsCheckCommand, NamesWhatTheEngineWouldReadOtherwise)
 TEST(SettingsCheckCommand, ChecksASaverByTheSettingsAndBlobsItsPackageHolds)
 {
     QTemporaryDir folder;
-    Write(folder, "engine", QByteArray(4000, 'E'));
-    Write(folder, "a.jpg", "picture");
-    const QString settings =
-        Write(folder, "Saver.ini", "[Set]\r\nImageIntervall=5\r\n[Pictures]\r\na.jpg=1\r\nb.jpg=1\r\n");
+    test::WriteToolInput(folder, "engine", QByteArray(4000, 'E'));
+    test::WriteToolInput(folder, "a.jpg", "picture");
+    const QString settings = test::WriteToolInput(
+        folder, "Saver.ini", "[Set]\r\nImageIntervall=5\r\n[Pictures]\r\na.jpg=1\r\nb.jpg=1\r\n");
     const test::ToolRun pack =
         test::RunTool({"pack", "--engine", folder.filePath("engine"), "--settings", settings, "--out",
                        folder.filePath("Show.scr"), "--blob", folder.filePath("a.jpg")});
@@ -109,9 +100,9 @@ TEST(SettingsCheckCommand, ChecksASaverByTheSettingsAndBlobsItsPackageHolds)
     EXPECT_NE(check.out.find("[Pictures] b.jpg: no such file or blob"), std::string::npos) << check.out;
     EXPECT_EQ(check.out.find("a.jpg:"), std::string::npos) << check.out;
 
-    const test::ToolRun jpeg =
-        test::RunTool({"pack", "--engine", folder.filePath("engine"), "--settings",
-                       Write(folder, "photo.jpg", "\xFF\xD8\xFF\xE0"), "--out", folder.filePath("Odd.scr")});
+    const test::ToolRun jpeg = test::RunTool({"pack", "--engine", folder.filePath("engine"), "--settings",
+                                              test::WriteToolInput(folder, "photo.jpg", "\xFF\xD8\xFF\xE0"),
+                                              "--out", folder.filePath("Odd.scr")});
     EXPECT_EQ(jpeg.exitCode, 0) << jpeg.err;
     EXPECT_NE(jpeg.err.find("not a settings file: it is a JPEG picture"), std::string::npos) << jpeg.err;
 }

@@ -16,24 +16,15 @@ test::ToolRun RunSettingsCommand(const QStringList& arguments)
     return test::RunTool(QStringList{"settings"} + arguments);
 }
 
-QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
 TEST(SettingsCommandTest, PrintsEveryScalarFieldInOrder)
 {
     QTemporaryDir folder;
     const QString path =
-        WriteFile(folder, "saver.002",
-                  "[Set]\r\nImageSize=258\r\nuseeffects=3,200,-1,abc,7,\r\nScrName=My Saver\r\n"
-                  "PlayMusic=0\r\nBackgroundColor=$FF\r\nTransparentModeColor=-1\r\n"
-                  "Build_BannerURL=http://x/?a=b\r\n[Caption]\r\nPosition=7\r\nFontName=Arial\r\n"
-                  "[Pictures]\r\na.jpg=1\r\n");
+        test::WriteToolInput(folder, "saver.002",
+                             "[Set]\r\nImageSize=258\r\nuseeffects=3,200,-1,abc,7,\r\nScrName=My Saver\r\n"
+                             "PlayMusic=0\r\nBackgroundColor=$FF\r\nTransparentModeColor=-1\r\n"
+                             "Build_BannerURL=http://x/?a=b\r\n[Caption]\r\nPosition=7\r\nFontName=Arial\r\n"
+                             "[Pictures]\r\na.jpg=1\r\n");
     const test::ToolRun run = RunSettingsCommand({path});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "ImageSize=2\n"
@@ -139,7 +130,7 @@ TEST(SettingsCommandTest, PrintsEveryScalarFieldInOrder)
 TEST(SettingsCommandTest, AnEmptyFileGivesTheDefaultStyles)
 {
     QTemporaryDir folder;
-    const test::ToolRun run = RunSettingsCommand({WriteFile(folder, "empty.002", "")});
+    const test::ToolRun run = RunSettingsCommand({test::WriteToolInput(folder, "empty.002", "")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("\nuseeffects=5,6,7,8,11,12,14,15,16,17,22,23,24,25,28,29,31,32,33,34,43,"),
               std::string::npos)
