@@ -179,7 +179,7 @@ int RunEngine(const std::vector<std::string>& arguments, RunContext& context, Pl
 {
     // Asked from a terminal: the text and nothing else (no folder, no lock).
     const std::string path = platform.ExecutablePath();
-    if (const std::string text = InformationRequested(arguments, path.substr(path.find_last_of('/') + 1));
+    if (const std::string text = InformationRequested(arguments, std::string(BaseName(path)));
         !text.empty()) {
         std::fputs(text.c_str(), stdout);
         return 0;
@@ -219,7 +219,7 @@ int RunEngine(const std::vector<std::string>& arguments, RunContext& context, Pl
         if (dispatch == Dispatch::Preview && context.parentWindow != 0 &&
             !platform.WindowRect(context.parentWindow)) {
             std::fprintf(stderr, "%s: there is no window 0x%llx to show the preview in\n",
-                         path.substr(path.find_last_of('/') + 1).c_str(),
+                         std::string(BaseName(path)).c_str(),
                          static_cast<unsigned long long>(context.parentWindow));
             steps.cleanWorkFolder();
             return 1;
