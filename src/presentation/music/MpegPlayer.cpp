@@ -7,9 +7,7 @@
 
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QCoreApplication>
 #include <QMediaDevices>
-#include <QPointer>
 
 #include <stdexcept>
 #include <vector>
@@ -26,18 +24,27 @@ constexpr std::size_t kDecodeChunk = 16384;
 } // namespace
 
 MpegPlayer::MpegPlayer(const MpegPlayerSettings& settings, std::function<void()> onPlayEnd)
-    : settings_(settings), onPlayEnd_(std::move(onPlayEnd))
+    : settings_(settings), end_(std::move(onPlayEnd))
 {
     timer_.setInterval(settings_.TimerFreq);
-    connect(&timer_, &QTimer::timeout, this, &MpegPlayer::TimerTick);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { TimerTick(); });
 }
 
 MpegPlayer::~MpegPlayer()
 {
-    Close();
+    Stop();
 }
 
-void MpegPlayer::Initialize()
+void MpegPlayer::Play(const std::string& fileName)
+{
+    Stop();
+    if (!library_)
+        LoadDecoder();
+    Open(fileName);
+    Start();
+}
+
+void MpegPlayer::LoadDecoder()
 {
     auto library = std::make_unique<MpegDecoderLibrary>();
     const std::string& path = settings_.PathToDLL;
@@ -46,23 +53,17 @@ void MpegPlayer::Initialize()
     library_ = std::move(library);
 }
 
-void MpegPlayer::Open()
+void MpegPlayer::Open(const std::string& fileName)
 {
-    Close();
-    if (!library_)
-        throw std::runtime_error("Can't load MPEG library");
-    stream_ = std::make_unique<MpegStream>(*library_, streamName_);
+    stream_ = std::make_unique<MpegStream>(*library_, fileName);
     if (settings_.AutoPlay)
-        Play();
+        Start();
 }
 
-void MpegPlayer::Play()
+void MpegPlayer::Start()
 {
-    if (!stream_)
-        throw std::runtime_error("No MPEG stream is open");
     if (playing_)
         return;
-    endPending_ = false;
     dryBefore_ = false;
     QAudioFormat format;
     format.setSampleRate(stream_->SampleRate());
@@ -92,14 +93,9 @@ void MpegPlayer::Play()
 void MpegPlayer::Stop()
 {
     playing_ = false;
-    endPending_ = false;
-    Halt();
-}
-
-void MpegPlayer::Close()
-{
+    end_.Cancel();
     // The decoding thread reads the stream until it has ended.
-    Stop();
+    Halt();
     stream_.reset();
 }
 
@@ -152,19 +148,7 @@ void MpegPlayer::TimerTick()
     if (!heard)
         return;
     Stop();
-    // Raised from the event loop rather than from inside this tick: the
-    // handler may free this player. A stop or a new track in between takes
-    // the end back.
-    endPending_ = true;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [player = QPointer<MpegPlayer>(this)] {
-            if (!player || !player->endPending_)
-                return;
-            player->endPending_ = false;
-            player->onPlayEnd_();
-        },
-        Qt::QueuedConnection);
+    end_.Post();
 }
 
 } // namespace vantro

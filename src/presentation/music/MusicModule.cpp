@@ -21,8 +21,7 @@ void FreeSaverMusic()
 
 MusicModule::MusicModule(MusicPlayerMakers makers) : makers_(std::move(makers))
 {
-    MpegEndHandler = [this] { PlayNext(); };
-    MciNotifyHandler = [] {};
+    EndHandler = [this] { PlayNext(); };
 }
 
 MusicModule::~MusicModule()
@@ -57,100 +56,46 @@ void MusicModule::PlayNext()
 
 void MusicModule::PlayCurrentFile()
 {
-    const std::string& file = musicSet_.CurrentFile;
+    const std::string file = musicSet_.CurrentFile;
     if (!RegularFileExists(file))
         return;
-    if (UpperExtension(file) == ".MP3" && !Mp3ThroughMediaPlayer)
-        PlayMpeg(file);
-    else
-        PlayMci(file);
-}
-
-void MusicModule::PlayMpeg(const std::string& fileName)
-{
+    const bool mpeg = UpperExtension(file) == ".MP3" && !Mp3ThroughMediaPlayer;
+    std::unique_ptr<TrackPlayer>& player = mpeg ? mpegPlayer_ : mediaPlayer_;
     try {
-        if (!mpegPlayer_) {
-            MpegPlayerSettings settings;
-            settings.UseTimer = true;
-            settings.TimerFreq = 1000;
-            settings.AutoPlay = false;
-            settings.PathToDLL = MpegDecoderPath;
-            mpegPlayer_ = makers_.MakeMpegPlayer(settings, MpegEndHandler);
-            mpegPlayer_->Initialize();
-        }
-        mpegPlayer_->SetStreamName(fileName);
-        mpegPlayer_->Open();
-        mpegPlayer_->Play();
+        if (!player)
+            player = MakePlayer(mpeg);
+        player->Play(file);
     } catch (...) {
-        // Silence: no end event follows, so the music stops here.
+        // Silence: no end follows a track that did not start, so the music
+        // stops here.
     }
 }
 
-void MusicModule::PlayMci(const std::string& fileName)
+std::unique_ptr<TrackPlayer> MusicModule::MakePlayer(bool mpeg) const
 {
-    try {
-        if (!mciPlayer_) {
-            mciPlayer_ = makers_.MakeMciPlayer(MciNotifyHandler);
-            if (!mciPollTimer_) {
-                mciPollTimer_ = std::make_unique<QTimer>();
-                mciPollTimer_->setInterval(800);
-                QObject::connect(mciPollTimer_.get(), &QTimer::timeout, [this] { PollMciEnd(); });
-            }
-        }
-        mciPlayer_->Close();
-        mciPlayer_->SetFileName(fileName);
-        mciPlayer_->Open();
-        mciPlayer_->Play();
-        mciPollTimer_->start();
-    } catch (...) {
-        // Silence; the poll stays off (it switched itself off at the end of
-        // the track before), so the music stops here.
-    }
-}
-
-void MusicModule::PollMciEnd()
-{
-    try {
-        if (!mciPlayer_)
-            return;
-        if (mciPlayer_->Failed()) {
-            // The file was no sound after all, or the output broke off: as
-            // with a file that would not open, the music stops here.
-            mciPollTimer_->stop();
-            return;
-        }
-        if (mciPlayer_->Mode() == MediaPlayerMode::Stopped ||
-            mciPlayer_->Position() >= mciPlayer_->Length() - 1) {
-            mciPollTimer_->stop();
-            PlayNext();
-        }
-    } catch (...) {
-        // The next tick looks again.
-    }
+    if (!mpeg)
+        return makers_.MakeMediaPlayer(EndHandler);
+    MpegPlayerSettings settings;
+    settings.UseTimer = true;
+    settings.TimerFreq = 1000;
+    settings.AutoPlay = false;
+    settings.PathToDLL = MpegDecoderPath;
+    return makers_.MakeMpegPlayer(settings, EndHandler);
 }
 
 void MusicModule::StopMusic(bool freePlayers)
 {
-    try {
-        if (mpegPlayer_ && mpegPlayer_->IsPlaying()) {
-            mpegPlayer_->Stop();
-            mpegPlayer_->Close();
+    // Each player on its own: a failing one does not keep the other playing.
+    for (std::unique_ptr<TrackPlayer>* player : {&mpegPlayer_, &mediaPlayer_}) {
+        try {
+            if (*player && (*player)->IsPlaying())
+                (*player)->Stop();
+        } catch (...) {
+            // Freed all the same.
         }
-    } catch (...) {
-        // The media player is stopped all the same.
+        if (freePlayers)
+            player->reset();
     }
-    if (freePlayers)
-        mpegPlayer_.reset();
-    try {
-        if (mciPlayer_ && mciPlayer_->Mode() == MediaPlayerMode::Playing) {
-            mciPlayer_->Stop();
-            mciPlayer_->Close();
-        }
-    } catch (...) {
-        // Nothing more to stop.
-    }
-    if (freePlayers)
-        mciPlayer_.reset();
     musicSet_.CurrentFile.clear();
 }
 
@@ -158,7 +103,7 @@ MusicModule& SaverMusic()
 {
     if (!saverMusic) {
         saverMusic = new MusicModule(RealMusicPlayers());
-        // Players and their timer are Qt objects: they go before the
+        // Players hold Qt objects: they go before the
         // application does.
         qAddPostRoutine(FreeSaverMusic);
     }

@@ -3,8 +3,6 @@
 #include "presentation/music/MusicPlayerMakers.h"
 #include "presentation/music/MusicPlaylist.h"
 
-#include <QTimer>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,15 +33,10 @@ public:
     void PlayNext();
     // Stops both players and, with freePlayers, frees them.
     void StopMusic(bool freePlayers);
-    // The media player's end watch, every 800 ms while a track plays there.
-    void PollMciEnd();
 
-    // Given to every new MPEG player as its end-of-track event; PlayNext
-    // unless changed.
-    std::function<void()> MpegEndHandler;
-    // Given to every new media player as its notification; nothing unless
+    // Given to every new player as its end of a track; PlayNext unless
     // changed.
-    std::function<void()> MciNotifyHandler;
+    std::function<void()> EndHandler;
     // The decoder library that new MPEG players load; empty for the system's.
     std::string MpegDecoderPath;
     // MP3 files go to the media player rather than the MPEG decoder (the
@@ -52,20 +45,16 @@ public:
 
     const MusicPlaylist& MusicSet() const { return musicSet_; }
     bool HasMpegPlayer() const { return mpegPlayer_ != nullptr; }
-    bool HasMciPlayer() const { return mciPlayer_ != nullptr; }
-    // Null until the first media player was made.
-    const QTimer* MciPollTimer() const { return mciPollTimer_.get(); }
+    bool HasMediaPlayer() const { return mediaPlayer_ != nullptr; }
 
 private:
     void PlayCurrentFile();
-    void PlayMpeg(const std::string& fileName);
-    void PlayMci(const std::string& fileName);
+    std::unique_ptr<TrackPlayer> MakePlayer(bool mpeg) const;
 
     const MusicPlayerMakers makers_;
     MusicPlaylist musicSet_;
-    std::unique_ptr<MpegPlayback> mpegPlayer_;
-    std::unique_ptr<MciPlayback> mciPlayer_;
-    std::unique_ptr<QTimer> mciPollTimer_;
+    std::unique_ptr<TrackPlayer> mpegPlayer_;
+    std::unique_ptr<TrackPlayer> mediaPlayer_;
 };
 
 // The saver's one music module, with the real players; made on first use and

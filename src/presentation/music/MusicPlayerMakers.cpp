@@ -8,11 +8,11 @@ namespace vantro {
 MusicPlayerMakers RealMusicPlayers()
 {
     MusicPlayerMakers makers;
-    makers.MakeMpegPlayer = [](const MpegPlayerSettings& settings, std::function<void()> onPlayEnd) {
-        return std::make_unique<MpegPlayer>(settings, std::move(onPlayEnd));
+    makers.MakeMpegPlayer = [](const MpegPlayerSettings& settings, std::function<void()> onEnd) {
+        return std::make_unique<MpegPlayer>(settings, std::move(onEnd));
     };
-    makers.MakeMciPlayer = [](std::function<void()> onNotify) {
-        return std::make_unique<MediaPlayer>(std::move(onNotify));
+    makers.MakeMediaPlayer = [](std::function<void()> onEnd) {
+        return std::make_unique<MediaPlayer>(std::move(onEnd));
     };
     return makers;
 }

@@ -25,8 +25,7 @@ void StartPackagedTrack(RunContext& context, MusicModule& music)
 {
     const SettingsRecord& settings = context.settings;
     music.MpegDecoderPath = ProvideMpegDecoder(context);
-    music.MpegEndHandler = [&context, &music] { StartMusic(context, music); };
-    music.MciNotifyHandler = [&context, &music] { StartMusic(context, music); };
+    music.EndHandler = [&context, &music] { StartMusic(context, music); };
     const std::vector<std::string>& list = settings.Music;
     std::int32_t& index = context.musicIndex;
     index = NextMusicIndex(index, std::int32_t(list.size()), settings.RandomMusic, settings.LoopMusic);

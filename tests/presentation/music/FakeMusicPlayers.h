@@ -3,6 +3,7 @@
 #include "presentation/music/MusicPlayerMakers.h"
 
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,97 +14,71 @@ namespace vantro::test {
 // track by raising the handler that the playing player was made with.
 struct FakeMusicPlayers
 {
-    // "mpeg FILE" / "mci FILE" for each track that started, in order.
+    // "mpeg FILE" / "media FILE" for each track that started, in order.
     std::vector<std::string> played;
     int mpegPlayersMade = 0;
-    int mciPlayersMade = 0;
+    int mediaPlayersMade = 0;
     int livePlayers = 0;
+    // The MPEG players' decoder library does not load.
     bool failLibraryLoad = false;
-    // The end events of the newest player of each kind.
+    // Files that no player can open.
+    std::set<std::string> unplayable;
+    // The ends of a track of the newest player of each kind.
     std::function<void()> mpegEnd;
-    std::function<void()> mciNotify;
+    std::function<void()> mediaEnd;
     std::size_t tracksEnded = 0;
-    // What the media player reports to the poll.
-    MediaPlayerMode mciMode = MediaPlayerMode::Playing;
-    bool mciFailed = false;
 
     MusicPlayerMakers Makers();
-    // Raises the end event of the player that plays the latest track, as a
-    // player does at a track's end; nothing when that track has ended.
+    // Raises the end of the player that plays the latest track, as a player
+    // does at a track's end; nothing when that track has ended.
     void EndTrack()
     {
         if (tracksEnded == played.size())
             return;
         tracksEnded = played.size();
-        (played.back().starts_with("mpeg") ? mpegEnd : mciNotify)();
+        (played.back().starts_with("mpeg") ? mpegEnd : mediaEnd)();
     }
 };
 
-class FakeMpegPlayer : public MpegPlayback
+class FakeTrackPlayer : public TrackPlayer
 {
 public:
-    explicit FakeMpegPlayer(FakeMusicPlayers& log) : log_(log) { ++log_.livePlayers; }
-    ~FakeMpegPlayer() override { --log_.livePlayers; }
-    void Initialize() override
+    FakeTrackPlayer(FakeMusicPlayers& log, std::string kind) : log_(log), kind_(std::move(kind))
     {
-        if (log_.failLibraryLoad)
-            throw std::runtime_error("Can't load MPEG library");
-        loaded_ = true;
+        ++log_.livePlayers;
     }
-    void SetStreamName(const std::string& fileName) override { name_ = fileName; }
-    void Open() override
+    ~FakeTrackPlayer() override { --log_.livePlayers; }
+    void Play(const std::string& fileName) override
     {
-        if (!loaded_)
+        playing_ = false;
+        if (kind_ == "mpeg" && log_.failLibraryLoad)
             throw std::runtime_error("Can't load MPEG library");
-    }
-    void Play() override
-    {
+        if (log_.unplayable.contains(fileName.substr(fileName.find_last_of('/') + 1)))
+            throw std::runtime_error("Can't open the media file");
         playing_ = true;
-        log_.played.push_back("mpeg " + name_);
+        log_.played.push_back(kind_ + " " + fileName);
     }
     bool IsPlaying() const override { return playing_; }
     void Stop() override { playing_ = false; }
-    void Close() override {}
 
 private:
     FakeMusicPlayers& log_;
-    std::string name_;
-    bool loaded_ = false;
+    const std::string kind_;
     bool playing_ = false;
-};
-
-class FakeMciPlayer : public MciPlayback
-{
-public:
-    explicit FakeMciPlayer(FakeMusicPlayers& log) : log_(log) { ++log_.livePlayers; }
-    ~FakeMciPlayer() override { --log_.livePlayers; }
-    void Close() override {}
-    void SetFileName(const std::string& fileName) override { name_ = fileName; }
-    void Open() override {}
-    void Play() override { log_.played.push_back("mci " + name_); }
-    MediaPlayerMode Mode() const override { return log_.mciMode; }
-    std::int64_t Position() const override { return 0; }
-    std::int64_t Length() const override { return 1000; }
-    bool Failed() const override { return log_.mciFailed; }
-    void Stop() override {}
-
-private:
-    FakeMusicPlayers& log_;
-    std::string name_;
 };
 
 inline MusicPlayerMakers FakeMusicPlayers::Makers()
 {
     MusicPlayerMakers makers;
-    makers.MakeMpegPlayer = [this](const MpegPlayerSettings&, std::function<void()> onPlayEnd) {
+    makers.MakeMpegPlayer = [this](const MpegPlayerSettings&, std::function<void()> onEnd) {
         ++mpegPlayersMade;
-        mpegEnd = std::move(onPlayEnd);
-        return std::make_unique<FakeMpegPlayer>(*this);
+        mpegEnd = std::move(onEnd);
+        return std::make_unique<FakeTrackPlayer>(*this, "mpeg");
     };
-    makers.MakeMciPlayer = [this](std::function<void()> onNotify) {
-        ++mciPlayersMade;
-        mciNotify = std::move(onNotify);
-        return std::make_unique<FakeMciPlayer>(*this);
+    makers.MakeMediaPlayer = [this](std::function<void()> onEnd) {
+        ++mediaPlayersMade;
+        mediaEnd = std::move(onEnd);
+        return std::make_unique<FakeTrackPlayer>(*this, "media");
     };
     return makers;
 }

@@ -17,13 +17,13 @@ class MediaPlayerTest : public SoundTest
 protected:
     std::unique_ptr<MediaPlayer> MakePlayer()
     {
-        return std::make_unique<MediaPlayer>([this] { ++notifications; });
+        return std::make_unique<MediaPlayer>([this] { ++ends; });
     }
 
-    int notifications = 0;
+    int ends = 0;
 };
 
-TEST_F(MediaPlayerTest, EveryKindOfSoundFilePlaysAndNotifiesItsEnd)
+TEST_F(MediaPlayerTest, EveryKindOfSoundFilePlaysAndEndsOnce)
 {
     struct Case
     {
@@ -36,24 +36,28 @@ TEST_F(MediaPlayerTest, EveryKindOfSoundFilePlaysAndNotifiesItsEnd)
     std::unique_ptr<MediaPlayer> player = MakePlayer();
     for (const Case& c : cases) {
         ASSERT_TRUE(MakeTone(File(c.name), c.frequency, 1.0)) << c.name;
-        const int before = notifications;
-        player->Close();
-        player->SetFileName(File(c.name).toStdString());
-        player->Open();
-        player->Play();
-        EXPECT_EQ(player->Mode(), MediaPlayerMode::Playing) << c.name;
-        ASSERT_TRUE(WaitFor([&] { return notifications > before; }, 10s)) << c.name << " never ended";
-        EXPECT_EQ(player->Mode(), MediaPlayerMode::Stopped) << c.name;
-        EXPECT_GE(player->Position(), player->Length() - 100) << c.name;
-        EXPECT_FALSE(player->Failed()) << c.name;
+        const int before = ends;
+        player->Play(File(c.name).toStdString());
+        EXPECT_TRUE(player->IsPlaying()) << c.name;
+        ASSERT_TRUE(WaitFor([&] { return ends > before; }, 10s)) << c.name << " never ended";
+        EXPECT_EQ(ends, before + 1) << c.name;
+        const MediaTrackState state = player->State();
+        EXPECT_GE(state.position, state.length - 100) << c.name;
+        EXPECT_FALSE(state.failed) << c.name;
+        // The end may be seen at the last millisecond, just before the back
+        // end stops.
+        EXPECT_TRUE(WaitFor([&] { return !player->IsPlaying(); }, 1s)) << c.name;
     }
+    // The watch looks no more once it has raised the end.
+    Pump(2s);
+    EXPECT_EQ(ends, int(cases.size()));
     std::vector<std::pair<std::string, double>> played;
     for (const Case& c : cases)
         played.emplace_back(c.name, c.frequency);
     ExpectOneSecondTonesInOrder(played);
 }
 
-TEST_F(MediaPlayerTest, FilesWithoutSoundFailQuietlyWithoutANotification)
+TEST_F(MediaPlayerTest, FilesWithoutSoundFailQuietlyWithoutAnEnd)
 {
     QFile(File("empty.wav")).open(QIODevice::WriteOnly);
     QFile text(File("notes.wav"));
@@ -65,25 +69,26 @@ TEST_F(MediaPlayerTest, FilesWithoutSoundFailQuietlyWithoutANotification)
     ASSERT_TRUE(Truncate(File("cut.ogg"), 0.02));
 
     std::unique_ptr<MediaPlayer> player = MakePlayer();
-    player->SetFileName(File("missing.wav").toStdString());
-    EXPECT_THROW(player->Open(), std::exception);
+    EXPECT_THROW(player->Play(File("missing.wav").toStdString()), std::exception);
     for (const QString& path : {File("empty.wav"), File("notes.wav"), File("cut.ogg")}) {
-        player->Close();
-        player->SetFileName(path.toStdString());
         try {
-            player->Open();
-            player->Play();
+            player->Play(path.toStdString());
         } catch (const std::exception&) {
             continue; // failing at once is as good
         }
         // Either it fails, or it ends (a stub of a file ends at once): never
         // does it keep claiming to play.
-        EXPECT_TRUE(
-            WaitFor([&] { return player->Failed() || player->Mode() == MediaPlayerMode::Stopped; }, 10s))
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const MediaTrackState state = player->State();
+                return state.failed || state.mode == MediaPlayerMode::Stopped;
+            },
+            10s))
             << path.toStdString();
+        // Long enough for the end watch to have looked.
+        Pump(1500ms);
     }
-    Pump(500ms);
-    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(ends, 0);
 }
 
 } // namespace

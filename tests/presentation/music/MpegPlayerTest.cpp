@@ -34,10 +34,7 @@ protected:
     {
         const int before = ends;
         std::unique_ptr<MpegPlayer> player = MakePlayer();
-        player->Initialize();
-        player->SetStreamName(path.toStdString());
-        player->Open();
-        player->Play();
+        player->Play(path.toStdString());
         return WaitFor([&] { return ends > before; }, timeout) && !player->IsPlaying();
     }
 
@@ -83,13 +80,16 @@ TEST_F(MpegPlayerTest, ALibraryThatDoesNotLoadIsTheNamedError)
     notALibrary.close();
     for (const QString& library : {File("libmpg123.so.0"), File("missing.so")}) {
         std::unique_ptr<MpegPlayer> player = MakePlayer(library.toStdString());
-        try {
-            player->Initialize();
-            ADD_FAILURE() << "loaded " << library.toStdString();
-        } catch (const std::exception& error) {
-            EXPECT_STREQ(error.what(), "Can't load MPEG library");
+        // A second track fails the same way.
+        for (int track = 0; track < 2; ++track) {
+            try {
+                player->Play(File("tone.mp3").toStdString());
+                ADD_FAILURE() << "loaded " << library.toStdString();
+            } catch (const std::exception& error) {
+                EXPECT_STREQ(error.what(), "Can't load MPEG library");
+            }
+            EXPECT_FALSE(player->IsPlaying());
         }
-        EXPECT_THROW(player->Open(), std::exception);
     }
 }
 
@@ -105,10 +105,7 @@ TEST_F(MpegPlayerTest, FilesWithoutSoundFailToOpenAndLeaveNoThread)
     const int threads = ThreadCount();
     for (const QString& path : {File("empty.mp3"), File("notes.mp3"), File("missing.mp3")}) {
         std::unique_ptr<MpegPlayer> player = MakePlayer();
-        player->Initialize();
-        player->SetStreamName(path.toStdString());
-        EXPECT_THROW(player->Open(), std::exception) << path.toStdString();
-        EXPECT_THROW(player->Play(), std::exception);
+        EXPECT_THROW(player->Play(path.toStdString()), std::exception) << path.toStdString();
         EXPECT_FALSE(player->IsPlaying());
     }
     EXPECT_EQ(ThreadCount(), threads);
@@ -156,10 +153,7 @@ TEST_F(MpegPlayerTest, FreeingThePlayerMidTrackSilencesItAtOnceWithoutAnEnd)
     ends = 0;
     ASSERT_TRUE(SoundServer().StartRecording());
     std::unique_ptr<MpegPlayer> player = MakePlayer();
-    player->Initialize();
-    player->SetStreamName(File("long.mp3").toStdString());
-    player->Open();
-    player->Play();
+    player->Play(File("long.mp3").toStdString());
     Pump(1500ms);
     const double freedAt = SoundServer().RecordedSeconds();
     player.reset();

@@ -62,7 +62,7 @@ TEST_F(MusicModuleSound, StoppingDuringATrackSilencesItAndNothingFollows)
         Pump(1500ms);
         const double stoppedAt = SoundServer().RecordedSeconds();
         music.StopMusic(true);
-        EXPECT_FALSE(music.HasMpegPlayer() || music.HasMciPlayer());
+        EXPECT_FALSE(music.HasMpegPlayer() || music.HasMediaPlayer());
         Pump(4s);
         const std::vector<std::int16_t> heard = SoundServer().StopRecording();
         const std::vector<HeardTone> tones = HeardTones(heard, kRate);

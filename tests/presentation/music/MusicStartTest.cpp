@@ -110,7 +110,7 @@ TEST_F(MusicStart, WithAPackageEachTrackOnceInOrderThenSilence)
     StartMusic(context, music);
     for (int end = 0; end < 3; ++end)
         players.EndTrack();
-    EXPECT_EQ(Played(), (Tracks{"mpeg one.mp3", "mci two.wav", "mpeg three.MP3"}));
+    EXPECT_EQ(Played(), (Tracks{"mpeg one.mp3", "media two.wav", "mpeg three.MP3"}));
     EXPECT_EQ(context.musicIndex, -1);
     EXPECT_FALSE(music.HasMpegPlayer());
     EXPECT_EQ(players.livePlayers, 0) << "every end frees the player that played";
@@ -124,7 +124,7 @@ TEST_F(MusicStart, WithAPackageAndLoopStartsAgainAtTheFirstTrack)
     for (int end = 0; end < 4; ++end)
         players.EndTrack();
     EXPECT_EQ(Played(),
-              (Tracks{"mpeg one.mp3", "mci two.ogg", "mpeg one.mp3", "mci two.ogg", "mpeg one.mp3"}));
+              (Tracks{"mpeg one.mp3", "media two.ogg", "mpeg one.mp3", "media two.ogg", "mpeg one.mp3"}));
 }
 
 TEST_F(MusicStart, WithAPackageAtRandomTheMusicNeverEnds)
@@ -170,14 +170,11 @@ TEST_F(MusicStart, WithoutAPackageTheModuleChoosesAndMissingTracksAreDropped)
     EXPECT_EQ(context.settings.Music, (Tracks{"one.mp3", "gone.wav", "two.wav", "three.mp3"}))
         << "the settings keep the list as written";
 
-    players.EndTrack(); // the MPEG player's end: PlayNext
-    players.mciMode = MediaPlayerMode::Stopped;
-    music.PollMciEnd(); // the media player's end, as the poll sees it
-    players.EndTrack();
-    EXPECT_EQ(Played(), (Tracks{"mpeg one.mp3", "mci two.wav", "mpeg three.mp3"}));
+    for (int end = 0; end < 3; ++end)
+        players.EndTrack();
+    EXPECT_EQ(Played(), (Tracks{"mpeg one.mp3", "media two.wav", "mpeg three.mp3"}));
     EXPECT_EQ(players.mpegPlayersMade, 1) << "the module keeps its players between tracks";
     EXPECT_EQ(music.MusicSet().CurrentFile, "");
-    EXPECT_FALSE(music.MciPollTimer()->isActive());
 }
 
 TEST_F(MusicStart, WithoutAPackageAtRandomWithoutLoopAsManyTracksAsTheList)
@@ -193,26 +190,40 @@ TEST_F(MusicStart, WithoutAPackageAtRandomWithoutLoopAsManyTracksAsTheList)
     EXPECT_EQ(players.played.size(), 3u);
 }
 
-TEST_F(MusicStart, TheMediaPlayerNotificationDoesNothingWithoutAPackage)
+TEST_F(MusicStart, OneEndOfAMediaPlayerTrackAdvancesTheMusicOnceInBothRegimes)
 {
-    Beside("one.wav");
-    Beside("two.wav");
-    StartMusic(context, music);
-    players.EndTrack();
-    EXPECT_EQ(Played(), (Tracks{"mci one.wav"}));
-    EXPECT_TRUE(music.MciPollTimer()->isActive());
+    for (const bool package : {false, true}) {
+        SetUp();
+        FakeMusicPlayers fresh;
+        MusicModule module(fresh.Makers());
+        context.settings.LoopMusic = false;
+        for (const char* track : {"one.wav", "two.ogg", "three.wav"})
+            package ? Packaged(track) : Beside(track);
+        StartMusic(context, module);
+        fresh.EndTrack();
+        ASSERT_EQ(fresh.played.size(), 2u) << (package ? "with" : "without") << " a package";
+        EXPECT_TRUE(fresh.played[1].starts_with("media ") && fresh.played[1].ends_with("/two.ogg"))
+            << fresh.played[1];
+        EXPECT_EQ(fresh.livePlayers, 1);
+    }
 }
 
-TEST_F(MusicStart, AFailedMediaPlayerTrackEndsTheMusic)
+TEST_F(MusicStart, AMediaPlayerTrackThatCannotBePlayedEndsTheMusic)
 {
-    Beside("one.wav");
-    Beside("two.wav");
-    StartMusic(context, music);
-    players.mciFailed = true;
-    players.mciMode = MediaPlayerMode::Stopped;
-    music.PollMciEnd();
-    EXPECT_EQ(Played(), (Tracks{"mci one.wav"}));
-    EXPECT_FALSE(music.MciPollTimer()->isActive());
+    for (const bool package : {false, true}) {
+        SetUp();
+        FakeMusicPlayers fresh;
+        MusicModule module(fresh.Makers());
+        fresh.unplayable = {"bad.wav"};
+        for (const char* track : {"one.wav", "bad.wav", "three.wav"})
+            package ? Packaged(track) : Beside(track);
+        StartMusic(context, module);
+        fresh.EndTrack();
+        fresh.EndTrack();
+        ASSERT_EQ(fresh.played.size(), 1u) << (package ? "with" : "without") << " a package";
+        EXPECT_TRUE(fresh.played[0].ends_with("/one.wav")) << fresh.played[0];
+        EXPECT_EQ(package ? context.musicIndex : module.MusicSet().Index, 1) << "it stopped at the bad track";
+    }
 }
 
 TEST_F(MusicStart, TheMp3ChoiceAndTheExtensionPickThePlayer)
@@ -220,22 +231,22 @@ TEST_F(MusicStart, TheMp3ChoiceAndTheExtensionPickThePlayer)
     struct Case
     {
         const char* file;
-        bool useMci;
+        bool throughMediaPlayer;
         const char* player;
     };
     for (const Case& c :
          {Case{"a.mp3", false, "mpeg"}, Case{"b.MP3", false, "mpeg"}, Case{"c.Mp3", false, "mpeg"},
-          Case{"d.mp3", true, "mci"}, Case{"e.wav", false, "mci"}, Case{"f.mp3.wav", false, "mci"},
-          Case{"mp3", false, "mci"}, Case{"g.flac", true, "mci"}}) {
+          Case{"d.mp3", true, "media"}, Case{"e.wav", false, "media"}, Case{"f.mp3.wav", false, "media"},
+          Case{"mp3", false, "media"}, Case{"g.flac", true, "media"}}) {
         FakeMusicPlayers fresh;
         MusicModule module(fresh.Makers());
-        module.Mp3ThroughMediaPlayer = c.useMci;
+        module.Mp3ThroughMediaPlayer = c.throughMediaPlayer;
         const std::string path = context.exeFolder + c.file;
         Touch(path);
         module.PlayFile(path);
         ASSERT_EQ(fresh.played.size(), 1u) << c.file;
         EXPECT_EQ(fresh.played[0], std::string(c.player) + " " + path);
-        if (c.useMci) {
+        if (c.throughMediaPlayer) {
             EXPECT_EQ(fresh.mpegPlayersMade, 0) << "the decoder library is never loaded";
         }
     }
@@ -252,7 +263,7 @@ TEST_F(MusicStart, TheSettingHandsMp3FilesToTheMediaPlayer)
         StartMusic(context, module);
         EXPECT_EQ(module.Mp3ThroughMediaPlayer, mediaPlayerMp3);
         ASSERT_EQ(fresh.played.size(), 1u);
-        EXPECT_EQ(fresh.played[0].substr(0, fresh.played[0].find(' ')), mediaPlayerMp3 ? "mci" : "mpeg");
+        EXPECT_EQ(fresh.played[0].substr(0, fresh.played[0].find(' ')), mediaPlayerMp3 ? "media" : "mpeg");
     }
 }
 
@@ -272,7 +283,7 @@ TEST_F(MusicStart, NoMusicWantedOrNoneListedMakesNoPlayer)
             c.package ? Packaged("one.mp3") : Beside("one.mp3");
         context.packageFound = c.package;
         StartMusic(context, music);
-        EXPECT_EQ(players.mpegPlayersMade + players.mciPlayersMade, 0)
+        EXPECT_EQ(players.mpegPlayersMade + players.mediaPlayersMade, 0)
             << c.playMusic << c.listed << c.package;
     }
 }
