@@ -2,7 +2,7 @@
 // a real full-screen window on a private Xvfb. For each size and style, the
 // process's CPU time per presented frame (composition, the paint and the
 // hand-over to the X server), divided by one full-frame copy of the same
-// size measured in the same run (ratio), and the paint alone, the copy
+// size measured in the same run (ratio), and the paint alone, the widening
 // into the window's backing store and its hand-over (paint_ratio). The frames
 // are stepped one by one in manual mode around a progress, each presented
 // before the next is composed.
