@@ -5,7 +5,7 @@
 // Transitions one after another, and idle between pictures, on one 4K
 // screen and on two side by side (the second shows the cover that mirrors
 // the saver window; that display needs root for its dummy-driver X server),
-// and idle on three.
+// and idle on three; and the same transitions on one 1920x1080 screen.
 //
 // Run it from the build folder on a quiet machine: bench/bench_fullscreen_bench
 // [SECONDS] (each run's measured span; default 40).
@@ -68,9 +68,14 @@ long PeakKb(pid_t pid)
     return 0;
 }
 
-void Measure(const char* what, const fs::path& saver, int monitors, int warmUp, int seconds)
+struct Screens
 {
-    bench::Display display(3840, 2160, monitors);
+    int width = 3840, height = 2160, count = 1;
+};
+
+void Measure(const char* what, const fs::path& saver, Screens screens, int warmUp, int seconds)
+{
+    bench::Display display(screens.width, screens.height, screens.count);
     const fs::path runtime = saver.parent_path() / "runtime";
     fs::remove_all(runtime);
     fs::create_directories(runtime);
@@ -102,14 +107,16 @@ int main(int argc, char** argv)
         fs::copy_file(folder / "running" / ("photo" + std::to_string(i) + ".jpg"),
                       folder / "idle" / ("photo" + std::to_string(i) + ".jpg"));
     const fs::path idle = MakeSaver(folder / "idle", 100000);
-    Measure("3840x2160, Step 1 transitions", running, 1, 5, seconds);
+    Measure("3840x2160, Step 1 transitions", running, {}, 5, seconds);
+    // The same saver on the commonest screen: its photos are fitted down.
+    Measure("1920x1080, Step 1 transitions", running, {1920, 1080, 1}, 5, seconds);
     // The first picture's transition (100 frames) is over after the warm-up.
-    Measure("3840x2160, idle between pictures", idle, 1, 10, seconds);
+    Measure("3840x2160, idle between pictures", idle, {}, 10, seconds);
     try {
-        Measure("two 3840x2160 monitors, Step 1 transitions", running, 2, 5, seconds);
-        Measure("two 3840x2160 monitors, idle between pictures", idle, 2, 10, seconds);
+        Measure("two 3840x2160 monitors, Step 1 transitions", running, {3840, 2160, 2}, 5, seconds);
+        Measure("two 3840x2160 monitors, idle between pictures", idle, {3840, 2160, 2}, 10, seconds);
         // Two covers: neither may take the other's paint for a change.
-        Measure("three 3840x2160 monitors, idle between pictures", idle, 3, 10, seconds);
+        Measure("three 3840x2160 monitors, idle between pictures", idle, {3840, 2160, 3}, 10, seconds);
     } catch (const std::exception& e) {
         std::printf("two monitors not measured: %s\n", e.what());
     }

@@ -8,7 +8,7 @@
 // the decoders behind the commands can be swapped in one place.
 namespace vantro::tool {
 
-// The picture in `path` as a 24-bit bitmap; a ToolFailure when it cannot be read.
+// The picture in `path` as a bitmap; a ToolFailure when it cannot be read.
 Bitmap ReadPictureFile(const std::string& path);
 
 // A UsageError unless `path` (the value of --option) ends in an extension the

@@ -8,9 +8,14 @@ namespace vantro {
 
 const Bitmap& PictureHolder::AsBitmap() const
 {
+    return *SharedBitmap();
+}
+
+std::shared_ptr<const Bitmap> PictureHolder::SharedBitmap() const
+{
     if (!bitmap_)
-        bitmap_ = BitmapFromImage(image_);
-    return *bitmap_;
+        bitmap_ = std::make_shared<const Bitmap>(BitmapFromImage(image_));
+    return bitmap_;
 }
 
 void PictureHolder::Assign(const QImage& image)
@@ -35,7 +40,7 @@ void PictureHolder::Assign(Bitmap bitmap)
     if (bitmap.IsEmpty())
         bitmap_.reset();
     else
-        bitmap_ = std::move(bitmap);
+        bitmap_ = std::make_shared<const Bitmap>(std::move(bitmap));
     Changed();
 }
 
@@ -45,8 +50,8 @@ void PictureHolder::Assign(const PictureHolder& source)
         return;
     image_ = source.image_;
     bitmap_.reset();
-    if (source.bitmap_)
-        bitmap_ = source.bitmap_->Clone();
+    // Neither holder writes to its bitmap: they can share it.
+    bitmap_ = source.bitmap_;
     Changed();
 }
 

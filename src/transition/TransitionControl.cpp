@@ -341,7 +341,7 @@ TransitionStart TransitionControl::PrepareTransition()
         source = stretchFine_ ? FitRect(pictureRect_, ClientRect()) : ClientRect();
     Bitmap oldFrame(screen_.Width(), screen_.Height());
     StretchCopy(oldFrame, oldFrame.Bounds(), buffer_, source);
-    return {screen_, std::move(oldFrame), picture_.AsBitmap().Clone()};
+    return {screen_, std::move(oldFrame), picture_.SharedBitmap()};
 }
 
 void TransitionControl::UpdatePictureRect()

@@ -28,7 +28,7 @@ using TransitionStyle = std::uint8_t;
 enum class BackgroundMode { None, Tiled, Stretched, Centered };
 
 using ControlEvent = std::function<void(TransitionControl* sender)>;
-// Frame events: picture is the 24-bit copy of the new picture, screen the
+// Frame events: picture is the bitmap copy of the new picture, screen the
 // frame being composed.
 using ControlFrameEvent = std::function<void(TransitionControl* sender, Bitmap& picture, Bitmap& screen)>;
 // The style-0 hook: besides drawing into screen, the handler may set

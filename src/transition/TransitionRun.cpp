@@ -74,7 +74,8 @@ void TransitionRun::Execute(const std::function<TransitionStart()>& prepare)
         TransitionStart start = prepare();
         screen_ = &start.screen;
         oldFrame_ = std::make_unique<Bitmap>(std::move(start.oldFrame));
-        picture_ = std::make_unique<Bitmap>(std::move(start.picture));
+        picture_ = std::move(start.picture);
+        handlersPicture_.reset();
         screenHistory_ = {Region(screen_->Bounds()), false};
         jumpedToEnd_ = false;
         // When Progress already stands there, nothing is composed here: the
@@ -142,9 +143,14 @@ void TransitionRun::SetProgress(int value)
     progress_ = std::uint8_t(value);
 
     FrameEvents events = owner_.BoundFrameEvents();
+    if ((events.beforeNewFrame || events.customDraw || events.afterNewFrame) && !handlersPicture_)
+        handlersPicture_ = std::make_unique<Bitmap>(picture_->Clone());
+    // Without a handler nothing writes to the picture: composing only reads
+    // it.
+    Bitmap& picture = handlersPicture_ ? *handlersPicture_ : const_cast<Bitmap&>(*picture_);
     FrameState state{.screen = *screen_,
                      .oldFrame = *oldFrame_,
-                     .picture = *picture_,
+                     .picture = picture,
                      .progress = progress_,
                      .step = step_,
                      .style = style_,
@@ -287,6 +293,7 @@ void TransitionRun::TransitionEnded()
     if (state != RunState::Closing)
         SetState(RunState::Idle);
     picture_.reset();
+    handlersPicture_.reset();
     oldFrame_.reset();
     if (!quiet)
         owner_.Completed();
@@ -323,6 +330,7 @@ void TransitionRun::ReleaseEndedThreads()
 void TransitionRun::AbandonTransition()
 {
     picture_.reset();
+    handlersPicture_.reset();
     oldFrame_.reset();
     if (!Closing())
         SetState(RunState::Idle);

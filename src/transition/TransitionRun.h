@@ -54,12 +54,13 @@ public:
 
 // What a transition starts from: the screen it composes into (the control's,
 // resized to the new picture), what was shown there, and the new picture,
-// all of one size.
+// all of one size. The picture is the control's own, shared, not a copy: a
+// frame only reads it.
 struct TransitionStart
 {
     Bitmap& screen;
     Bitmap oldFrame;
-    Bitmap picture;
+    std::shared_ptr<const Bitmap> picture;
 };
 
 // The run of a control's transitions: the timing properties, the work
@@ -150,7 +151,11 @@ private:
     bool jumpedToEnd_ = false;
     Bitmap* screen_ = nullptr;
     std::unique_ptr<Bitmap> oldFrame_;
-    std::unique_ptr<Bitmap> picture_;
+    std::shared_ptr<const Bitmap> picture_;
+    // The frame handlers are given the picture to draw on, and the frames
+    // after them read what they drew: from the first frame with a handler
+    // on, the transition works on a copy of its own.
+    std::unique_ptr<Bitmap> handlersPicture_;
     // What the last frame left on the screen, for the next one.
     ScreenHistory screenHistory_;
     // Nesting of frames being composed: a Stop from inside one waits for the

@@ -91,8 +91,9 @@ TEST_F(InstallCommand, SaysInOneLineWhatIsWrong)
         const auto run = RunTool(c.args, env);
         EXPECT_EQ(run.exitCode, c.status);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        if (c.status == 1)
+        if (c.status == 1) {
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-// The picture holder: graphic, 24-bit copy and change notification.
+// The picture holder: graphic, bitmap copy and change notification.
 
 #include "transition/PictureHolder.h"
 #include "transition/ControlTestSupport.h"

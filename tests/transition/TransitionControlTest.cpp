@@ -290,6 +290,40 @@ TEST_P(EngineTest, StopEndsWithoutCompleteAndKeepsTheLastFrame)
     ASSERT_TRUE(WaitUntil([&] { return r.completes > 0; }));
 }
 
+// A transition reads the control's picture as it was when it started: a
+// picture assigned while it runs is the next transition's. A frame handler
+// draws on the transition's copy: the later frames show what it drew, the
+// control's picture does not.
+TEST_P(EngineTest, ATransitionKeepsItsPictureWhateverTheControlIsGivenMeanwhile)
+{
+    const Bitmap pattern = PatternBitmap(20, 10);
+    for (const bool handler : {false, true}) {
+        SCOPED_TRACE(handler ? "with a handler that draws on the picture" : "without handlers");
+        auto c = MakeControl(GetParam().threaded);
+        c->SetStep(10);
+        Recorder r;
+        r.Attach(*c);
+        c->OnProgress = [&](TransitionControl* sender) {
+            if (sender->Progress() == 30)
+                sender->Picture().Assign(Bitmap(20, 10, kWhite));
+        };
+        if (handler)
+            c->OnBeforeNewFrame = [](TransitionControl*, Bitmap& picture, Bitmap&) {
+                picture.SetPixel(0, 0, MakeColor(255, 0, 0));
+            };
+        c->Execute();
+        ASSERT_TRUE(WaitUntil([&] { return r.completes > 0; }));
+        const QImage shown = Render(*c);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const bool drawn = handler && x == 0 && y == 0;
+                ASSERT_EQ(PixelOf(shown, x, y), drawn ? MakeColor(255, 0, 0) : pattern.Pixel(x, y))
+                    << x << "," << y;
+            }
+        EXPECT_EQ(c->Picture().AsBitmap(), Bitmap(20, 10, kWhite));
+    }
+}
+
 TEST_P(EngineTest, StopFromAHandlerInsideAFrameEndsAfterThatFrame)
 {
     auto c = MakeControl(GetParam().threaded);

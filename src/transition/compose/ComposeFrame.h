@@ -10,7 +10,7 @@ namespace vantro {
 
 struct EffectTable;
 
-// One frame event: the new picture (24-bit copy) and the frame being composed.
+// One frame event: the new picture (a bitmap copy) and the frame being composed.
 using FrameEvent = std::function<void(Bitmap& picture, Bitmap& screen)>;
 // The style-0 drawing hook. Besides drawing into screen, the handler may set
 // screenClip: the region of screen through which the new picture then appears
