@@ -49,7 +49,6 @@ void PictureHolder::Assign(const PictureHolder& source)
     if (&source == this)
         return;
     image_ = source.image_;
-    bitmap_.reset();
     // Neither holder writes to its bitmap: they can share it.
     bitmap_ = source.bitmap_;
     Changed();

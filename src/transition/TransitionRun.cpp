@@ -292,9 +292,7 @@ void TransitionRun::TransitionEnded()
     }
     if (state != RunState::Closing)
         SetState(RunState::Idle);
-    picture_.reset();
-    handlersPicture_.reset();
-    oldFrame_.reset();
+    ReleaseWorkBitmaps();
     if (!quiet)
         owner_.Completed();
 }
@@ -327,11 +325,16 @@ void TransitionRun::ReleaseEndedThreads()
     });
 }
 
-void TransitionRun::AbandonTransition()
+void TransitionRun::ReleaseWorkBitmaps()
 {
     picture_.reset();
     handlersPicture_.reset();
     oldFrame_.reset();
+}
+
+void TransitionRun::AbandonTransition()
+{
+    ReleaseWorkBitmaps();
     if (!Closing())
         SetState(RunState::Idle);
 }

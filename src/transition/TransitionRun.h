@@ -128,6 +128,8 @@ private:
     void ReleaseEndedThreads();
     // Drops the work bitmaps and goes idle after an error.
     void AbandonTransition();
+    // Frees the old frame and the pictures of the transition that ended.
+    void ReleaseWorkBitmaps();
     int NextProgress() const;
     bool EndReached() const;
     void SetState(RunState state) { state_.store(state, std::memory_order_relaxed); }

@@ -103,8 +103,7 @@ MusicModule& SaverMusic()
 {
     if (!saverMusic) {
         saverMusic = new MusicModule(RealMusicPlayers());
-        // Players hold Qt objects: they go before the
-        // application does.
+        // Players hold Qt objects: they go before the application does.
         qAddPostRoutine(FreeSaverMusic);
     }
     return *saverMusic;
