@@ -60,8 +60,9 @@ TEST(PamAuthenticator, ReportsTheWaitTheStackAsksAfterARefusalWithoutSleeping)
     PamAuthenticator slow("vantroscreen-slow");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(slow.Authenticate(Secret("wrong horse")));
-    // The stack asks for 6 s, which PAM varies by a quarter either way.
-    EXPECT_GE(slow.FailDelay(), 4'500'000u);
+    // The stack asks for 6 s; PAM draws the wait at random, up to half of it either way.
+    EXPECT_GE(slow.FailDelay(), 3'000'000u);
+    EXPECT_LE(slow.FailDelay(), 9'000'000u);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << "the stack slept itself";
 
     PamAuthenticator deny("vantroscreen-deny");

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 
 namespace vantro {
@@ -65,10 +66,9 @@ TEST(PasswordDialog, AWrongPasswordHoldsTheNextAttemptBackAsLongAsTheStackAsksTw
     struct Case
     {
         const char* service;
-        std::chrono::milliseconds least;
+        bool stackWaitsLonger;
     };
-    for (const Case c : {Case{"vantroscreen-deny", PasswordDialog::kLeastRetryDelay},
-                         Case{"vantroscreen-slow", std::chrono::milliseconds(4500)}}) {
+    for (const Case c : {Case{"vantroscreen-deny", false}, Case{"vantroscreen-slow", true}}) {
         SCOPED_TRACE(c.service);
         PamAuthenticator authenticator(c.service);
         PasswordDialog dialog(authenticator, 0);
@@ -77,14 +77,18 @@ TEST(PasswordDialog, AWrongPasswordHoldsTheNextAttemptBackAsLongAsTheStackAsksTw
         QElapsedTimer sinceRefusal;
         sinceRefusal.start();
         dialog.Confirm();
+        // PAM draws the slow stack's wait at random, so the dialog is held to the wait this refusal reported.
+        const std::chrono::milliseconds least =
+            std::max(std::chrono::milliseconds(authenticator.FailDelay() / 1000), PasswordDialog::kLeastRetryDelay);
+        EXPECT_EQ(least > PasswordDialog::kLeastRetryDelay, c.stackWaitsLonger);
         EXPECT_TRUE(dialog.Waiting());
         EXPECT_FALSE(dialog.Field().isEnabled());
         // Nothing cuts the wait short: not Cancel, not closing the window.
         dialog.reject();
         dialog.close();
         EXPECT_TRUE(dialog.isVisible());
-        ASSERT_TRUE(ClosesWithin(dialog, c.least + std::chrono::seconds(4)));
-        EXPECT_GE(sinceRefusal.elapsed(), c.least.count());
+        ASSERT_TRUE(ClosesWithin(dialog, least + std::chrono::seconds(4)));
+        EXPECT_GE(sinceRefusal.elapsed(), least.count());
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
 }
