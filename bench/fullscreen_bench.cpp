@@ -8,13 +8,16 @@
 // and idle on three; and the same transitions on one 1920x1080 screen.
 //
 // Run it from the build folder on a quiet machine: bench/bench_fullscreen_bench
-// [SECONDS] (each run's measured span; default 40).
+// [SECONDS] [TEXT] (each run's measured span, default 40; only the runs whose
+// name holds TEXT, say "transitions").
 #include "BenchDisplay.h"
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -73,8 +76,13 @@ struct Screens
     int width = 3840, height = 2160, count = 1;
 };
 
+// The name part that picks the runs; empty: all of them.
+std::string chosen;
+
 void Measure(const char* what, const fs::path& saver, Screens screens, int warmUp, int seconds)
 {
+    if (std::string_view(what).find(chosen) == std::string_view::npos)
+        return;
     bench::Display display(screens.width, screens.height, screens.count);
     const fs::path runtime = saver.parent_path() / "runtime";
     fs::remove_all(runtime);
@@ -99,6 +107,8 @@ void Measure(const char* what, const fs::path& saver, Screens screens, int warmU
 int main(int argc, char** argv)
 {
     const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 40;
+    if (argc > 2)
+        chosen = argv[2];
     const fs::path folder = fs::temp_directory_path() / ("vantro-fullscreen-" + std::to_string(::getpid()));
     std::printf("making four 4K photos and the savers in %s\n", folder.c_str());
     const fs::path running = MakeSaver(folder / "running", 1);

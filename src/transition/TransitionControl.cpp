@@ -6,6 +6,7 @@
 #include "raster/RasterOps.h"
 #include "transition/BitmapImage.h"
 #include "transition/QtColor.h"
+#include "transition/QtRegion.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -359,9 +360,31 @@ void TransitionControl::InvalidatePictureRect(const Rect& r)
     if (run_.Closing() || painting_)
         return;
     const Rect mapped = PictureToClient(r, pictureRect_, ClientRect(), stretch_, stretchFine_, center_);
-    if (mapped.IsEmpty())
+    if (!mapped.IsEmpty())
+        InvalidateClientArea(QRect(mapped.left, mapped.top, mapped.Width(), mapped.Height()));
+}
+
+void TransitionControl::InvalidatePictureRegion(const Region& r)
+{
+    // A stretched picture's pixels do not lie one to one on the client.
+    if (stretch_) {
+        InvalidatePictureRect(r.Bounds());
         return;
-    const QRect area(mapped.left, mapped.top, mapped.Width(), mapped.Height());
+    }
+    if (run_.Closing() || painting_)
+        return;
+    // Enough rectangles for the strips a reveal uncovers in one frame.
+    constexpr int kMostRects = 64;
+    QRegion area = ToQRegion(r, kMostRects);
+    if (center_)
+        area.translate(pictureRect_.left, pictureRect_.top);
+    area &= QRect(pictureRect_.left, pictureRect_.top, pictureRect_.Width(), pictureRect_.Height());
+    if (!area.isEmpty())
+        InvalidateClientArea(area);
+}
+
+void TransitionControl::InvalidateClientArea(const QRegion& area)
+{
     pendingUpdate_ += area;
     update(area);
 }

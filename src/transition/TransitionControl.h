@@ -160,12 +160,15 @@ private:
     TransitionStart PrepareTransition();
     void UpdatePictureRect();
     void InvalidateControl();
+    // Marks area (client coordinates) for the next synchronous update.
+    void InvalidateClientArea(const QRegion& area);
     void SizeToPicture();
     void BgPictureChanged();
     Rect ClientRect() const { return Rect::FromSize(width(), height()); }
 
     // What the run needs of the control.
     void InvalidatePictureRect(const Rect& r) override;
+    void InvalidatePictureRegion(const Region& r) override;
     void UpdateNow() override;
     FrameEvents BoundFrameEvents() override;
     Rect PictureBounds() const override { return Rect::FromSize(picture_.Width(), picture_.Height()); }

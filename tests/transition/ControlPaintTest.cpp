@@ -204,6 +204,51 @@ TEST(ControlPaintTest, FrameRepaintsOnlyTheChangedAreaAtOnce)
     c->Stop();
 }
 
+TEST(ControlPaintTest, ARevealRepaintsOnlyTheStripItUncovered)
+{
+    // Style 58 uncovers the picture from the left behind a rounded edge:
+    // from 40 to 50 percent only a curved strip changes, about a tenth of
+    // the picture, plain or centred.
+    for (const bool centre : {false, true}) {
+        SCOPED_TRACE(centre ? "centred" : "plain");
+        auto c = std::make_unique<TransitionControl>();
+        c->SetAutoSize(false);
+        c->resize(200, 60);
+        c->SetCenter(centre);
+        c->SetThreaded(false);
+        c->SetManual(true);
+        c->SetStyle(58);
+        c->Picture().Assign(PatternBitmap(160, 40));
+        c->show();
+        ASSERT_TRUE(test::WaitUntil([&] { return c->isVisible(); }));
+        test::PumpFor(20);
+        c->Execute();
+        c->SetProgress(40);
+
+        struct PaintWatch : QObject
+        {
+            QRegion painted;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    painted += static_cast<QPaintEvent*>(e)->region();
+                return false;
+            }
+        } watch;
+        c->installEventFilter(&watch);
+        c->SetProgress(50);
+        const QPoint corner = centre ? QPoint(20, 10) : QPoint(0, 0);
+        EXPECT_FALSE(watch.painted.isEmpty());
+        EXPECT_TRUE(QRect(corner, QSize(160, 40)).contains(watch.painted.boundingRect())) << "outside the picture";
+        int area = 0;
+        for (const QRect& r : watch.painted)
+            area += r.width() * r.height();
+        EXPECT_LE(area, 160 * 40 / 5) << "more than the strip";
+        c->removeEventFilter(&watch);
+        c->Stop();
+    }
+}
+
 } // namespace
 } // namespace vantro
 
@@ -228,7 +273,7 @@ QImage OnScreen(QWidget& control)
 // and part of it beyond the window's edge.
 TEST(ControlPaintTest, ThePixelsOnScreenAreThoseOfAWholePaintFrameAfterFrame)
 {
-    for (const int style : {5, 84, 118}) {
+    for (const int style : {5, 58, 84, 118}) {
         SCOPED_TRACE("style " + std::to_string(style));
         QWidget window;
         window.resize(50, 30);

@@ -153,12 +153,16 @@ Rect Drawn(const StyleCopies& copies, const Bitmap& screen)
 
 // A reveal's frame over the frame before it (see ScreenHistory): the screen
 // shows the picture through clip and the old frame elsewhere, drawing only
-// where the screen does not show them yet.
-void DrawRevealOver(Bitmap& screen, const Region& clip, const Bitmap& picture, const Bitmap& oldFrame,
-                    const ScreenHistory& before)
+// where the screen does not show them yet. Gives where it drew: the rest of
+// the screen is as the frame before left it.
+Region DrawRevealOver(Bitmap& screen, const Region& clip, const Bitmap& picture, const Bitmap& oldFrame,
+                      const ScreenHistory& before)
 {
-    DrawThroughRegion(screen, before.offOld.Subtract(clip), 0, 0, oldFrame);
-    DrawThroughRegion(screen, before.newInside ? clip.Subtract(before.offOld) : clip, 0, 0, picture);
+    const Region oldAgain = before.offOld.Subtract(clip);
+    const Region newNow = before.newInside ? clip.Subtract(before.offOld) : clip;
+    DrawThroughRegion(screen, oldAgain, 0, 0, oldFrame);
+    DrawThroughRegion(screen, newNow, 0, 0, picture);
+    return oldAgain.Union(newNow);
 }
 
 // Styles 0..127: the control's own composition. before: what the frame
@@ -194,6 +198,9 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
         return;
 
     Rect invalid = whole;
+    // Where a reveal drawn over the frame before changed the screen: within
+    // invalid, often far less of it.
+    std::optional<Region> changed;
     // G, or for style 0 the region the handler left on the screen.
     std::optional<Region> clip;
 
@@ -224,13 +231,16 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
     }
 
     if (state.progress >= 100) {
+        // The whole picture is drawn, also where no copy of a rectangle
+        // style reached (the middle lines of a picture of odd size).
         Draw(screen, 0, 0, picture);
+        invalid = whole;
     } else if (state.progress > 0) {
         if (IsRectangleStyle(style))
             DrawStyleCopy(screen, picture, copies.Final());
         else if (!IsPixelStyle(style)) {
             if (clip && splitPass && state.history && DistinctOfOneSize(screen, state.oldFrame, picture))
-                DrawRevealOver(screen, *clip, picture, state.oldFrame, before);
+                changed = DrawRevealOver(screen, *clip, picture, state.oldFrame, before);
             else if (clip && splitPass)
                 DrawSplitByRegion(screen, *clip, picture, state.oldFrame);
             else if (clip)
@@ -248,7 +258,11 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
         else if (clip && splitPass && state.progress > 0 && state.progress < 100)
             after = ScreenHistory{clip->Intersect(Region(screen.Bounds())), true};
     }
-    output.InvalidatePictureRect(invalid);
+    // A handler of the frame event may draw anywhere.
+    if (changed && !(state.events && state.events->afterNewFrame))
+        output.InvalidatePictureRegion(*changed);
+    else
+        output.InvalidatePictureRect(invalid);
     AfterNewFrame(state);
     if (!state.painting)
         output.UpdateNow();

@@ -33,6 +33,9 @@ public:
     virtual ~FrameOutput() = default;
     // r is in picture coordinates.
     virtual void InvalidatePictureRect(const Rect& r) = 0;
+    // The same for a region that a frame changed: an owner that repaints
+    // only rectangles repaints its bounds.
+    virtual void InvalidatePictureRegion(const Region& r) { InvalidatePictureRect(r.Bounds()); }
     // Put what was invalidated on the screen now (skipped while painting).
     virtual void UpdateNow() = 0;
 };

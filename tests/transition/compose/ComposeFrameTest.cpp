@@ -2,6 +2,7 @@
 
 #include "effects/Effects.h"
 #include "effects/RectangleStyles.h"
+#include "effects/RegionStyles.h"
 #include "raster/Random.h"
 #include "raster/RasterOps.h"
 #include "support/NoiseBitmap.h"
@@ -22,8 +23,21 @@ class RecordingOutput : public FrameOutput
 {
 public:
     std::vector<Rect> invalidated;
+    std::vector<Region> invalidatedRegions;
     int updates = 0;
     void InvalidatePictureRect(const Rect& r) override { invalidated.push_back(r); }
+    void InvalidatePictureRegion(const Region& r) override { invalidatedRegions.push_back(r); }
+
+    // Every pixel invalidated, in any form.
+    Region All() const
+    {
+        RegionBuilder all;
+        for (const Rect& r : invalidated)
+            all.AddRect(r);
+        for (const Region& r : invalidatedRegions)
+            all.AddRegion(r);
+        return all.Build();
+    }
     void UpdateNow() override { ++updates; }
 };
 
@@ -230,7 +244,8 @@ TEST(ComposeFrameTest, RectangleStylesInvalidateEachCopy)
             std::vector<Rect> expected;
             for (const StyleCopy& copy : copies.Intermediate())
                 expected.push_back(copy.r);
-            expected.push_back(copies.Final().r);
+            // The last frame draws the whole picture.
+            expected.push_back(progress == 100 ? frame.picture.Bounds() : copies.Final().r);
             EXPECT_EQ(frame.Compose(style, progress).output.invalidated, expected)
                 << style << " at " << progress;
         }
@@ -313,6 +328,82 @@ TEST(ComposeFrameTest, FramesInTurnOnOneScreenEqualFramesComposedAfresh)
                     << "style " << style << " at " << progress << ", frame " << i;
             }
         }
+}
+
+long long Area(const Region& region)
+{
+    long long area = 0;
+    for (const Region::Band& band : region.Bands())
+        for (const Region::Span& span : region.Spans(band))
+            area += (long long)(span.right - span.left) * (band.bottom - band.top);
+    return area;
+}
+
+TEST(ComposeFrameTest, AFrameInvalidatesEveryPixelItChanges)
+{
+    // The owner repaints only what a frame invalidates: every pixel that a
+    // frame changes on the screen must lie in it, for every style, frame by
+    // frame through a transition that starts on the old frame shown. A
+    // reveal invalidates what its frame changed, far less than the whole
+    // picture; but a frame event may draw anywhere.
+    Frame frame(71, 37);
+    std::vector<int> bySmallSteps;
+    for (int progress = 0; progress <= 100; progress += 3)
+        bySmallSteps.push_back(progress);
+    const std::vector<int> progressions[] = {{0, 1, 5, 9, 13, 40, 41, 99, 100}, bySmallSteps};
+    const Region whole(frame.old.Bounds());
+    for (int style = 0; style <= kLastStyle; ++style) {
+        long long midInvalidated = 0, midFrames = 0;
+        for (const std::vector<int>& progression : progressions) {
+            Bitmap screen = frame.old.Clone();
+            ScreenHistory history{whole, false};
+            for (const int progress : progression) {
+                const Bitmap before = screen.Clone();
+                RecordingOutput output;
+                FrameState state{.screen = screen,
+                                 .oldFrame = frame.old,
+                                 .picture = frame.picture,
+                                 .progress = progress,
+                                 .step = 4,
+                                 .style = style,
+                                 .pictureRect = frame.picture.Bounds(),
+                                 .history = &history};
+                ComposeFrame(state, output);
+                const Region invalidated = output.All();
+                for (int y = 0; y < screen.Height(); ++y)
+                    for (int x = 0; x < screen.Width(); ++x)
+                        ASSERT_TRUE(screen.Pixel(x, y) == before.Pixel(x, y) || invalidated.Contains(x, y))
+                            << "style " << style << " at " << progress << ": (" << x << ", " << y << ")";
+                if (progress > 0 && progress < 100) {
+                    midInvalidated += Area(invalidated);
+                    ++midFrames;
+                }
+            }
+        }
+        if (!IsRegionStyle(style))
+            continue;
+        EXPECT_LT(midInvalidated * 3, midFrames * Area(whole)) << "style " << style;
+
+        FrameEvents drawing;
+        drawing.afterNewFrame = [](Bitmap&, Bitmap& screen) { screen.SetPixel(3, 30, 0x123456); };
+        Bitmap screen = frame.old.Clone();
+        ScreenHistory history{whole, false};
+        for (const int progress : {40, 43}) {
+            RecordingOutput output;
+            FrameState state{.screen = screen,
+                             .oldFrame = frame.old,
+                             .picture = frame.picture,
+                             .progress = progress,
+                             .step = 4,
+                             .style = style,
+                             .pictureRect = frame.picture.Bounds(),
+                             .events = progress == 43 ? &drawing : nullptr,
+                             .history = &history};
+            ComposeFrame(state, output);
+            if (progress == 43)
+                EXPECT_EQ(output.All(), whole) << "style " << style;
+        }
+    }
 }
 
 TEST(ComposeFrameTest, QuarterTurnedStylesAreTransposedFrames)
