@@ -373,8 +373,9 @@ void TransitionControl::InvalidatePictureRegion(const Region& r)
     }
     if (run_.Closing() || painting_)
         return;
-    // Enough rectangles for the strips a reveal uncovers in one frame.
-    constexpr int kMostRects = 64;
+    // Enough rectangles for the strips or the ring a reveal uncovers in one
+    // frame.
+    constexpr int kMostRects = 256;
     QRegion area = ToQRegion(r, kMostRects);
     if (center_)
         area.translate(pictureRect_.left, pictureRect_.top);
