@@ -61,6 +61,12 @@ void BlendBitmaps(Bitmap& screen, const Bitmap& picture, int percent);
 // takes those two steps.
 void BlendFrames(Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, int percent);
 
+// Pixels [left, left + count) of row y of the cross-fade that BlendFrames
+// writes for oldFrame and picture (of one size), widened into `to` as
+// WidenPixels widens them: a frame shown straight from its two pictures.
+void BlendFrameRowWide(const Bitmap& oldFrame, const Bitmap& picture, int percent, int y, int left, int count,
+                       std::uint32_t* to);
+
 // Turns picture about (pivotX, pivotY) by angle radians into screen: pixel
 // (x, y) of screen takes picture's pixel at
 //   (pivotX + N(ox cos - oy sin), pivotY + N(ox sin + oy cos)),

@@ -1,12 +1,14 @@
 #include "transition/PaintTarget.h"
 
 #include "raster/PixelConvert.h"
+#include "raster/RasterOps.h"
 #include "transition/BitmapImage.h"
 
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <cassert>
 #include <cmath>
 
 namespace vantro {
@@ -49,6 +51,21 @@ PaintTarget::PaintTarget(QPainter& painter) : painter_(painter)
         painter_.setCompositionMode(QPainter::CompositionMode_Source);
 }
 
+template <typename Widen> void PaintTarget::PutRows(QPoint at, const QRegion& area, Widen widen)
+{
+    // Only what lies inside the image: a widget may reach past its window.
+    const QRegion visible = area.translated(origin_) & QRect(QPoint(0, 0), image_->size());
+    const int pitch = int(image_->bytesPerLine());
+    // The image's own memory: a backing store is not shared, so asking for
+    // writable bits makes no copy.
+    uchar* bits = image_->bits();
+    const QPoint shift = origin_ + at;
+    for (const QRect& r : visible)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            widen(y - shift.y(), r.left() - shift.x(), r.width(),
+                  reinterpret_cast<std::uint32_t*>(bits + std::ptrdiff_t(y) * pitch) + r.left());
+}
+
 void PaintTarget::Put(const Bitmap& pixels, QPoint at, const QRegion& area)
 {
     if (image_ == nullptr) {
@@ -57,21 +74,18 @@ void PaintTarget::Put(const Bitmap& pixels, QPoint at, const QRegion& area)
             painter_.drawImage(r.topLeft(), image, r.translated(-at));
         return;
     }
-    // Only what lies inside the image: a widget may reach past its window.
-    const QRegion visible = area.translated(origin_) & QRect(QPoint(0, 0), image_->size());
-    const int pitch = int(image_->bytesPerLine());
-    // The image's own memory: a backing store is not shared, so asking for
-    // writable bits makes no copy.
-    uchar* bits = image_->bits();
-    const QPoint shift = origin_ + at;
-    for (const QRect& r : visible) {
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            const std::uint8_t* from =
-                pixels.Row(y - shift.y()) + std::ptrdiff_t(r.left() - shift.x()) * Bitmap::kBytesPerPixel;
-            auto* to = reinterpret_cast<std::uint32_t*>(bits + std::ptrdiff_t(y) * pitch) + r.left();
-            WidenPixels(from, to, r.width());
-        }
-    }
+    PutRows(at, area, [&pixels](int y, int x, int count, std::uint32_t* to) {
+        WidenPixels(pixels.Row(y) + std::ptrdiff_t(x) * Bitmap::kBytesPerPixel, to, count);
+    });
+}
+
+void PaintTarget::PutFade(const Bitmap& oldFrame, const Bitmap& picture, int percent, QPoint at,
+                          const QRegion& area)
+{
+    assert(image_ != nullptr && "PutFade: only a direct target makes the fade on the way");
+    PutRows(at, area, [&](int y, int x, int count, std::uint32_t* to) {
+        BlendFrameRowWide(oldFrame, picture, percent, y, x, count, to);
+    });
 }
 
 } // namespace vantro

@@ -27,8 +27,16 @@ public:
     // from pixels, whose top-left corner lies at `at`. area must lie inside
     // both the widget and pixels.
     void Put(const Bitmap& pixels, QPoint at, const QRegion& area);
+    // The same for the cross-fade of oldFrame and picture at percent, made
+    // on the way (see BlendFrameRowWide); only on a direct target.
+    void PutFade(const Bitmap& oldFrame, const Bitmap& picture, int percent, QPoint at, const QRegion& area);
 
 private:
+    // Calls widen(y, x, count, to) for each row piece of area (in the
+    // coordinates of pixels whose corner lies at `at`) that lies inside the
+    // image, with the image's words it must fill.
+    template <typename Widen> void PutRows(QPoint at, const QRegion& area, Widen widen);
+
     QPainter& painter_;
     QImage* image_ = nullptr;
     QPoint origin_; // the widget's corner in image_

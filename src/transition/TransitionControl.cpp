@@ -259,7 +259,13 @@ void TransitionControl::Paint(const QRegion& area)
     const QRegion fromBuffer = shown - fromScreen;
     ComposeBufferWithin(fromBuffer);
     bufferBehind_ += fromScreen;
-    target.Put(screen_, QPoint(pictureRect_.left, pictureRect_.top), fromScreen);
+    const QPoint corner(pictureRect_.left, pictureRect_.top);
+    // A cross-fade frame the screen does not hold yet is made on its way to
+    // the target: its pixels are written once, not twice.
+    if (const FadeFrame* fade = run_.PendingFade())
+        target.PutFade(*fade->oldFrame, *fade->picture, fade->percent, corner, fromScreen);
+    else
+        target.Put(screen_, corner, fromScreen);
     target.Put(buffer_, QPoint(0, 0), fromBuffer);
 }
 
@@ -319,8 +325,9 @@ void TransitionControl::ComposeBuffer(const Rect& r)
             FillRect(buffer_, Rect{inside.right, inside.top, r.right, inside.bottom}, color_);
         }
     }
-    if (screen_.IsEmpty())
+    if (screen_.IsEmpty() || r.Intersect(picture).IsEmpty())
         return;
+    run_.WritePendingFade();
     if (!stretch_)
         DrawThroughRegion(buffer_, clip, pictureRect_.left, pictureRect_.top, screen_);
     else

@@ -2,6 +2,8 @@
 
 #include "transition/AnimationThread.h"
 
+#include "raster/RasterOps.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -179,7 +181,11 @@ void TransitionRun::SetProgress(int value)
             int& depth;
             ~DepthScope() { --depth; }
         } depthScope{frameDepth_};
-        ComposeFrame(state, owner_);
+        // Every frame draws the whole screen that it does not know to hold
+        // the old frame (the history says where): one left to the paint
+        // before is simply replaced.
+        pendingFade_.reset();
+        ComposeFrame(state, output_);
         takeProgress();
         if (!Closing())
             owner_.Progressed();
@@ -325,8 +331,28 @@ void TransitionRun::ReleaseEndedThreads()
     });
 }
 
+bool TransitionRun::Output::TakeFadeFrame(const Bitmap& oldFrame, const Bitmap& picture, int percent)
+{
+    // A handler around a nested frame may still draw on the screen after it.
+    if (run_.frameDepth_ != 1)
+        return false;
+    run_.pendingFade_ = FadeFrame{&oldFrame, &picture, percent};
+    return true;
+}
+
+void TransitionRun::WritePendingFade()
+{
+    if (!pendingFade_)
+        return;
+    const FadeFrame fade = *pendingFade_;
+    pendingFade_.reset();
+    BlendFrames(*screen_, *fade.oldFrame, *fade.picture, fade.percent);
+}
+
 void TransitionRun::ReleaseWorkBitmaps()
 {
+    // The frame shown stays on the screen.
+    WritePendingFade();
     picture_.reset();
     handlersPicture_.reset();
     oldFrame_.reset();

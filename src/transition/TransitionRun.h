@@ -56,6 +56,15 @@ public:
 // resized to the new picture), what was shown there, and the new picture,
 // all of one size. The picture is the control's own, shared, not a copy: a
 // frame only reads it.
+// A cross-fade frame that the screen does not hold yet: the owner shows it
+// straight from the two pictures, which the run keeps meanwhile.
+struct FadeFrame
+{
+    const Bitmap* oldFrame;
+    const Bitmap* picture;
+    int percent;
+};
+
 struct TransitionStart
 {
     Bitmap& screen;
@@ -113,8 +122,31 @@ public:
     // stopped and waited for; no event fires from then on.
     void Close();
 
+    // The cross-fade frame the screen is to show but does not hold yet (the
+    // last frame composed was taken to be shown straight from its pictures),
+    // or null.
+    const FadeFrame* PendingFade() const { return pendingFade_ ? &*pendingFade_ : nullptr; }
+    // Writes that frame into the screen, which then holds what it shows.
+    void WritePendingFade();
+
 private:
     friend class AnimationThread;
+
+    // Where the run's frames go: the owner, except that a frame composed
+    // outside any other frame's handler may be left for the owner's paint
+    // to show straight from the two pictures.
+    class Output final : public FrameOutput
+    {
+    public:
+        explicit Output(TransitionRun& run) : run_(run) {}
+        void InvalidatePictureRect(const Rect& r) override { run_.owner_.InvalidatePictureRect(r); }
+        void InvalidatePictureRegion(const Region& r) override { run_.owner_.InvalidatePictureRegion(r); }
+        void UpdateNow() override { run_.owner_.UpdateNow(); }
+        bool TakeFadeFrame(const Bitmap& oldFrame, const Bitmap& picture, int percent) override;
+
+    private:
+        TransitionRun& run_;
+    };
 
     bool IsStopping() const;
     void Animate();
@@ -160,6 +192,8 @@ private:
     std::unique_ptr<Bitmap> handlersPicture_;
     // What the last frame left on the screen, for the next one.
     ScreenHistory screenHistory_;
+    Output output_{*this};
+    std::optional<FadeFrame> pendingFade_;
     // Nesting of frames being composed: a Stop from inside one waits for the
     // frame to finish.
     int frameDepth_ = 0;

@@ -1,5 +1,7 @@
 #include "raster/RasterOps.h"
 
+#include "raster/PixelConvert.h"
+
 #include "RasterCheck.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +110,26 @@ TEST(BlendFrames, EqualsTheOldFrameThenTheBlend)
             BlendFrames(screen, screen, picture, percent);
             EXPECT_TRUE(screen == expected) << "onto itself, width " << width << " at " << percent;
         }
+}
+
+TEST(BlendFrameRowWide, IsTheBlendedFrameWidened)
+{
+    // Row pieces that start anywhere and run across the pieces the blend is
+    // made in, at the ends of the fade and in between.
+    std::mt19937 rng(11);
+    const int width = 1100;
+    const Bitmap old = test::RandomBitmap(rng, width, 2), picture = test::RandomBitmap(rng, width, 2);
+    for (const int percent : {0, 1, 37, 99, 100}) {
+        Bitmap frame(width, 2);
+        BlendFrames(frame, old, picture, percent);
+        for (const auto& [left, count] :
+             {std::pair{0, width}, std::pair{3, 1}, std::pair{511, 514}, std::pair{1099, 1}}) {
+            std::vector<std::uint32_t> got(std::size_t(count) + 1, 0xDEADBEEF), expected(got);
+            BlendFrameRowWide(old, picture, percent, 1, left, count, got.data());
+            WidenPixels(frame.Row(1) + 3 * left, expected.data(), count);
+            EXPECT_EQ(got, expected) << percent << "% from " << left << ", " << count << " pixels";
+        }
+    }
 }
 
 TEST(RotateBitmap, MatchesTheFormulaForThePivotStyles)

@@ -239,7 +239,8 @@ TEST(ControlPaintTest, ARevealRepaintsOnlyTheStripItUncovered)
         c->SetProgress(50);
         const QPoint corner = centre ? QPoint(20, 10) : QPoint(0, 0);
         EXPECT_FALSE(watch.painted.isEmpty());
-        EXPECT_TRUE(QRect(corner, QSize(160, 40)).contains(watch.painted.boundingRect())) << "outside the picture";
+        EXPECT_TRUE(QRect(corner, QSize(160, 40)).contains(watch.painted.boundingRect()))
+            << "outside the picture";
         int area = 0;
         for (const QRect& r : watch.painted)
             area += r.width() * r.height();
@@ -305,6 +306,66 @@ TEST(ControlPaintTest, ThePixelsOnScreenAreThoseOfAWholePaintFrameAfterFrame)
                 for (int x = visible.left(); x <= visible.right(); ++x)
                     ASSERT_EQ(PixelOf(shown, x, y), PixelOf(whole, x, y))
                         << "at " << x << "," << y << " progress " << progress;
+        }
+        c->Stop();
+    }
+}
+
+// A cross-fade frame is made on its way into the window, straight from the
+// two pictures; a paint that cannot take it so (a stretched picture), and a
+// stop in the middle, write it into the shown frame first. Each way shows
+// the frame composed.
+TEST(ControlPaintTest, ACrossFadeMadeOnItsWayToTheWindowIsTheFrameComposed)
+{
+    for (const bool stretch : {false, true}) {
+        SCOPED_TRACE(stretch ? "stretched to its own size" : "plain");
+        QWidget window;
+        window.resize(30, 20);
+        auto* c = new TransitionControl(&window);
+        c->SetAutoSize(false);
+        c->setGeometry(0, 0, 30, 20);
+        c->SetColor(kFill);
+        c->SetThreaded(false);
+        c->SetManual(true);
+        c->SetStyle(0);
+        const Bitmap first = PatternBitmap(30, 20, 1), second = PatternBitmap(30, 20, 90);
+        c->Picture().Assign(first.Clone());
+        window.show();
+        ASSERT_TRUE(test::WaitUntil([&] { return window.isVisible(); }));
+        test::PumpFor(20);
+        c->Execute();
+        c->SetProgress(100);
+        c->Stop();
+        c->SetStretch(stretch);
+        c->SetStyle(118);
+        c->Picture().Assign(second.Clone());
+        c->Execute();
+        for (const int progress : {37, 61}) {
+            c->SetProgress(progress);
+            Bitmap expected(30, 20);
+            BlendFrames(expected, first, second, progress);
+            const auto expectShown = [&](const char* when) {
+                const QImage shown = OnScreen(*c);
+                ASSERT_FALSE(shown.isNull()) << "no backing store image";
+                for (int y = 0; y < 20; ++y)
+                    for (int x = 0; x < 30; ++x)
+                        ASSERT_EQ(PixelOf(shown, x, y), expected.Pixel(x, y))
+                            << when << " at " << x << "," << y << " progress " << progress;
+            };
+            expectShown("shown");
+            if (progress == 61) {
+                c->Stop();
+                c->repaint();
+                expectShown("stopped");
+                // The next transition starts from the frame shown.
+                c->SetStyle(118);
+                c->Picture().Assign(first.Clone());
+                c->Execute();
+                c->SetProgress(50);
+                const Bitmap shownBefore = expected.Clone();
+                BlendFrames(expected, shownBefore, first, 50);
+                expectShown("next");
+            }
         }
         c->Stop();
     }

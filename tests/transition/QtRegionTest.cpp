@@ -42,8 +42,9 @@ TEST(QtRegionTest, HoldsTheRegionInFewRectanglesAndLittleMore)
 {
     // The ring an ellipse opening from a 4K screen's centre uncovers in one
     // frame of a hundred.
-    const Region ring = Region::FromRoundRect(1920 - 980, 1080 - 550, 1920 + 980, 1080 + 550, 1764, 990)
-                            .Subtract(Region::FromRoundRect(1920 - 960, 1080 - 540, 1920 + 960, 1080 + 540, 1728, 972));
+    const Region ring =
+        Region::FromRoundRect(1920 - 980, 1080 - 550, 1920 + 980, 1080 + 550, 1764, 990)
+            .Subtract(Region::FromRoundRect(1920 - 960, 1080 - 540, 1920 + 960, 1080 + 540, 1728, 972));
     const Rect blinds[] = {{0, 10, 400, 12}, {0, 40, 400, 42}, {0, 70, 400, 72}};
     struct Case
     {
@@ -65,10 +66,12 @@ TEST(QtRegionTest, HoldsTheRegionInFewRectanglesAndLittleMore)
         EXPECT_LE(qt.rectCount(), c.maxRects);
         for (const Region::Band& band : c.region.Bands())
             for (const Region::Span& span : c.region.Spans(band))
-                ASSERT_TRUE((QRegion(span.left, band.top, span.right - span.left, band.bottom - band.top) - qt)
-                                .isEmpty())
+                ASSERT_TRUE(
+                    (QRegion(span.left, band.top, span.right - span.left, band.bottom - band.top) - qt)
+                        .isEmpty())
                     << "a span at row " << band.top << " is left out";
-        EXPECT_LE(double(Area(qt)), c.mostAreaRatio * double(Area(c.region))) << double(Area(qt)) / double(Area(c.region));
+        EXPECT_LE(double(Area(qt)), c.mostAreaRatio * double(Area(c.region)))
+            << double(Area(qt)) / double(Area(c.region));
         EXPECT_EQ(qt.boundingRect(), QRect(c.region.Bounds().left, c.region.Bounds().top,
                                            c.region.Bounds().Width(), c.region.Bounds().Height()));
     }

@@ -165,6 +165,16 @@ Region DrawRevealOver(Bitmap& screen, const Region& clip, const Bitmap& picture,
     return oldAgain.Union(newNow);
 }
 
+// Whether the owner takes this cross-fade frame to show it straight from
+// the old frame and the picture. A handler after the frame is shown the
+// screen, so it must hold the frame.
+bool TakenAsFadeFrame(const FrameState& state, FrameOutput& output)
+{
+    return state.style == kFadeStyle && !(state.events && state.events->afterNewFrame) &&
+           DistinctOfOneSize(state.screen, state.oldFrame, state.picture) &&
+           output.TakeFadeFrame(state.oldFrame, state.picture, state.progress);
+}
+
 // Styles 0..127: the control's own composition. before: what the frame
 // before left on the screen; after: set to what this frame leaves, when it
 // can tell.
@@ -222,10 +232,12 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
     } else if (IsPixelStyle(style)) {
         // At the two ends the frame is the old one or the whole new picture
         // (drawn below), so the pixel pass is only made in between.
-        if (pixelPass)
-            ComposePixelStyle(style, screen, state.oldFrame, picture, state.progress);
-        else if (inBetween)
+        if (pixelPass) {
+            if (!TakenAsFadeFrame(state, output))
+                ComposePixelStyle(style, screen, state.oldFrame, picture, state.progress);
+        } else if (inBetween) {
             DrawPixelStyle(style, screen, picture, state.progress);
+        }
     } else {
         clip = RegionStyleClip(style, geometry, state.progress);
     }

@@ -400,9 +400,58 @@ TEST(ComposeFrameTest, AFrameInvalidatesEveryPixelItChanges)
                              .events = progress == 43 ? &drawing : nullptr,
                              .history = &history};
             ComposeFrame(state, output);
-            if (progress == 43)
+            if (progress == 43) {
                 EXPECT_EQ(output.All(), whole) << "style " << style;
+            }
         }
+    }
+}
+
+TEST(ComposeFrameTest, ACrossFadeTakenByTheOwnerLeavesTheScreenAsItWas)
+{
+    // An owner may take a cross-fade frame to show it straight from its two
+    // pictures: the screen is then not written at all. No other frame is
+    // offered, nor one that a handler is shown after it.
+    class TakingOutput : public RecordingOutput
+    {
+    public:
+        std::vector<int> taken;
+        bool TakeFadeFrame(const Bitmap&, const Bitmap&, int percent) override
+        {
+            taken.push_back(percent);
+            return true;
+        }
+    };
+    Frame frame(23, 17);
+    FrameEvents watching;
+    watching.afterNewFrame = [](Bitmap&, Bitmap&) {};
+    struct Case
+    {
+        int style, progress;
+        const FrameEvents* events;
+        bool taken;
+    };
+    for (const Case& c : {Case{118, 40, nullptr, true}, Case{118, 40, &watching, false},
+                          Case{118, 100, nullptr, false}, Case{119, 40, nullptr, false}}) {
+        SCOPED_TRACE("style " + std::to_string(c.style) + " at " + std::to_string(c.progress));
+        const Bitmap before = test::NoiseBitmap(23, 17, 3);
+        Bitmap screen = before.Clone();
+        TakingOutput output;
+        FrameState state{.screen = screen,
+                         .oldFrame = frame.old,
+                         .picture = frame.picture,
+                         .progress = c.progress,
+                         .style = c.style,
+                         .pictureRect = frame.picture.Bounds(),
+                         .events = c.events};
+        ComposeFrame(state, output);
+        EXPECT_EQ(output.taken, c.taken ? std::vector<int>{c.progress} : std::vector<int>{});
+        if (c.taken) {
+            EXPECT_TRUE(screen == before);
+        } else {
+            EXPECT_TRUE(screen == frame.Compose(c.style, c.progress, c.events).screen);
+        }
+        EXPECT_EQ(output.invalidated, std::vector<Rect>{frame.picture.Bounds()});
     }
 }
 
