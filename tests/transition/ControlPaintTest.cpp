@@ -169,6 +169,18 @@ TEST(ControlPaintTest, TransparentColourLetsWhatIsBehindShowThrough)
     EXPECT_EQ(PixelOf(Render(*c, Qt::magenta), 1, 2), key);
 }
 
+// Gathers the areas a widget is asked to paint.
+struct PaintWatch : QObject
+{
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
 TEST(ControlPaintTest, FrameRepaintsOnlyTheChangedAreaAtOnce)
 {
     // Style 2 at progress 50 of a 20 x 10 picture draws into (0, 0, 10, 10);
@@ -185,16 +197,7 @@ TEST(ControlPaintTest, FrameRepaintsOnlyTheChangedAreaAtOnce)
     ASSERT_TRUE(test::WaitUntil([&] { return c->isVisible(); }));
     test::PumpFor(20);
 
-    struct PaintWatch : QObject
-    {
-        QRegion painted;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                painted += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    } watch;
+    PaintWatch watch;
     c->installEventFilter(&watch);
     c->Execute();
     c->SetProgress(50);
@@ -225,16 +228,7 @@ TEST(ControlPaintTest, ARevealRepaintsOnlyTheStripItUncovered)
         c->Execute();
         c->SetProgress(40);
 
-        struct PaintWatch : QObject
-        {
-            QRegion painted;
-            bool eventFilter(QObject*, QEvent* e) override
-            {
-                if (e->type() == QEvent::Paint)
-                    painted += static_cast<QPaintEvent*>(e)->region();
-                return false;
-            }
-        } watch;
+        PaintWatch watch;
         c->installEventFilter(&watch);
         c->SetProgress(50);
         const QPoint corner = centre ? QPoint(20, 10) : QPoint(0, 0);

@@ -2,6 +2,8 @@
 // in few rectangles, and not much more than it.
 #include "transition/QtRegion.h"
 
+#include "support/RegionArea.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,15 +17,6 @@ long long Area(const QRegion& region)
     long long area = 0;
     for (const QRect& r : region)
         area += (long long)r.width() * r.height();
-    return area;
-}
-
-long long Area(const Region& region)
-{
-    long long area = 0;
-    for (const Region::Band& band : region.Bands())
-        for (const Region::Span& span : region.Spans(band))
-            area += (long long)(span.right - span.left) * (band.bottom - band.top);
     return area;
 }
 
@@ -70,8 +63,8 @@ TEST(QtRegionTest, HoldsTheRegionInFewRectanglesAndLittleMore)
                     (QRegion(span.left, band.top, span.right - span.left, band.bottom - band.top) - qt)
                         .isEmpty())
                     << "a span at row " << band.top << " is left out";
-        EXPECT_LE(double(Area(qt)), c.mostAreaRatio * double(Area(c.region)))
-            << double(Area(qt)) / double(Area(c.region));
+        EXPECT_LE(double(Area(qt)), c.mostAreaRatio * double(test::RegionArea(c.region)))
+            << double(Area(qt)) / double(test::RegionArea(c.region));
         EXPECT_EQ(qt.boundingRect(), QRect(c.region.Bounds().left, c.region.Bounds().top,
                                            c.region.Bounds().Width(), c.region.Bounds().Height()));
     }

@@ -6,6 +6,7 @@
 #include "raster/Random.h"
 #include "raster/RasterOps.h"
 #include "support/NoiseBitmap.h"
+#include "support/RegionArea.h"
 
 #include <gtest/gtest.h>
 
@@ -74,24 +75,42 @@ struct Frame
     }
     Frame(Bitmap o, Bitmap p) : old(std::move(o)), picture(std::move(p)) {}
 
+    // The state of a frame of the style at progress on `screen`.
+    FrameState StateOn(Bitmap& screen, int style, int progress, const FrameEvents* events)
+    {
+        return FrameState{.screen = screen,
+                          .oldFrame = old,
+                          .picture = picture,
+                          .progress = progress,
+                          .step = 4,
+                          .style = style,
+                          .pictureRect = picture.Bounds(),
+                          .events = events};
+    }
+
     Composed Compose(int style, int progress, const FrameEvents* events = nullptr, bool painting = false,
                      const EffectTable& table = Effects)
     {
         Composed result;
         // Whatever the screen held before, the frame starts from the old one.
         result.screen = Bitmap(old.Width(), old.Height(), 0x5A5A5A);
-        FrameState state{.screen = result.screen,
-                         .oldFrame = old,
-                         .picture = picture,
-                         .progress = progress,
-                         .step = 4,
-                         .style = style,
-                         .pictureRect = picture.Bounds(),
-                         .painting = painting,
-                         .events = events};
+        FrameState state = StateOn(result.screen, style, progress, events);
+        state.painting = painting;
         ComposeFrame(state, result.output, table);
         result.progress = state.progress;
         return result;
+    }
+
+    // One frame of a transition composed in turn on `screen`, which keeps
+    // what the frames before left there as `history` says.
+    RecordingOutput ComposeOnto(Bitmap& screen, ScreenHistory& history, int style, int progress,
+                                const FrameEvents* events = nullptr)
+    {
+        RecordingOutput output;
+        FrameState state = StateOn(screen, style, progress, events);
+        state.history = &history;
+        ComposeFrame(state, output);
+        return output;
     }
 
     // The old frame with the new picture's pixels wherever `fromNew` names a
@@ -309,34 +328,15 @@ TEST(ComposeFrameTest, FramesInTurnOnOneScreenEqualFramesComposedAfresh)
                 const int progress = progression[i];
                 // The third frame has the handler.
                 const FrameEvents* events = i == 2 ? &nesting : nullptr;
-                RecordingOutput output;
-                FrameState state{.screen = screen,
-                                 .oldFrame = frame.old,
-                                 .picture = frame.picture,
-                                 .progress = progress,
-                                 .step = 4,
-                                 .style = style,
-                                 .pictureRect = frame.picture.Bounds(),
-                                 .events = events,
-                                 .history = &history};
                 nestedHistory = &history;
                 SetRandomSeed(std::uint64_t(progress));
-                ComposeFrame(state, output);
+                frame.ComposeOnto(screen, history, style, progress, events);
                 nestedHistory = nullptr;
                 SetRandomSeed(std::uint64_t(progress));
                 ASSERT_EQ(screen, frame.Compose(style, progress, events).screen)
                     << "style " << style << " at " << progress << ", frame " << i;
             }
         }
-}
-
-long long Area(const Region& region)
-{
-    long long area = 0;
-    for (const Region::Band& band : region.Bands())
-        for (const Region::Span& span : region.Spans(band))
-            area += (long long)(span.right - span.left) * (band.bottom - band.top);
-    return area;
 }
 
 TEST(ComposeFrameTest, AFrameInvalidatesEveryPixelItChanges)
@@ -359,51 +359,27 @@ TEST(ComposeFrameTest, AFrameInvalidatesEveryPixelItChanges)
             ScreenHistory history{whole, false};
             for (const int progress : progression) {
                 const Bitmap before = screen.Clone();
-                RecordingOutput output;
-                FrameState state{.screen = screen,
-                                 .oldFrame = frame.old,
-                                 .picture = frame.picture,
-                                 .progress = progress,
-                                 .step = 4,
-                                 .style = style,
-                                 .pictureRect = frame.picture.Bounds(),
-                                 .history = &history};
-                ComposeFrame(state, output);
-                const Region invalidated = output.All();
+                const Region invalidated = frame.ComposeOnto(screen, history, style, progress).All();
                 for (int y = 0; y < screen.Height(); ++y)
                     for (int x = 0; x < screen.Width(); ++x)
                         ASSERT_TRUE(screen.Pixel(x, y) == before.Pixel(x, y) || invalidated.Contains(x, y))
                             << "style " << style << " at " << progress << ": (" << x << ", " << y << ")";
                 if (progress > 0 && progress < 100) {
-                    midInvalidated += Area(invalidated);
+                    midInvalidated += test::RegionArea(invalidated);
                     ++midFrames;
                 }
             }
         }
         if (!IsRegionStyle(style))
             continue;
-        EXPECT_LT(midInvalidated * 3, midFrames * Area(whole)) << "style " << style;
+        EXPECT_LT(midInvalidated * 3, midFrames * test::RegionArea(whole)) << "style " << style;
 
         FrameEvents drawing;
         drawing.afterNewFrame = [](Bitmap&, Bitmap& screen) { screen.SetPixel(3, 30, 0x123456); };
         Bitmap screen = frame.old.Clone();
         ScreenHistory history{whole, false};
-        for (const int progress : {40, 43}) {
-            RecordingOutput output;
-            FrameState state{.screen = screen,
-                             .oldFrame = frame.old,
-                             .picture = frame.picture,
-                             .progress = progress,
-                             .step = 4,
-                             .style = style,
-                             .pictureRect = frame.picture.Bounds(),
-                             .events = progress == 43 ? &drawing : nullptr,
-                             .history = &history};
-            ComposeFrame(state, output);
-            if (progress == 43) {
-                EXPECT_EQ(output.All(), whole) << "style " << style;
-            }
-        }
+        frame.ComposeOnto(screen, history, style, 40);
+        EXPECT_EQ(frame.ComposeOnto(screen, history, style, 43, &drawing).All(), whole) << "style " << style;
     }
 }
 
