@@ -383,10 +383,9 @@ void TransitionControl::InvalidatePictureRegion(const Region& r)
     // Enough rectangles for the strips or the ring a reveal uncovers in one
     // frame.
     constexpr int kMostRects = 256;
-    QRegion area = ToQRegion(r, kMostRects);
-    if (center_)
-        area.translate(pictureRect_.left, pictureRect_.top);
-    area &= QRect(pictureRect_.left, pictureRect_.top, pictureRect_.Width(), pictureRect_.Height());
+    // Uncentred, the picture lies at the client's corner.
+    const QRect picture(pictureRect_.left, pictureRect_.top, pictureRect_.Width(), pictureRect_.Height());
+    const QRegion area = ToQRegion(r, kMostRects).translated(picture.topLeft()) & picture;
     if (!area.isEmpty())
         InvalidateClientArea(area);
 }

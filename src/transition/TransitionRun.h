@@ -52,10 +52,6 @@ public:
     virtual void Completed() = 0;
 };
 
-// What a transition starts from: the screen it composes into (the control's,
-// resized to the new picture), what was shown there, and the new picture,
-// all of one size. The picture is the control's own, shared, not a copy: a
-// frame only reads it.
 // A cross-fade frame that the screen does not hold yet: the owner shows it
 // straight from the two pictures, which the run keeps meanwhile.
 struct FadeFrame
@@ -65,6 +61,10 @@ struct FadeFrame
     int percent;
 };
 
+// What a transition starts from: the screen it composes into (the control's,
+// resized to the new picture), what was shown there, and the new picture,
+// all of one size. The picture is the control's own, shared, not a copy: a
+// frame only reads it.
 struct TransitionStart
 {
     Bitmap& screen;

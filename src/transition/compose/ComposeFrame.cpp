@@ -198,6 +198,8 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
     const bool splitPass = IsRegionStyle(style) && !beforeHandler && inBetween;
     const bool pixelPass = IsPixelStyle(style) && !beforeHandler && inBetween;
     const bool copiesOnly = IsRectangleStyle(style) && !beforeHandler && inBetween;
+    // A handler after the frame may draw anywhere on it.
+    const bool afterHandler = state.events && state.events->afterNewFrame;
     if (copiesOnly)
         DrawOldFrameAround(screen, state.oldFrame, picture, copies, before.offOld.Bounds());
     else if (!splitPass && !pixelPass)
@@ -264,14 +266,13 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
 
     // Unless a handler draws too, the copies alone changed the screen, or it
     // shows the picture through the clip and the old frame elsewhere.
-    if (!(state.events && state.events->afterNewFrame)) {
+    if (!afterHandler) {
         if (copiesOnly)
             after = ScreenHistory{Region(Drawn(copies, screen)), false};
         else if (clip && splitPass && state.progress > 0 && state.progress < 100)
             after = ScreenHistory{clip->Intersect(Region(screen.Bounds())), true};
     }
-    // A handler of the frame event may draw anywhere.
-    if (changed && !(state.events && state.events->afterNewFrame))
+    if (changed && !afterHandler)
         output.InvalidatePictureRegion(*changed);
     else
         output.InvalidatePictureRect(invalid);
