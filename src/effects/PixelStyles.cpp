@@ -38,15 +38,30 @@ void DrawPixelStyle(int style, Bitmap& screen, const Bitmap& picture, int progre
     RotateBitmap(screen, picture, pivot.x, pivot.y, PivotAngle(progress));
 }
 
-void ComposePixelStyle(int style, Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, int progress)
+void ComposePixelFrame(Bitmap& screen, const PixelFrame& frame)
 {
-    assert(IsPixelStyle(style) && "ComposePixelStyle needs style 118..122");
-    if (style == kFadeStyle) {
-        BlendFrames(screen, oldFrame, picture, progress);
+    assert(IsPixelStyle(frame.style) && "ComposePixelFrame needs style 118..122");
+    const Bitmap& picture = *frame.picture;
+    if (frame.style == kFadeStyle) {
+        BlendFrames(screen, *frame.oldFrame, picture, frame.progress);
         return;
     }
-    const Point pivot = PivotOf(style, picture.Width(), picture.Height());
-    RotateFrames(screen, oldFrame, picture, pivot.x, pivot.y, PivotAngle(progress));
+    const Point pivot = PivotOf(frame.style, picture.Width(), picture.Height());
+    RotateFrames(screen, *frame.oldFrame, picture, pivot.x, pivot.y, PivotAngle(frame.progress));
+}
+
+void ComposePixelFrameWide(const PixelFrame& frame, const Rect& area, std::uint32_t* to, std::ptrdiff_t pitch)
+{
+    assert(IsPixelStyle(frame.style) && "ComposePixelFrameWide needs style 118..122");
+    const Bitmap& picture = *frame.picture;
+    if (frame.style == kFadeStyle) {
+        for (int y = area.top; y < area.bottom; ++y)
+            BlendFrameRowWide(*frame.oldFrame, picture, frame.progress, y, area.left, area.Width(),
+                              to + std::ptrdiff_t(y - area.top) * pitch);
+        return;
+    }
+    const Point pivot = PivotOf(frame.style, picture.Width(), picture.Height());
+    RotateFramesWide(*frame.oldFrame, picture, pivot.x, pivot.y, PivotAngle(frame.progress), area, to, pitch);
 }
 
 } // namespace vantro

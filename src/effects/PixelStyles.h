@@ -2,6 +2,9 @@
 
 #include "raster/Bitmap.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace vantro {
 
 // Style 118 cross-fades; 119 to 122 swing the new picture in about a pivot
@@ -24,9 +27,24 @@ double PivotAngle(int progress);
 // which holds the old frame.
 void DrawPixelStyle(int style, Bitmap& screen, const Bitmap& picture, int progress);
 
-// The same frame made straight from the old frame, which screen need not
-// hold: each pixel is written once.
-void ComposePixelStyle(int style, Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture,
-                       int progress);
+// A frame of a pixel style (118..122) at progress, made from the old frame
+// and the picture, of one size.
+struct PixelFrame
+{
+    int style;
+    const Bitmap* oldFrame;
+    const Bitmap* picture;
+    int progress;
+};
+
+// Writes that frame into screen, which need not hold the old frame: each
+// pixel is written once.
+void ComposePixelFrame(Bitmap& screen, const PixelFrame& frame);
+
+// The pixels of area of that frame, widened into `to` as WidenPixels widens
+// them: a frame shown straight from its two pictures. `to` holds area's
+// top-left pixel, and its rows lie pitch words apart.
+void ComposePixelFrameWide(const PixelFrame& frame, const Rect& area, std::uint32_t* to,
+                           std::ptrdiff_t pitch);
 
 } // namespace vantro

@@ -81,4 +81,11 @@ void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY,
 void RotateFrames(Bitmap& screen, const Bitmap& oldFrame, const Bitmap& picture, int pivotX, int pivotY,
                   double angle);
 
+// The pixels of area of the frame RotateFrames writes for oldFrame and
+// picture (of one size), widened into `to` as WidenPixels widens them: a
+// turned frame shown straight from its two pictures. `to` holds area's
+// top-left pixel, and its rows lie pitch words apart.
+void RotateFramesWide(const Bitmap& oldFrame, const Bitmap& picture, int pivotX, int pivotY, double angle,
+                      const Rect& area, std::uint32_t* to, std::ptrdiff_t pitch);
+
 } // namespace vantro

@@ -1,7 +1,6 @@
 #include "transition/PaintTarget.h"
 
 #include "raster/PixelConvert.h"
-#include "raster/RasterOps.h"
 #include "transition/BitmapImage.h"
 
 #include <QImage>
@@ -51,19 +50,19 @@ PaintTarget::PaintTarget(QPainter& painter) : painter_(painter)
         painter_.setCompositionMode(QPainter::CompositionMode_Source);
 }
 
-template <typename Widen> void PaintTarget::PutRows(QPoint at, const QRegion& area, Widen widen)
+template <typename Fill> void PaintTarget::PutRects(QPoint at, const QRegion& area, Fill fill)
 {
     // Only what lies inside the image: a widget may reach past its window.
     const QRegion visible = area.translated(origin_) & QRect(QPoint(0, 0), image_->size());
-    const int pitch = int(image_->bytesPerLine());
+    const std::ptrdiff_t pitch = image_->bytesPerLine() / 4;
     // The image's own memory: a backing store is not shared, so asking for
     // writable bits makes no copy.
-    uchar* bits = image_->bits();
+    auto* words = reinterpret_cast<std::uint32_t*>(image_->bits());
     const QPoint shift = origin_ + at;
     for (const QRect& r : visible)
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            widen(y - shift.y(), r.left() - shift.x(), r.width(),
-                  reinterpret_cast<std::uint32_t*>(bits + std::ptrdiff_t(y) * pitch) + r.left());
+        fill(Rect{r.left() - shift.x(), r.top() - shift.y(), r.right() + 1 - shift.x(),
+                  r.bottom() + 1 - shift.y()},
+             words + std::ptrdiff_t(r.top()) * pitch + r.left(), pitch);
 }
 
 void PaintTarget::Put(const Bitmap& pixels, QPoint at, const QRegion& area)
@@ -74,17 +73,17 @@ void PaintTarget::Put(const Bitmap& pixels, QPoint at, const QRegion& area)
             painter_.drawImage(r.topLeft(), image, r.translated(-at));
         return;
     }
-    PutRows(at, area, [&pixels](int y, int x, int count, std::uint32_t* to) {
-        WidenPixels(pixels.Row(y) + std::ptrdiff_t(x) * Bitmap::kBytesPerPixel, to, count);
+    PutRects(at, area, [&pixels](const Rect& r, std::uint32_t* to, std::ptrdiff_t pitch) {
+        for (int y = r.top; y < r.bottom; ++y, to += pitch)
+            WidenPixels(pixels.Row(y) + std::ptrdiff_t(r.left) * Bitmap::kBytesPerPixel, to, r.Width());
     });
 }
 
-void PaintTarget::PutFade(const Bitmap& oldFrame, const Bitmap& picture, int percent, QPoint at,
-                          const QRegion& area)
+void PaintTarget::PutPixelFrame(const PixelFrame& frame, QPoint at, const QRegion& area)
 {
-    assert(image_ != nullptr && "PutFade: only a direct target makes the fade on the way");
-    PutRows(at, area, [&](int y, int x, int count, std::uint32_t* to) {
-        BlendFrameRowWide(oldFrame, picture, percent, y, x, count, to);
+    assert(image_ != nullptr && "PutPixelFrame: only a direct target makes the frame on the way");
+    PutRects(at, area, [&frame](const Rect& r, std::uint32_t* to, std::ptrdiff_t pitch) {
+        ComposePixelFrameWide(frame, r, to, pitch);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/PixelStyles.h"
 #include "raster/Bitmap.h"
 
 #include <QPoint>
@@ -27,15 +28,16 @@ public:
     // from pixels, whose top-left corner lies at `at`. area must lie inside
     // both the widget and pixels.
     void Put(const Bitmap& pixels, QPoint at, const QRegion& area);
-    // The same for the cross-fade of oldFrame and picture at percent, made
-    // on the way (see BlendFrameRowWide); only on a direct target.
-    void PutFade(const Bitmap& oldFrame, const Bitmap& picture, int percent, QPoint at, const QRegion& area);
+    // The same for a frame of a pixel style, made on the way (see
+    // ComposePixelFrameWide); only on a direct target.
+    void PutPixelFrame(const PixelFrame& frame, QPoint at, const QRegion& area);
 
 private:
-    // Calls widen(y, x, count, to) for each row piece of area (in the
+    // Calls fill(r, to, pitch) for each rectangle r of area (in the
     // coordinates of pixels whose corner lies at `at`) that lies inside the
-    // image, with the image's words it must fill.
-    template <typename Widen> void PutRows(QPoint at, const QRegion& area, Widen widen);
+    // image, with the image's word for r's corner and the image's pitch in
+    // words.
+    template <typename Fill> void PutRects(QPoint at, const QRegion& area, Fill fill);
 
     QPainter& painter_;
     QImage* image_ = nullptr;

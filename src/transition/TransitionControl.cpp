@@ -260,10 +260,10 @@ void TransitionControl::Paint(const QRegion& area)
     ComposeBufferWithin(fromBuffer);
     bufferBehind_ += fromScreen;
     const QPoint corner(pictureRect_.left, pictureRect_.top);
-    // A cross-fade frame the screen does not hold yet is made on its way to
-    // the target: its pixels are written once, not twice.
-    if (const FadeFrame* fade = run_.PendingFade())
-        target.PutFade(*fade->oldFrame, *fade->picture, fade->percent, corner, fromScreen);
+    // A frame the screen does not hold yet is made on its way to the target:
+    // its pixels are written once, not twice.
+    if (const PixelFrame* frame = run_.PendingFrame())
+        target.PutPixelFrame(*frame, corner, fromScreen);
     else
         target.Put(screen_, corner, fromScreen);
     target.Put(buffer_, QPoint(0, 0), fromBuffer);
@@ -327,7 +327,7 @@ void TransitionControl::ComposeBuffer(const Rect& r)
     }
     if (screen_.IsEmpty() || r.Intersect(picture).IsEmpty())
         return;
-    run_.WritePendingFade();
+    run_.WritePendingFrame();
     if (!stretch_)
         DrawThroughRegion(buffer_, clip, pictureRect_.left, pictureRect_.top, screen_);
     else

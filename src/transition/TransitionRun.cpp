@@ -2,7 +2,7 @@
 
 #include "transition/AnimationThread.h"
 
-#include "raster/RasterOps.h"
+#include "effects/PixelStyles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -184,7 +184,7 @@ void TransitionRun::SetProgress(int value)
         // Every frame draws the whole screen that it does not know to hold
         // the old frame (the history says where): one left to the paint
         // before is simply replaced.
-        pendingFade_.reset();
+        pendingFrame_.reset();
         ComposeFrame(state, output_);
         takeProgress();
         if (!Closing())
@@ -331,28 +331,28 @@ void TransitionRun::ReleaseEndedThreads()
     });
 }
 
-bool TransitionRun::Output::TakeFadeFrame(const Bitmap& oldFrame, const Bitmap& picture, int percent)
+bool TransitionRun::Output::TakePixelFrame(const PixelFrame& frame)
 {
     // A handler around a nested frame may still draw on the screen after it.
     if (run_.frameDepth_ != 1)
         return false;
-    run_.pendingFade_ = FadeFrame{&oldFrame, &picture, percent};
+    run_.pendingFrame_ = frame;
     return true;
 }
 
-void TransitionRun::WritePendingFade()
+void TransitionRun::WritePendingFrame()
 {
-    if (!pendingFade_)
+    if (!pendingFrame_)
         return;
-    const FadeFrame fade = *pendingFade_;
-    pendingFade_.reset();
-    BlendFrames(*screen_, *fade.oldFrame, *fade.picture, fade.percent);
+    const PixelFrame frame = *pendingFrame_;
+    pendingFrame_.reset();
+    ComposePixelFrame(*screen_, frame);
 }
 
 void TransitionRun::ReleaseWorkBitmaps()
 {
     // The frame shown stays on the screen.
-    WritePendingFade();
+    WritePendingFrame();
     picture_.reset();
     handlersPicture_.reset();
     oldFrame_.reset();

@@ -52,15 +52,6 @@ public:
     virtual void Completed() = 0;
 };
 
-// A cross-fade frame that the screen does not hold yet: the owner shows it
-// straight from the two pictures, which the run keeps meanwhile.
-struct FadeFrame
-{
-    const Bitmap* oldFrame;
-    const Bitmap* picture;
-    int percent;
-};
-
 // What a transition starts from: the screen it composes into (the control's,
 // resized to the new picture), what was shown there, and the new picture,
 // all of one size. The picture is the control's own, shared, not a copy: a
@@ -122,12 +113,12 @@ public:
     // stopped and waited for; no event fires from then on.
     void Close();
 
-    // The cross-fade frame the screen is to show but does not hold yet (the
-    // last frame composed was taken to be shown straight from its pictures),
-    // or null.
-    const FadeFrame* PendingFade() const { return pendingFade_ ? &*pendingFade_ : nullptr; }
+    // The frame the screen is to show but does not hold yet (the last frame
+    // composed was taken to be shown straight from its pictures, which the
+    // run keeps meanwhile), or null.
+    const PixelFrame* PendingFrame() const { return pendingFrame_ ? &*pendingFrame_ : nullptr; }
     // Writes that frame into the screen, which then holds what it shows.
-    void WritePendingFade();
+    void WritePendingFrame();
 
 private:
     friend class AnimationThread;
@@ -142,7 +133,7 @@ private:
         void InvalidatePictureRect(const Rect& r) override { run_.owner_.InvalidatePictureRect(r); }
         void InvalidatePictureRegion(const Region& r) override { run_.owner_.InvalidatePictureRegion(r); }
         void UpdateNow() override { run_.owner_.UpdateNow(); }
-        bool TakeFadeFrame(const Bitmap& oldFrame, const Bitmap& picture, int percent) override;
+        bool TakePixelFrame(const PixelFrame& frame) override;
 
     private:
         TransitionRun& run_;
@@ -193,7 +184,7 @@ private:
     // What the last frame left on the screen, for the next one.
     ScreenHistory screenHistory_;
     Output output_{*this};
-    std::optional<FadeFrame> pendingFade_;
+    std::optional<PixelFrame> pendingFrame_;
     // Nesting of frames being composed: a Stop from inside one waits for the
     // frame to finish.
     int frameDepth_ = 0;

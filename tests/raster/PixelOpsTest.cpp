@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <vector>
 
 namespace vantro {
 namespace {
@@ -201,6 +202,56 @@ TEST(RotateFrames, EqualsTheOldFrameThenTheTurn)
         RotateBitmap(expected, picture, pivotX, pivotY, angle);
         RotateFrames(got, old, picture, pivotX, pivotY, angle);
         ASSERT_TRUE(got == expected) << "round " << round;
+    }
+}
+
+// Area of frame widened into rows of pitch words, the words outside area
+// left at a mark.
+constexpr std::uint32_t kUntouched = 0xDEADBEEF;
+std::vector<std::uint32_t> WidenedArea(const Bitmap& frame, const Rect& area, int pitch)
+{
+    std::vector<std::uint32_t> words(std::size_t(pitch) * std::size_t(std::max(area.Height(), 1)),
+                                     kUntouched);
+    for (int y = area.top; y < area.bottom; ++y)
+        WidenPixels(frame.Row(y) + 3 * area.left,
+                    words.data() + std::size_t(y - area.top) * std::size_t(pitch), area.Width());
+    return words;
+}
+
+TEST(RotateFramesWide, IsTheTurnedFrameWidened)
+{
+    // Any area of the frame, the whole of it, a row, a column or nothing, on
+    // small bitmaps and on a picture larger than the caches, which is read
+    // ahead tile by tile.
+    std::mt19937 rng(16);
+    std::uniform_real_distribution<double> turn(-7.0, 7.0);
+    const Bitmap largeOld = test::RandomBitmap(rng, 2900, 2000),
+                 largePicture = test::RandomBitmap(rng, 2900, 2000);
+    for (int round = 0; round < 300; ++round) {
+        const bool large = round % 50 == 0;
+        const int w = large ? 2900 : Uniform(rng, 1, 90), h = large ? 2000 : Uniform(rng, 1, 40);
+        const Bitmap old = large ? Bitmap() : test::RandomBitmap(rng, w, h);
+        const Bitmap picture = large ? Bitmap() : test::RandomBitmap(rng, w, h);
+        const Bitmap& o = large ? largeOld : old;
+        const Bitmap& p = large ? largePicture : picture;
+        const int pivotX = Uniform(rng, -w, 2 * w), pivotY = Uniform(rng, -h, 2 * h);
+        const double angle = round % 4 == 0 ? (round / 4 % 9 - 4) * std::numbers::pi / 2 : turn(rng);
+        const int left = Uniform(rng, 0, w - 1), top = Uniform(rng, 0, h - 1);
+        const Rect areas[] = {{0, 0, w, h},
+                              {left, top, Uniform(rng, left, std::min(w, left + 400)),
+                               Uniform(rng, top, std::min(h, top + 300))},
+                              {left, 0, left + 1, h},
+                              {0, top, w, top + 1}};
+        Bitmap frame(w, h);
+        RotateFrames(frame, o, p, pivotX, pivotY, angle);
+        for (const Rect& area : areas) {
+            const int pitch = area.Width() + 3;
+            std::vector<std::uint32_t> got(WidenedArea(frame, area, pitch).size(), kUntouched);
+            RotateFramesWide(o, p, pivotX, pivotY, angle, area, got.data(), pitch);
+            ASSERT_EQ(got, WidenedArea(frame, area, pitch))
+                << "round " << round << ", area " << area.left << "," << area.top << " " << area.Width()
+                << "x" << area.Height();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // plain, centred, stretched and fitted, transparency, and the area a frame
 // invalidates.
 
+#include "effects/PixelStyles.h"
 #include "raster/RasterOps.h"
 #include "transition/ControlTestSupport.h"
 #include "transition/TransitionControl.h"
@@ -268,7 +269,7 @@ QImage OnScreen(QWidget& control)
 // and part of it beyond the window's edge.
 TEST(ControlPaintTest, ThePixelsOnScreenAreThoseOfAWholePaintFrameAfterFrame)
 {
-    for (const int style : {5, 58, 84, 118}) {
+    for (const int style : {5, 58, 84, 118, 120}) {
         SCOPED_TRACE("style " + std::to_string(style));
         QWidget window;
         window.resize(50, 30);
@@ -305,14 +306,16 @@ TEST(ControlPaintTest, ThePixelsOnScreenAreThoseOfAWholePaintFrameAfterFrame)
     }
 }
 
-// A cross-fade frame is made on its way into the window, straight from the
-// two pictures; a paint that cannot take it so (a stretched picture), and a
+// A cross-fade or turn frame is made on its way into the window, straight
+// from the two pictures; a paint that cannot take it so (a stretched picture), and a
 // stop in the middle, write it into the shown frame first. Each way shows
 // the frame composed.
-TEST(ControlPaintTest, ACrossFadeMadeOnItsWayToTheWindowIsTheFrameComposed)
+TEST(ControlPaintTest, APixelFrameMadeOnItsWayToTheWindowIsTheFrameComposed)
 {
-    for (const bool stretch : {false, true}) {
-        SCOPED_TRACE(stretch ? "stretched to its own size" : "plain");
+    for (const auto& [style, stretch] :
+         {std::pair{118, false}, std::pair{118, true}, std::pair{120, false}, std::pair{121, true}}) {
+        SCOPED_TRACE("style " + std::to_string(style) +
+                     (stretch ? ", stretched to its own size" : ", plain"));
         QWidget window;
         window.resize(30, 20);
         auto* c = new TransitionControl(&window);
@@ -331,13 +334,13 @@ TEST(ControlPaintTest, ACrossFadeMadeOnItsWayToTheWindowIsTheFrameComposed)
         c->SetProgress(100);
         c->Stop();
         c->SetStretch(stretch);
-        c->SetStyle(118);
+        c->SetStyle(TransitionStyle(style));
         c->Picture().Assign(second.Clone());
         c->Execute();
         for (const int progress : {37, 61}) {
             c->SetProgress(progress);
             Bitmap expected(30, 20);
-            BlendFrames(expected, first, second, progress);
+            ComposePixelFrame(expected, PixelFrame{style, &first, &second, progress});
             const auto expectShown = [&](const char* when) {
                 const QImage shown = OnScreen(*c);
                 ASSERT_FALSE(shown.isNull()) << "no backing store image";
@@ -352,12 +355,12 @@ TEST(ControlPaintTest, ACrossFadeMadeOnItsWayToTheWindowIsTheFrameComposed)
                 c->repaint();
                 expectShown("stopped");
                 // The next transition starts from the frame shown.
-                c->SetStyle(118);
+                c->SetStyle(TransitionStyle(style));
                 c->Picture().Assign(first.Clone());
                 c->Execute();
                 c->SetProgress(50);
                 const Bitmap shownBefore = expected.Clone();
-                BlendFrames(expected, shownBefore, first, 50);
+                ComposePixelFrame(expected, PixelFrame{style, &shownBefore, &first, 50});
                 expectShown("next");
             }
         }

@@ -165,14 +165,13 @@ Region DrawRevealOver(Bitmap& screen, const Region& clip, const Bitmap& picture,
     return oldAgain.Union(newNow);
 }
 
-// Whether the owner takes this cross-fade frame to show it straight from
-// the old frame and the picture. A handler after the frame is shown the
+// Whether the owner takes this frame of a pixel style to show it straight
+// from the old frame and the picture. A handler after the frame is shown the
 // screen, so it must hold the frame.
-bool TakenAsFadeFrame(const FrameState& state, FrameOutput& output)
+bool TakenAsPixelFrame(const FrameState& state, const PixelFrame& frame, FrameOutput& output)
 {
-    return state.style == kFadeStyle && !(state.events && state.events->afterNewFrame) &&
-           DistinctOfOneSize(state.screen, state.oldFrame, state.picture) &&
-           output.TakeFadeFrame(state.oldFrame, state.picture, state.progress);
+    return !(state.events && state.events->afterNewFrame) &&
+           DistinctOfOneSize(state.screen, state.oldFrame, state.picture) && output.TakePixelFrame(frame);
 }
 
 // Styles 0..127: the control's own composition. before: what the frame
@@ -235,8 +234,9 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
         // At the two ends the frame is the old one or the whole new picture
         // (drawn below), so the pixel pass is only made in between.
         if (pixelPass) {
-            if (!TakenAsFadeFrame(state, output))
-                ComposePixelStyle(style, screen, state.oldFrame, picture, state.progress);
+            const PixelFrame frame{style, &state.oldFrame, &picture, state.progress};
+            if (!TakenAsPixelFrame(state, frame, output))
+                ComposePixelFrame(screen, frame);
         } else if (inBetween) {
             DrawPixelStyle(style, screen, picture, state.progress);
         }

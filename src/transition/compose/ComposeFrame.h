@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/PixelStyles.h"
 #include "raster/Bitmap.h"
 #include "raster/Region.h"
 
@@ -38,14 +39,12 @@ public:
     virtual void InvalidatePictureRegion(const Region& r) { InvalidatePictureRect(r.Bounds()); }
     // Put what was invalidated on the screen now (skipped while painting).
     virtual void UpdateNow() = 0;
-    // Offers a cross-fade frame to be shown straight from its two pictures
-    // (see BlendFrameRowWide) instead of being written into the screen. An
-    // owner that takes it (true) leaves the screen as it was and writes the
-    // frame there itself before anything reads the screen or the pictures go.
-    virtual bool TakeFadeFrame(const Bitmap& /*oldFrame*/, const Bitmap& /*picture*/, int /*percent*/)
-    {
-        return false;
-    }
+    // Offers a frame of a pixel style to be shown straight from its two
+    // pictures (see ComposePixelFrameWide) instead of being written into the
+    // screen. An owner that takes it (true) leaves the screen as it was and
+    // writes the frame there itself before anything reads the screen or the
+    // pictures go.
+    virtual bool TakePixelFrame(const PixelFrame& /*frame*/) { return false; }
 };
 
 // For frames composed off screen (a tool, a benchmark, a test): nothing to

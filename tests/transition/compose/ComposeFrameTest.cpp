@@ -383,18 +383,19 @@ TEST(ComposeFrameTest, AFrameInvalidatesEveryPixelItChanges)
     }
 }
 
-TEST(ComposeFrameTest, ACrossFadeTakenByTheOwnerLeavesTheScreenAsItWas)
+TEST(ComposeFrameTest, APixelFrameTakenByTheOwnerLeavesTheScreenAsItWas)
 {
-    // An owner may take a cross-fade frame to show it straight from its two
-    // pictures: the screen is then not written at all. No other frame is
+    // An owner may take a cross-fade or turn frame to show it straight from
+    // its two pictures: the screen is then not written at all, and the frame
+    // it took writes the screen as the frame would have. No other frame is
     // offered, nor one that a handler is shown after it.
     class TakingOutput : public RecordingOutput
     {
     public:
-        std::vector<int> taken;
-        bool TakeFadeFrame(const Bitmap&, const Bitmap&, int percent) override
+        std::vector<PixelFrame> taken;
+        bool TakePixelFrame(const PixelFrame& frame) override
         {
-            taken.push_back(percent);
+            taken.push_back(frame);
             return true;
         }
     };
@@ -407,8 +408,10 @@ TEST(ComposeFrameTest, ACrossFadeTakenByTheOwnerLeavesTheScreenAsItWas)
         const FrameEvents* events;
         bool taken;
     };
-    for (const Case& c : {Case{118, 40, nullptr, true}, Case{118, 40, &watching, false},
-                          Case{118, 100, nullptr, false}, Case{119, 40, nullptr, false}}) {
+    for (const Case& c :
+         {Case{118, 40, nullptr, true}, Case{118, 40, &watching, false}, Case{118, 100, nullptr, false},
+          Case{119, 40, nullptr, true}, Case{122, 1, nullptr, true}, Case{120, 40, &watching, false},
+          Case{121, 0, nullptr, false}, Case{117, 40, nullptr, false}}) {
         SCOPED_TRACE("style " + std::to_string(c.style) + " at " + std::to_string(c.progress));
         const Bitmap before = test::NoiseBitmap(23, 17, 3);
         Bitmap screen = before.Clone();
@@ -421,13 +424,18 @@ TEST(ComposeFrameTest, ACrossFadeTakenByTheOwnerLeavesTheScreenAsItWas)
                          .pictureRect = frame.picture.Bounds(),
                          .events = c.events};
         ComposeFrame(state, output);
-        EXPECT_EQ(output.taken, c.taken ? std::vector<int>{c.progress} : std::vector<int>{});
+        const Bitmap expected = frame.Compose(c.style, c.progress, c.events).screen;
+        ASSERT_EQ(output.taken.size(), c.taken ? 1u : 0u);
         if (c.taken) {
             EXPECT_TRUE(screen == before);
-        } else {
-            EXPECT_TRUE(screen == frame.Compose(c.style, c.progress, c.events).screen);
+            const PixelFrame& taken = output.taken.front();
+            EXPECT_EQ(taken.style, c.style);
+            EXPECT_EQ(taken.progress, c.progress);
+            ComposePixelFrame(screen, taken);
         }
-        EXPECT_EQ(output.invalidated, std::vector<Rect>{frame.picture.Bounds()});
+        EXPECT_TRUE(screen == expected);
+        if (c.style != 117)
+            EXPECT_EQ(output.invalidated, std::vector<Rect>{frame.picture.Bounds()});
     }
 }
 
