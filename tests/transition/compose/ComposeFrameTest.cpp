@@ -434,8 +434,9 @@ TEST(ComposeFrameTest, APixelFrameTakenByTheOwnerLeavesTheScreenAsItWas)
             ComposePixelFrame(screen, taken);
         }
         EXPECT_TRUE(screen == expected);
-        if (c.style != 117)
+        if (c.style != 117) {
             EXPECT_EQ(output.invalidated, std::vector<Rect>{frame.picture.Bounds()});
+        }
     }
 }
 
