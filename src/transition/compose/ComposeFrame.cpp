@@ -151,6 +151,31 @@ Rect Drawn(const StyleCopies& copies, const Bitmap& screen)
     return drawn;
 }
 
+// Whether every copy of a rectangle style shows the picture where it lies,
+// whole, on bitmaps of one size: the frame is then a reveal of the picture
+// through the copies' rectangles.
+bool CopiesInPlace(const StyleCopies& copies, const FrameState& state)
+{
+    if (!DistinctOfOneSize(state.screen, state.oldFrame, state.picture))
+        return false;
+    const Rect whole = state.picture.Bounds();
+    for (int i = 0; i < copies.count; ++i) {
+        const StyleCopy& copy = copies.copies[std::size_t(i)];
+        if (!(copy.r == copy.s) || copy.mirrorH || copy.mirrorV || !(copy.r.Intersect(whole) == copy.r))
+            return false;
+    }
+    return true;
+}
+
+// The rectangles of a frame's copies, as one region.
+Region CopiesRegion(const StyleCopies& copies)
+{
+    std::array<Rect, kMaxStyleCopies> rects{};
+    for (int i = 0; i < copies.count; ++i)
+        rects[std::size_t(i)] = copies.copies[std::size_t(i)].r;
+    return Region::FromRects(std::span(rects.data(), std::size_t(copies.count)));
+}
+
 // A reveal's frame over the frame before it (see ScreenHistory): the screen
 // shows the picture through clip and the old frame elsewhere, drawing only
 // where the screen does not show them yet. Gives where it drew: the rest of
@@ -193,10 +218,12 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
     const bool beforeHandler = state.events && state.events->beforeNewFrame;
     const bool inBetween = state.progress > 0 && state.progress < 100;
     // Without that handler reveals, fades and turns draw from the old frame
-    // and the picture in one pass further down.
-    const bool splitPass = IsRegionStyle(style) && !beforeHandler && inBetween;
+    // and the picture in one pass further down; so do the rectangle styles
+    // whose copies only uncover the picture in place, as reveals.
+    const bool revealedByCopies = IsRectangleStyle(style) && CopiesInPlace(copies, state);
+    const bool splitPass = (IsRegionStyle(style) || revealedByCopies) && !beforeHandler && inBetween;
     const bool pixelPass = IsPixelStyle(style) && !beforeHandler && inBetween;
-    const bool copiesOnly = IsRectangleStyle(style) && !beforeHandler && inBetween;
+    const bool copiesOnly = IsRectangleStyle(style) && !splitPass && !beforeHandler && inBetween;
     // A handler after the frame may draw anywhere on it.
     const bool afterHandler = state.events && state.events->afterNewFrame;
     if (copiesOnly)
@@ -224,6 +251,9 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
             // puts it on the screen.
             state.progress = 100;
         }
+    } else if (revealedByCopies && splitPass) {
+        clip = CopiesRegion(copies);
+        invalid = copies.Final().r;
     } else if (IsRectangleStyle(style)) {
         for (const StyleCopy& copy : copies.Intermediate()) {
             DrawStyleCopy(screen, picture, copy);
@@ -250,7 +280,7 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
         Draw(screen, 0, 0, picture);
         invalid = whole;
     } else if (state.progress > 0) {
-        if (IsRectangleStyle(style))
+        if (IsRectangleStyle(style) && !splitPass)
             DrawStyleCopy(screen, picture, copies.Final());
         else if (!IsPixelStyle(style)) {
             if (clip && splitPass && state.history && DistinctOfOneSize(screen, state.oldFrame, picture))
@@ -272,10 +302,16 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
         else if (clip && splitPass && state.progress > 0 && state.progress < 100)
             after = ScreenHistory{clip->Intersect(Region(screen.Bounds())), true};
     }
-    if (changed && !afterHandler)
+    if (changed && !afterHandler) {
         output.InvalidatePictureRegion(*changed);
-    else
+    } else {
+        // Copies that uncovered the picture in one pass are invalidated in
+        // the order they would have been drawn.
+        if (revealedByCopies && splitPass)
+            for (const StyleCopy& copy : copies.Intermediate())
+                output.InvalidatePictureRect(copy.r);
         output.InvalidatePictureRect(invalid);
+    }
     AfterNewFrame(state);
     if (!state.painting)
         output.UpdateNow();
