@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace vantro {
 
 namespace {
@@ -19,6 +23,29 @@ void FillRow(std::uint8_t* row, int count, Color c)
     }
 }
 
+// A bitmap of a few megabytes or more lies on whole huge pages, and the
+// kernel is asked to back it with them where it grants them on request. A
+// turn reads its picture along steep lines, each pixel rows away from the
+// last, and with small pages most of those reads first walk the page tables.
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+std::size_t AlignmentFor(std::size_t size)
+{
+    return size >= 2 * kHugePage ? kHugePage : Bitmap::kAlignment;
+}
+
+std::uint8_t* AllocateBits(std::size_t size)
+{
+    const std::size_t alignment = AlignmentFor(size);
+    auto* bits = static_cast<std::uint8_t*>(::operator new[](size, std::align_val_t(alignment)));
+#if defined(__linux__)
+    // Only a hint: where it is not granted the bitmap simply has small pages.
+    if (alignment == kHugePage)
+        madvise(bits, size, MADV_HUGEPAGE);
+#endif
+    return bits;
+}
+
 } // namespace
 
 Bitmap::Bitmap(int width, int height) : Bitmap(width, height, kBlack) {}
@@ -31,7 +58,7 @@ Bitmap::Bitmap(int width, int height, Color fill)
     height_ = height;
     pitch_ = PitchFor(width);
     const std::size_t size = std::size_t(pitch_) * std::size_t(height_) + kSlack;
-    bits_.reset(static_cast<std::uint8_t*>(::operator new[](size, std::align_val_t(kAlignment))));
+    bits_ = std::unique_ptr<std::uint8_t[], FreeBits>(AllocateBits(size), FreeBits{size});
     std::memset(bits_.get(), 0, size);
     if (fill != kBlack) {
         FillRow(Row(0), width_, fill);
@@ -42,7 +69,7 @@ Bitmap::Bitmap(int width, int height, Color fill)
 
 void Bitmap::FreeBits::operator()(std::uint8_t* bits) const
 {
-    ::operator delete[](bits, std::align_val_t(kAlignment));
+    ::operator delete[](bits, std::align_val_t(AlignmentFor(size)));
 }
 
 Bitmap::Bitmap(Bitmap&& o) noexcept

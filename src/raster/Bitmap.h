@@ -65,6 +65,7 @@ public:
 private:
     struct FreeBits
     {
+        std::size_t size; // as allocated, which tells its alignment
         void operator()(std::uint8_t* bits) const;
     };
 
