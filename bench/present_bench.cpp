@@ -90,7 +90,7 @@ constexpr StyleCase kCases[] = {
     {118, 50, "cross-fade: every pixel"},
     {5, 10, "wipe at P = 10: a tenth"},
     {84, 50, "region style"},
-    {120, 50, "turn about a corner: every pixel"},
+    {120, 50, "turn about a corner: the picture and what it left"},
 };
 
 struct FrameTimes

@@ -38,6 +38,16 @@ void DrawPixelStyle(int style, Bitmap& screen, const Bitmap& picture, int progre
     RotateBitmap(screen, picture, pivot.x, pivot.y, PivotAngle(progress));
 }
 
+Region TurnedPart(const PixelFrame& frame)
+{
+    assert(frame.style >= kFirstPivotStyle && frame.style <= kLastPivotStyle &&
+           "TurnedPart needs style 119..122");
+    const Bitmap& picture = *frame.picture;
+    const Point pivot = PivotOf(frame.style, picture.Width(), picture.Height());
+    return TurnedPictureRegion(picture.Width(), picture.Height(), pivot.x, pivot.y,
+                               PivotAngle(frame.progress), picture.Bounds());
+}
+
 void ComposePixelFrame(Bitmap& screen, const PixelFrame& frame)
 {
     assert(IsPixelStyle(frame.style) && "ComposePixelFrame needs style 118..122");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "raster/Bitmap.h"
+#include "raster/Region.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,10 @@ struct PixelFrame
     const Bitmap* picture;
     int progress;
 };
+
+// Where a frame of a turning style (119..122) shows the picture; it shows the
+// old frame everywhere else.
+Region TurnedPart(const PixelFrame& frame);
 
 // Writes that frame into screen, which need not hold the old frame: each
 // pixel is written once.

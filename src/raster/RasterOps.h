@@ -75,6 +75,11 @@ void BlendFrameRowWide(const Bitmap& oldFrame, const Bitmap& picture, int percen
 // inside both bitmaps' sizes are visited.
 void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY, double angle);
 
+// The pixels of area that RotateBitmap turns a pictureWidth x pictureHeight
+// picture onto: where their samples fall inside the picture.
+Region TurnedPictureRegion(int pictureWidth, int pictureHeight, int pivotX, int pivotY, double angle,
+                           const Rect& area);
+
 // The turn written from the old frame in one pass: what Draw(screen, 0, 0,
 // oldFrame) followed by RotateBitmap leaves, for three distinct bitmaps of
 // one size; anything else takes those two steps.

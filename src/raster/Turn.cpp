@@ -2,6 +2,7 @@
 // 32-bit pixels.
 #include "raster/RasterOps.h"
 
+#include "raster/BandWriter.h"
 #include "raster/PixelConvert.h"
 
 #include <algorithm>
@@ -138,6 +139,76 @@ private:
     std::ptrdiff_t pitch_;
 };
 
+// The sample points of a turn of a pw x ph picture over area, and on each
+// row the run of pixels whose sample falls inside the picture. Tables and
+// runs are indexed from area's corner.
+struct TurnPlan
+{
+    TurnPlan(int pw, int ph, int pivotX, int pivotY, double angle, const Rect& area);
+
+    // ox * cos and ox * sin per column, oy * sin and oy * cos per row: the
+    // same products the direct formula forms, so every sample point comes
+    // out bit for bit as ox cos - oy sin, ox sin + oy cos.
+    std::vector<double> colCos, colSin, rowSin, rowCos;
+    // Row top + j takes the picture in [runFirst[j], runEnd[j]), in the
+    // screen's x (both area.right when it takes none).
+    std::vector<int> runFirst, runEnd;
+};
+
+TurnPlan::TurnPlan(int pw, int ph, int pivotX, int pivotY, double angle, const Rect& area)
+    : colCos(std::size_t(area.Width())), colSin(std::size_t(area.Width())),
+      rowSin(std::size_t(area.Height())), rowCos(std::size_t(area.Height())),
+      runFirst(std::size_t(area.Height())), runEnd(std::size_t(area.Height()))
+{
+    const int left = area.left, top = area.top;
+    const double c = std::cos(angle), s = std::sin(angle);
+    for (int i = 0; i < area.Width(); ++i) {
+        const double ox = double(left + i - pivotX);
+        colCos[std::size_t(i)] = ox * c;
+        colSin[std::size_t(i)] = ox * s;
+    }
+    for (int j = 0; j < area.Height(); ++j) {
+        const double oy = double(top + j - pivotY);
+        rowSin[std::size_t(j)] = oy * s;
+        rowCos[std::size_t(j)] = oy * c;
+    }
+    const auto inside = [&](int x, int j) {
+        const std::size_t i = std::size_t(x - left);
+        const int sx = pivotX + int(RoundHalfEven(colCos[i] - rowSin[std::size_t(j)]));
+        const int sy = pivotY + int(RoundHalfEven(colSin[i] + rowCos[std::size_t(j)]));
+        return unsigned(sx) < unsigned(pw) && unsigned(sy) < unsigned(ph);
+    };
+
+    // The picture's turned rectangle is convex, so on a row it covers one
+    // interval of x, found from the lines u(x) = (x - pivotX) c - oy s and
+    // v(x) = (x - pivotX) s + oy c with a margin. Each sample coordinate is a
+    // monotonic function of x (a product by one factor, a shift, a rounding),
+    // so trimming the margin from both ends leaves exactly the pixels inside.
+    // A sample lands in the picture when N(u) lies in [-pivotX, pw - 1 - pivotX]
+    // (likewise v), so u must lie within half a pixel beyond those.
+    const double uLo = -pivotX - 0.5, uHi = pw - 1 - pivotX + 0.5;
+    const double vLo = -pivotY - 0.5, vHi = ph - 1 - pivotY + 0.5;
+    for (int j = 0; j < area.Height(); ++j) {
+        const Interval iu = Solve(c, -pivotX * c - rowSin[std::size_t(j)], uLo, uHi, area.right);
+        const Interval iv = Solve(s, -pivotX * s + rowCos[std::size_t(j)], vLo, vHi, area.right);
+        const double lo = std::max({iu.lo, iv.lo, double(left)});
+        const double hi = std::min({iu.hi, iv.hi, double(area.right - 1)});
+        int first = area.right, end = area.right;
+        if (lo <= hi) {
+            first = int(std::floor(lo));
+            end = int(std::ceil(hi)) + 1;
+            while (first < end && !inside(first, j))
+                ++first;
+            while (end > first && !inside(end - 1, j))
+                --end;
+            if (first == end)
+                first = end = area.right;
+        }
+        runFirst[std::size_t(j)] = first;
+        runEnd[std::size_t(j)] = end;
+    }
+}
+
 // The turn of RotateBitmap over area (inside both bitmaps' sizes), written to
 // out; each row's pixels outside the turned picture go to out.Old.
 template <typename Out>
@@ -149,64 +220,11 @@ void Turn(Out& out, const Bitmap& picture, int pivotX, int pivotY, double angle,
     if (area.IsEmpty())
         return;
     const int left = area.left, top = area.top, width = area.Width(), height = area.Height();
-    const int pw = picture.Width(), ph = picture.Height();
-    const double c = std::cos(angle), s = std::sin(angle);
-
-    // ox * cos and ox * sin per column, oy * sin and oy * cos per row: the
-    // same products the direct formula forms, so every sample point comes
-    // out bit for bit as ox cos - oy sin, ox sin + oy cos. Tables and runs
-    // are indexed from area's corner.
-    std::vector<double> colCos(static_cast<std::size_t>(width)), colSin(static_cast<std::size_t>(width));
-    for (int i = 0; i < width; ++i) {
-        const double ox = double(left + i - pivotX);
-        colCos[std::size_t(i)] = ox * c;
-        colSin[std::size_t(i)] = ox * s;
-    }
-    std::vector<double> rowSin(static_cast<std::size_t>(height)), rowCos(static_cast<std::size_t>(height));
+    const TurnPlan plan(picture.Width(), picture.Height(), pivotX, pivotY, angle, area);
+    const std::vector<int>&runFirst = plan.runFirst, &runEnd = plan.runEnd;
     for (int j = 0; j < height; ++j) {
-        const double oy = double(top + j - pivotY);
-        rowSin[std::size_t(j)] = oy * s;
-        rowCos[std::size_t(j)] = oy * c;
-    }
-    const auto inside = [&](int x, int y) {
-        const std::size_t i = std::size_t(x - left), j = std::size_t(y - top);
-        const int sx = pivotX + int(RoundHalfEven(colCos[i] - rowSin[j]));
-        const int sy = pivotY + int(RoundHalfEven(colSin[i] + rowCos[j]));
-        return unsigned(sx) < unsigned(pw) && unsigned(sy) < unsigned(ph);
-    };
-
-    // The run of pixels of each row whose sample falls inside the picture.
-    // The picture's turned rectangle is convex, so on a row it covers one
-    // interval of x, found from the lines u(x) = (x - pivotX) c - oy s and
-    // v(x) = (x - pivotX) s + oy c with a margin. Each sample coordinate is a
-    // monotonic function of x (a product by one factor, a shift, a rounding),
-    // so trimming the margin from both ends leaves exactly the pixels inside.
-    // A sample lands in the picture when N(u) lies in [-pivotX, pw - 1 - pivotX]
-    // (likewise v), so u must lie within half a pixel beyond those.
-    const double uLo = -pivotX - 0.5, uHi = pw - 1 - pivotX + 0.5;
-    const double vLo = -pivotY - 0.5, vHi = ph - 1 - pivotY + 0.5;
-    std::vector<int> runFirst(static_cast<std::size_t>(height)), runEnd(static_cast<std::size_t>(height));
-    for (int j = 0; j < height; ++j) {
-        const int y = top + j;
-        const Interval iu = Solve(c, -pivotX * c - rowSin[std::size_t(j)], uLo, uHi, area.right);
-        const Interval iv = Solve(s, -pivotX * s + rowCos[std::size_t(j)], vLo, vHi, area.right);
-        const double lo = std::max({iu.lo, iv.lo, double(left)});
-        const double hi = std::min({iu.hi, iv.hi, double(area.right - 1)});
-        int first = area.right, end = area.right;
-        if (lo <= hi) {
-            first = int(std::floor(lo));
-            end = int(std::ceil(hi)) + 1;
-            while (first < end && !inside(first, y))
-                ++first;
-            while (end > first && !inside(end - 1, y))
-                --end;
-            if (first == end)
-                first = end = area.right;
-        }
-        runFirst[std::size_t(j)] = first;
-        runEnd[std::size_t(j)] = end;
-        out.Old(y, left, first);
-        out.Old(y, end, area.right);
+        out.Old(top + j, left, runFirst[std::size_t(j)]);
+        out.Old(top + j, runEnd[std::size_t(j)], area.right);
     }
 
     // Copy tile by tile: a turned row reads across many picture rows, and a
@@ -216,7 +234,7 @@ void Turn(Out& out, const Bitmap& picture, int pivotX, int pivotY, double angle,
     // a row reads along a few picture rows, and the row below reads just
     // under them: whole rows, one after the other, use each cache line of the
     // picture while it is still at hand.
-    const bool nearlyLevel = std::abs(s) < 0.3;
+    const bool nearlyLevel = std::abs(std::sin(angle)) < 0.3;
     const int tileRows = nearlyLevel ? 1 : 8, tileCols = nearlyLevel ? width : 64;
     const int tilesAcross = (width + tileCols - 1) / tileCols;
     const int tiles = tilesAcross * ((height + tileRows - 1) / tileRows);
@@ -230,8 +248,9 @@ void Turn(Out& out, const Bitmap& picture, int pivotX, int pivotY, double angle,
                          std::min(runEnd[std::size_t(j)], left + tileLeft + tileCols)};
     };
     const auto sampleRow = [&](int j, int first, int end, int* offsets) {
-        SampleOffsets(colCos.data() + (first - left), colSin.data() + (first - left), rowSin[std::size_t(j)],
-                      rowCos[std::size_t(j)], pivotX, pivotY, pitch, end - first, offsets);
+        SampleOffsets(plan.colCos.data() + (first - left), plan.colSin.data() + (first - left),
+                      plan.rowSin[std::size_t(j)], plan.rowCos[std::size_t(j)], pivotX, pivotY, pitch,
+                      end - first, offsets);
     };
     // Pixels move as words while the next pixel of the run is still to be
     // written (the picture keeps slack for the read).
@@ -243,7 +262,7 @@ void Turn(Out& out, const Bitmap& picture, int pivotX, int pivotY, double angle,
     // A picture the caches hold (a full-HD one is 6 MB) is read fast enough
     // as it is: each row's offsets are worked out just before they are used.
     constexpr std::int64_t kCachedPicture = 16 << 20;
-    if (std::int64_t(picture.Pitch()) * ph <= kCachedPicture) {
+    if (std::int64_t(picture.Pitch()) * picture.Height() <= kCachedPicture) {
         std::vector<int> offsets(static_cast<std::size_t>(tileCols));
         for (int ty = 0; ty < height; ty += tileRows)
             for (int tx = 0; tx < width; tx += tileCols)
@@ -315,6 +334,23 @@ Rect Visited(const Bitmap& screen, const Bitmap& picture)
 }
 
 } // namespace
+
+Region TurnedPictureRegion(int pictureWidth, int pictureHeight, int pivotX, int pivotY, double angle,
+                           const Rect& area)
+{
+    Region region;
+    if (area.IsEmpty())
+        return region;
+    const TurnPlan plan(pictureWidth, pictureHeight, pivotX, pivotY, angle, area);
+    BandWriter bands(region);
+    for (int j = 0; j < area.Height(); ++j) {
+        bands.BeginBand();
+        if (plan.runFirst[std::size_t(j)] < plan.runEnd[std::size_t(j)])
+            bands.AddSpan(plan.runFirst[std::size_t(j)], plan.runEnd[std::size_t(j)]);
+        bands.EndBand(area.top + j, area.top + j + 1);
+    }
+    return region;
+}
 
 void RotateBitmap(Bitmap& screen, const Bitmap& picture, int pivotX, int pivotY, double angle)
 {

@@ -265,8 +265,17 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
         // (drawn below), so the pixel pass is only made in between.
         if (pixelPass) {
             const PixelFrame frame{style, &state.oldFrame, &picture, state.progress};
-            if (!TakenAsPixelFrame(state, frame, output))
+            const bool taken = TakenAsPixelFrame(state, frame, output);
+            if (!taken)
                 ComposePixelFrame(screen, frame);
+            // A turn changes the old frame only where it shows the picture:
+            // from the frame before, only that part and the one before it.
+            if (style != kFadeStyle && !afterHandler && state.history) {
+                Region turned = TurnedPart(frame);
+                changed = before.ShownOffOld().Union(turned);
+                after = taken ? ScreenHistory{Region(whole), false, std::move(turned)}
+                              : ScreenHistory{std::move(turned), false};
+            }
         } else if (inBetween) {
             DrawPixelStyle(style, screen, picture, state.progress);
         }

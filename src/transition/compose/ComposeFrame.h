@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace vantro {
 
@@ -62,10 +63,22 @@ public:
 // tell): offOld the whole screen, newInside false.
 struct ScreenHistory
 {
+    ScreenHistory() = default;
+    ScreenHistory(Region offOldIn, bool newInsideIn, std::optional<Region> shownOffOldIn = std::nullopt)
+        : offOld(std::move(offOldIn)), newInside(newInsideIn), shownOffOld(std::move(shownOffOldIn))
+    {
+    }
+
     // Where the screen may differ from the old frame.
     Region offOld;
     // Whether the screen holds the new picture, in place, all over offOld.
     bool newInside = false;
+    // Where the frame last composed may differ from the old frame, when that
+    // is not offOld: a frame the owner took (see FrameOutput::TakePixelFrame)
+    // left the screen as it was.
+    std::optional<Region> shownOffOld;
+
+    const Region& ShownOffOld() const { return shownOffOld ? *shownOffOld : offOld; }
 };
 
 // Everything one frame reads and writes. The three bitmaps have the size the

@@ -383,6 +383,67 @@ TEST(ComposeFrameTest, AFrameInvalidatesEveryPixelItChanges)
     }
 }
 
+TEST(ComposeFrameTest, ATurnInvalidatesWhatChangedSinceTheFrameShownBeforeTakenOrNot)
+{
+    // An owner that shows a turn straight from its two pictures keeps its
+    // window, not the screen, up to date: every pixel of a frame that
+    // differs from the frame shown before it must be invalidated, whether
+    // either frame was taken or written into the screen. A turn leaves the
+    // old frame where it does not show the picture, and invalidates less
+    // than the whole picture.
+    class SometimesTaking : public RecordingOutput
+    {
+    public:
+        bool take = false;
+        std::optional<PixelFrame> taken;
+        bool TakePixelFrame(const PixelFrame& frame) override
+        {
+            if (take)
+                taken = frame;
+            return take;
+        }
+    };
+    Frame frame(71, 37);
+    const Region whole(frame.old.Bounds());
+    std::vector<int> bySmallSteps;
+    for (int progress = 0; progress <= 100; progress += 3)
+        bySmallSteps.push_back(progress);
+    const std::vector<int> progressions[] = {bySmallSteps, {0, 40, 10, 70, 69, 100}};
+    for (int style = kFirstPivotStyle; style <= kLastPivotStyle; ++style) {
+        long long midInvalidated = 0, midFrames = 0;
+        for (const std::vector<int>& progression : progressions)
+            for (const int takeEvery : {1, 2, 3}) {
+                Bitmap screen = frame.old.Clone();
+                Bitmap shown = frame.old.Clone();
+                ScreenHistory history{whole, false};
+                for (std::size_t i = 0; i < progression.size(); ++i) {
+                    const int progress = progression[i];
+                    SometimesTaking output;
+                    output.take = i % std::size_t(takeEvery) == 0;
+                    FrameState state = frame.StateOn(screen, style, progress, nullptr);
+                    state.history = &history;
+                    ComposeFrame(state, output);
+                    Bitmap now = screen.Clone();
+                    if (output.taken)
+                        ComposePixelFrame(now, *output.taken);
+                    ASSERT_TRUE(now == frame.Compose(style, progress).screen);
+                    const Region invalidated = output.All();
+                    for (int y = 0; y < now.Height(); ++y)
+                        for (int x = 0; x < now.Width(); ++x)
+                            ASSERT_TRUE(now.Pixel(x, y) == shown.Pixel(x, y) || invalidated.Contains(x, y))
+                                << "style " << style << " at " << progress << ", taking every " << takeEvery
+                                << ": (" << x << ", " << y << ")";
+                    if (progress > 0 && progress < 100) {
+                        midInvalidated += test::RegionArea(invalidated);
+                        ++midFrames;
+                    }
+                    shown = std::move(now);
+                }
+            }
+        EXPECT_LT(midInvalidated * 4, midFrames * test::RegionArea(whole) * 3) << "style " << style;
+    }
+}
+
 TEST(ComposeFrameTest, APixelFrameTakenByTheOwnerLeavesTheScreenAsItWas)
 {
     // An owner may take a cross-fade or turn frame to show it straight from
