@@ -261,9 +261,11 @@ void TransitionControl::Paint(const QRegion& area)
     bufferBehind_ += fromScreen;
     const QPoint corner(pictureRect_.left, pictureRect_.top);
     // A frame the screen does not hold yet is made on its way to the target:
-    // its pixels are written once, not twice.
-    if (const PixelFrame* frame = run_.PendingFrame())
-        target.PutPixelFrame(*frame, corner, fromScreen);
+    // its pixels are written once, not twice. Any other target took its
+    // pixels from the buffer, which has the frame written where it needs it.
+    const PixelFrame* pending = run_.PendingFrame();
+    if (pending != nullptr && target.Direct())
+        target.PutPixelFrame(*pending, corner, fromScreen);
     else
         target.Put(screen_, corner, fromScreen);
     target.Put(buffer_, QPoint(0, 0), fromBuffer);

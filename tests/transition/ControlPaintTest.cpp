@@ -307,9 +307,9 @@ TEST(ControlPaintTest, ThePixelsOnScreenAreThoseOfAWholePaintFrameAfterFrame)
 }
 
 // A cross-fade or turn frame is made on its way into the window, straight
-// from the two pictures; a paint that cannot take it so (a stretched picture), and a
-// stop in the middle, write it into the shown frame first. Each way shows
-// the frame composed.
+// from the two pictures; a paint that cannot take it so (a stretched picture,
+// a scaled target), and a stop in the middle, write it into the shown frame
+// first. Each way shows the frame composed.
 TEST(ControlPaintTest, APixelFrameMadeOnItsWayToTheWindowIsTheFrameComposed)
 {
     for (const auto& [style, stretch] :
@@ -350,6 +350,20 @@ TEST(ControlPaintTest, APixelFrameMadeOnItsWayToTheWindowIsTheFrameComposed)
                             << when << " at " << x << "," << y << " progress " << progress;
             };
             expectShown("shown");
+            if (progress == 37) {
+                // A scaled target takes the frame through the buffer.
+                QImage doubled(60, 40, QImage::Format_RGB32);
+                doubled.fill(Qt::magenta);
+                {
+                    QPainter painter(&doubled);
+                    painter.scale(2, 2);
+                    c->render(&painter);
+                }
+                for (int y = 0; y < 20; ++y)
+                    for (int x = 0; x < 30; ++x)
+                        ASSERT_EQ(PixelOf(doubled, 2 * x + 1, 2 * y + 1), expected.Pixel(x, y))
+                            << "scaled at " << x << "," << y;
+            }
             if (progress == 61) {
                 c->Stop();
                 c->repaint();
@@ -366,6 +380,41 @@ TEST(ControlPaintTest, APixelFrameMadeOnItsWayToTheWindowIsTheFrameComposed)
         }
         c->Stop();
     }
+}
+
+// A scaled target that paints only the margin around a centred picture,
+// while a turn's frame is still to be made, gets the margin; the picture
+// then comes as composed.
+TEST(ControlPaintTest, AScaledPaintOfTheMarginAloneWhileAFrameIsPendingGetsTheMargin)
+{
+    const Bitmap first = PatternBitmap(30, 20, 1), second = PatternBitmap(30, 20, 90);
+    auto c = ShowingControl(40, 30, first.Clone());
+    c->SetCenter(true);
+    Render(*c); // the next transition starts from what was painted
+    c->SetManual(true);
+    c->SetStyle(120);
+    c->Picture().Assign(second.Clone());
+    c->Execute();
+    c->SetProgress(37);
+    const auto renderDoubled = [&](const QRegion& area) {
+        QImage doubled(80, 60, QImage::Format_RGB32);
+        doubled.fill(Qt::magenta);
+        QPainter painter(&doubled);
+        painter.scale(2, 2);
+        c->render(&painter, QPoint(), area);
+        return doubled;
+    };
+    const QImage margin = renderDoubled(QRegion(0, 0, 40, 5));
+    for (int x = 0; x < 40; ++x)
+        ASSERT_EQ(PixelOf(margin, 2 * x + 1, 5), kFill) << "margin at " << x;
+    Bitmap expected(30, 20);
+    ComposePixelFrame(expected, PixelFrame{120, &first, &second, 37});
+    const QImage whole = renderDoubled(QRegion(0, 0, 40, 30));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            ASSERT_EQ(PixelOf(whole, 2 * (x + 5) + 1, 2 * (y + 5) + 1), expected.Pixel(x, y))
+                << "picture at " << x << "," << y;
+    c->Stop();
 }
 
 // Paints take the shown picture straight to the window; the buffer the next
