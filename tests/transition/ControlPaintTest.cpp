@@ -38,6 +38,22 @@ std::unique_ptr<TransitionControl> ShowingControl(int width, int height, Bitmap 
     return c;
 }
 
+// A manual control on the loop engine, showing nothing yet, at geometry in
+// window, which is shown and has painted it once.
+void ShowManualControl(QWidget& window, const QRect& geometry, TransitionControl*& c)
+{
+    c = new TransitionControl(&window);
+    c->SetAutoSize(false);
+    c->setGeometry(geometry);
+    c->SetColor(kFill);
+    c->SetThreaded(false);
+    c->SetManual(true);
+    c->SetStyle(0);
+    window.show();
+    ASSERT_TRUE(test::WaitUntil([&] { return window.isVisible(); }));
+    test::PumpFor(20);
+}
+
 // Expects the whole rendered image to match expected(x, y).
 template <typename F> void ExpectPixels(const QImage& image, F expected)
 {
@@ -273,18 +289,10 @@ TEST(ControlPaintTest, ThePixelsOnScreenAreThoseOfAWholePaintFrameAfterFrame)
         SCOPED_TRACE("style " + std::to_string(style));
         QWidget window;
         window.resize(50, 30);
-        auto* c = new TransitionControl(&window);
-        c->SetAutoSize(false);
-        c->setGeometry(7, 3, 40, 30);
-        c->SetColor(kFill);
+        TransitionControl* c = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ShowManualControl(window, QRect(7, 3, 40, 30), c));
         c->SetCenter(true);
-        c->SetThreaded(false);
-        c->SetManual(true);
-        c->SetStyle(0);
         c->Picture().Assign(PatternBitmap(30, 20, 1));
-        window.show();
-        ASSERT_TRUE(test::WaitUntil([&] { return window.isVisible(); }));
-        test::PumpFor(20);
         c->Execute();
         c->repaint();
         c->SetStyle(TransitionStyle(style));
@@ -318,18 +326,10 @@ TEST(ControlPaintTest, APixelFrameMadeOnItsWayToTheWindowIsTheFrameComposed)
                      (stretch ? ", stretched to its own size" : ", plain"));
         QWidget window;
         window.resize(30, 20);
-        auto* c = new TransitionControl(&window);
-        c->SetAutoSize(false);
-        c->setGeometry(0, 0, 30, 20);
-        c->SetColor(kFill);
-        c->SetThreaded(false);
-        c->SetManual(true);
-        c->SetStyle(0);
+        TransitionControl* c = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ShowManualControl(window, QRect(0, 0, 30, 20), c));
         const Bitmap first = PatternBitmap(30, 20, 1), second = PatternBitmap(30, 20, 90);
         c->Picture().Assign(first.Clone());
-        window.show();
-        ASSERT_TRUE(test::WaitUntil([&] { return window.isVisible(); }));
-        test::PumpFor(20);
         c->Execute();
         c->SetProgress(100);
         c->Stop();
@@ -423,16 +423,9 @@ TEST(ControlPaintTest, TheNextTransitionStartsFromThePicturePaintedBefore)
 {
     QWidget window;
     window.resize(12, 10);
-    auto* c = new TransitionControl(&window);
-    c->SetAutoSize(false);
-    c->setGeometry(0, 0, 12, 10);
-    c->SetColor(kFill);
-    c->SetThreaded(false);
-    c->SetManual(true);
+    TransitionControl* c = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowManualControl(window, QRect(0, 0, 12, 10), c));
     c->SetStyle(1);
-    window.show();
-    ASSERT_TRUE(test::WaitUntil([&] { return window.isVisible(); }));
-    test::PumpFor(20);
     const Bitmap first = PatternBitmap(12, 10, 3);
     c->Picture().Assign(first.Clone());
     c->Execute();
