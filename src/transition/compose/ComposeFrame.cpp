@@ -190,15 +190,6 @@ Region DrawRevealOver(Bitmap& screen, const Region& clip, const Bitmap& picture,
     return oldAgain.Union(newNow);
 }
 
-// Whether the owner takes this frame of a pixel style to show it straight
-// from the old frame and the picture. A handler after the frame is shown the
-// screen, so it must hold the frame.
-bool TakenAsPixelFrame(const FrameState& state, const PixelFrame& frame, FrameOutput& output)
-{
-    return !(state.events && state.events->afterNewFrame) &&
-           DistinctOfOneSize(state.screen, state.oldFrame, state.picture) && output.TakePixelFrame(frame);
-}
-
 // Styles 0..127: the control's own composition. before: what the frame
 // before left on the screen; after: set to what this frame leaves, when it
 // can tell.
@@ -220,10 +211,11 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
     // Without that handler reveals, fades and turns draw from the old frame
     // and the picture in one pass further down; so do the rectangle styles
     // whose copies only uncover the picture in place, as reveals.
-    const bool revealedByCopies = IsRectangleStyle(style) && CopiesInPlace(copies, state);
-    const bool splitPass = (IsRegionStyle(style) || revealedByCopies) && !beforeHandler && inBetween;
+    const bool inPlaceCopies = IsRectangleStyle(style) && CopiesInPlace(copies, state);
+    const bool splitPass = (IsRegionStyle(style) || inPlaceCopies) && !beforeHandler && inBetween;
+    const bool copiesAsReveal = inPlaceCopies && splitPass;
     const bool pixelPass = IsPixelStyle(style) && !beforeHandler && inBetween;
-    const bool copiesOnly = IsRectangleStyle(style) && !splitPass && !beforeHandler && inBetween;
+    const bool copiesOnly = IsRectangleStyle(style) && !copiesAsReveal && !beforeHandler && inBetween;
     // A handler after the frame may draw anywhere on it.
     const bool afterHandler = state.events && state.events->afterNewFrame;
     if (copiesOnly)
@@ -251,7 +243,7 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
             // puts it on the screen.
             state.progress = 100;
         }
-    } else if (revealedByCopies && splitPass) {
+    } else if (copiesAsReveal) {
         clip = CopiesRegion(copies);
         invalid = copies.Final().r;
     } else if (IsRectangleStyle(style)) {
@@ -265,7 +257,11 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
         // (drawn below), so the pixel pass is only made in between.
         if (pixelPass) {
             const PixelFrame frame{style, &state.oldFrame, &picture, state.progress};
-            const bool taken = TakenAsPixelFrame(state, frame, output);
+            // The owner may take the frame to show it straight from the old
+            // frame and the picture; a handler after the frame is shown the
+            // screen, so it must hold the frame.
+            const bool taken = !afterHandler && DistinctOfOneSize(screen, state.oldFrame, picture) &&
+                               output.TakePixelFrame(frame);
             if (!taken)
                 ComposePixelFrame(screen, frame);
             // A turn changes the old frame only where it shows the picture:
@@ -289,7 +285,7 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
         Draw(screen, 0, 0, picture);
         invalid = whole;
     } else if (state.progress > 0) {
-        if (IsRectangleStyle(style) && !splitPass)
+        if (IsRectangleStyle(style) && !copiesAsReveal)
             DrawStyleCopy(screen, picture, copies.Final());
         else if (!IsPixelStyle(style)) {
             if (clip && splitPass && state.history && DistinctOfOneSize(screen, state.oldFrame, picture))
@@ -316,7 +312,7 @@ void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory
     } else {
         // Copies that uncovered the picture in one pass are invalidated in
         // the order they would have been drawn.
-        if (revealedByCopies && splitPass)
+        if (copiesAsReveal)
             for (const StyleCopy& copy : copies.Intermediate())
                 output.InvalidatePictureRect(copy.r);
         output.InvalidatePictureRect(invalid);
