@@ -63,8 +63,7 @@ std::string InformationRequested(const std::vector<std::string>& arguments, cons
            "vantro-tool install.\n";
 }
 
-CommandLine ParseCommandLine(const std::string& exePath, const std::vector<std::string>& arguments,
-                             const Platform& platform)
+CommandLine ParseSwitches(const std::string& exePath, const std::vector<std::string>& arguments)
 {
     CommandLine result;
     result.saverKind = SaverKindOf(exePath);
@@ -85,7 +84,6 @@ CommandLine ParseCommandLine(const std::string& exePath, const std::vector<std::
         break;
     case 'C':
         result.runMode = rmConfigureSwitch;
-        result.previousForegroundWindow = platform.ForegroundWindow();
         break;
     case 'P':
         if (hasSecond) {
@@ -95,9 +93,17 @@ CommandLine ParseCommandLine(const std::string& exePath, const std::vector<std::
         break;
     default:
         result.runMode = rmFullScreen;
-        result.previousForegroundWindow = platform.ForegroundWindow();
         break;
     }
+    return result;
+}
+
+CommandLine ParseCommandLine(const std::string& exePath, const std::vector<std::string>& arguments,
+                             const Platform& platform)
+{
+    CommandLine result = ParseSwitches(exePath, arguments);
+    if (result.runMode == rmConfigureSwitch || result.runMode == rmFullScreen)
+        result.previousForegroundWindow = platform.ForegroundWindow();
     return result;
 }
 

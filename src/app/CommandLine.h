@@ -36,6 +36,10 @@ WindowHandle ParseWindowHandle(const std::string& text);
 // names the program.
 std::string InformationRequested(const std::vector<std::string>& arguments, const std::string& programName);
 
+// The switches alone, without asking the display anything (no foreground
+// window).
+CommandLine ParseSwitches(const std::string& exePath, const std::vector<std::string>& arguments);
+
 // arguments are those after the program itself. The foreground window is
 // asked for only by the switches that give it back later (configure and full
 // screen).

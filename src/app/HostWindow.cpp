@@ -1,5 +1,7 @@
 #include "app/HostWindow.h"
 
+#include "lock/KeeperLaunch.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -21,10 +23,24 @@ WindowHandle ParseHostWindow(std::string_view text)
     return id;
 }
 
+namespace {
+
+WindowHandle WindowInVariable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? ParseHostWindow(value) : 0;
+}
+
+} // namespace
+
 WindowHandle XScreenSaverHostWindow()
 {
-    const char* value = std::getenv("XSCREENSAVER_WINDOW");
-    return value ? ParseHostWindow(value) : 0;
+    return WindowInVariable("XSCREENSAVER_WINDOW");
+}
+
+WindowHandle LockWindowOfShow()
+{
+    return WindowInVariable(kLockWindowVariable);
 }
 
 } // namespace vantro

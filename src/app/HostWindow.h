@@ -14,4 +14,8 @@ WindowHandle ParseHostWindow(std::string_view text);
 // The host window of this process's environment; 0 without one.
 WindowHandle XScreenSaverHostWindow();
 
+// The lock keeper's window when this run is the show of a locked run; 0
+// otherwise.
+WindowHandle LockWindowOfShow();
+
 } // namespace vantro

@@ -4,17 +4,19 @@
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
 #include "app/HostWindow.h"
-#include "app/TerminationSignals.h"
+#include "app/LockHandOver.h"
+#include "lock/KeeperLaunch.h"
+#include "lock/TerminationSignals.h"
 #include "package/FileNameChecks.h"
 #include "package/MediaCatalogue.h"
 #include "package/PathResolver.h"
 #include "package/RunContext.h"
 #include "package/SaverPackage.h"
-#include "package/ScreenSaverPassword.h"
 #include "package/StartupPaths.h"
 #include "package/UserPreferences.h"
 #include "package/WorkFolder.h"
 #include "platform/DlModuleLoader.h"
+#include "platform/ScreenSaverPassword.h"
 #include "presentation/FullscreenForm.h"
 #include "presentation/HostedForm.h"
 #include "presentation/PreviewForm.h"
@@ -51,11 +53,40 @@ std::optional<std::string> StaticPreviewPicture(const RunContext& context)
     return ResolveMediaEntry(context, context.settings.Build_StaticImage);
 }
 
-void RunWindow(Dispatch dispatch, int& argc, char** argv, RunContext& context, Platform& platform,
-               Registry& registry)
+// A full-screen run with the password in force, before any window: handed to
+// the lock keeper, or refused when nothing could keep the lock. Nothing when
+// the run goes on here.
+std::optional<int> HandOverLock(RunContext& context, Platform& platform, Registry& registry)
+{
+    const DlModuleLoader modules;
+    if (context.parentWindow != 0 || !ScreenSaverPassword(registry, platform, modules, 0).InForce())
+        return std::nullopt;
+    switch (ChooseLockHandOver(platform)) {
+    case LockHandOver::Keeper:
+        // The keeper's show extracts what it needs again.
+        CleanWorkFolder(context.workFolder);
+        return ExecuteLockKeeper(context, platform);
+    case LockHandOver::KeeperMissing:
+        std::fprintf(stderr, "vantroscreen: the screen is not locked: the lock keeper is missing from %s\n",
+                     platform.SystemFolder().c_str());
+        return 1;
+    case LockHandOver::NoPassword:
+        break;
+    }
+    return std::nullopt;
+}
+
+int RunWindow(Dispatch dispatch, int& argc, char** argv, RunContext& context, Platform& platform,
+              Registry& registry)
 {
     const auto cleanWorkFolder = [&context] { CleanWorkFolder(context.workFolder); };
-    const WindowHandle host = dispatch == Dispatch::FullScreen ? XScreenSaverHostWindow() : 0;
+    const WindowHandle lockWindow = dispatch == Dispatch::FullScreen ? LockWindowOfShow() : 0;
+    const WindowHandle host = lockWindow != 0                    ? lockWindow
+                              : dispatch == Dispatch::FullScreen ? XScreenSaverHostWindow()
+                                                                 : 0;
+    if (dispatch == Dispatch::FullScreen && host == 0)
+        if (const std::optional<int> status = HandOverLock(context, platform, registry))
+            return *status;
     if (dispatch == Dispatch::ConfigureDialog) {
         QApplication application(argc, argv);
         SettingsDialog form(context, platform, registry);
@@ -69,7 +100,8 @@ void RunWindow(Dispatch dispatch, int& argc, char** argv, RunContext& context, P
     } else if (host != 0) {
         UseDevicePixels();
         QApplication application(argc, argv);
-        HostedForm form(context, platform, host);
+        HostedForm form(context, platform, host,
+                        lockWindow != 0 ? HostedForm::Layout::Monitors : HostedForm::Layout::FillHost);
         // The host program ends its saver with a termination request.
         TerminationSignals termination([&form] { form.close(); });
         form.Start();
@@ -87,9 +119,6 @@ void RunWindow(Dispatch dispatch, int& argc, char** argv, RunContext& context, P
         form.VerifyPassword = [&password](WindowHandle window, bool toggleCursor) {
             return password.VerifyScreenSaverPassword(window, toggleCursor);
         };
-        // A run started for a host window never ends through the password:
-        // held input would lock the user out for good.
-        form.HoldInput = password.InForce() && context.parentWindow == 0;
         // A termination request ends the run the way a key press does after
         // the password check: through the window's own close steps.
         TerminationSignals termination([&form] { form.close(); });
@@ -116,9 +145,17 @@ void RunWindow(Dispatch dispatch, int& argc, char** argv, RunContext& context, P
         abrupt.Arm();
         QApplication::exec();
     }
+    return 0;
 }
 
 } // namespace
+
+bool RunsInsideAHost(const CommandLine& switches)
+{
+    if (switches.runMode == rmPreview)
+        return switches.parentWindow != 0;
+    return switches.runMode == rmFullScreen && (XScreenSaverHostWindow() != 0 || LockWindowOfShow() != 0);
+}
 
 Dispatch ChooseDispatch(bool runAsProgram, std::int32_t runMode, WindowHandle parentWindow)
 {
@@ -167,8 +204,12 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, RunContext& context, Pla
         const DlModuleLoader modules;
         ScreenSaverPassword(registry, platform, modules, context.parentWindow).ChangeScreenSaverPassword();
     };
+    steps.passwordInForce = [&platform, &registry] {
+        const DlModuleLoader modules;
+        return ScreenSaverPassword(registry, platform, modules, 0).InForce();
+    };
     steps.runWindow = [&argc, argv, &context, &platform, &registry](Dispatch dispatch) {
-        RunWindow(dispatch, argc, argv, context, platform, registry);
+        return RunWindow(dispatch, argc, argv, context, platform, registry);
     };
     steps.cleanWorkFolder = [&context] { CleanWorkFolder(context.workFolder); };
     return steps;
@@ -185,11 +226,18 @@ int RunEngine(const std::vector<std::string>& arguments, RunContext& context, Pl
         return 0;
     }
     steps.prepareWorkFolder();
-    if (!platform.AcquireSingleInstance(kSingleInstanceName)) {
-        // Another engine runs: nothing is parsed, loaded or shown. The work
-        // folder is still emptied, as at every end of the process; the
-        // running engine extracts again what it needs.
+    const CommandLine switches = ParseSwitches(path, arguments);
+    if (!RunsInsideAHost(switches) && !platform.AcquireSingleInstance(kSingleInstanceName)) {
+        // Another engine runs: nothing is loaded or shown. The work folder is
+        // still emptied, as at every end of the process; the running engine
+        // extracts again what it needs.
         steps.cleanWorkFolder();
+        // Whoever asked for a lock must learn that there is none.
+        if (switches.runMode == rmFullScreen && steps.passwordInForce()) {
+            std::fprintf(stderr, "%s: the screen is not locked: another screen saver runs\n",
+                         std::string(BaseName(path)).c_str());
+            return 1;
+        }
         return 0;
     }
 
@@ -225,15 +273,16 @@ int RunEngine(const std::vector<std::string>& arguments, RunContext& context, Pl
             return 1;
         }
     }
+    int status = 0;
     if (dispatch == Dispatch::ChangePassword)
         steps.changeScreenSaverPassword();
     else
-        steps.runWindow(dispatch);
+        status = steps.runWindow(dispatch);
 
     if (context.runMode == rmFullScreen && context.previousForegroundWindow != 0)
         platform.SetForegroundWindow(context.previousForegroundWindow);
     steps.cleanWorkFolder();
-    return 0;
+    return status;
 }
 
 } // namespace vantro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandLine.h"
 #include "platform/Platform.h"
 #include "platform/Registry.h"
 
@@ -11,10 +12,6 @@
 namespace vantro {
 
 struct RunContext;
-
-// The name of the guard that keeps a second engine from starting while one
-// runs; savers made by the building tool share it.
-inline constexpr const char* kSingleInstanceName = "tessoralscreensaverimage";
 
 // What the engine does once it has loaded everything.
 enum class Dispatch {
@@ -43,9 +40,12 @@ struct StartupSteps
     // for the user, or empty. Only asked when the run mode shows something.
     std::function<std::string()> prepareDisplay;
     std::function<void()> changeScreenSaverPassword;
+    // Whether the user asked for the screen-saver password.
+    std::function<bool()> passwordInForce;
     // Creates the window of that kind and runs the message loop until it
-    // closes; returns at once when the kind has no window.
-    std::function<void(Dispatch)> runWindow;
+    // closes; returns at once when the kind has no window. The run's exit
+    // status: not 0 when a lock was asked for and could not be had.
+    std::function<int(Dispatch)> runWindow;
     std::function<void()> cleanWorkFolder;
 };
 
@@ -56,12 +56,18 @@ struct StartupSteps
 StartupSteps EngineStartupSteps(int& argc, char** argv, RunContext& context, Platform& platform,
                                 Registry& registry);
 
-// The whole life of the process: work folder, single-instance guard, command
-// line (arguments after the program itself), loading, dispatch, giving the
-// foreground back, cleaning the work folder. Writes the command line's part
-// of context; the steps fill the rest. Returns the process's exit status: 1
-// when there is no display to show the run mode's window on (the reason goes
-// to standard error), else 0.
+// Whether the command line asks for a run inside another program's window
+// (a preview, or a full-screen run that a screen-saver program or the lock
+// keeper hosts): such runs go side by side with any other.
+bool RunsInsideAHost(const CommandLine& switches);
+
+// The whole life of the process: work folder, single-instance guard (for runs
+// of their own: not inside a host), command line (arguments after the program
+// itself), loading, dispatch, giving the foreground back, cleaning the work
+// folder. Writes the command line's part of context; the steps fill the rest.
+// Returns the process's exit status: 1 when there is no display to show the
+// run mode's window on, or a locked run cannot lock (the reason goes to
+// standard error), else 0.
 int RunEngine(const std::vector<std::string>& arguments, RunContext& context, Platform& platform,
               const StartupSteps& steps);
 

@@ -1,5 +1,5 @@
-#include "app/QtMessageFilter.h"
 #include "app/Startup.h"
+#include "lock/QtMessageFilter.h"
 #include "package/RunContext.h"
 #include "platform/posix/PosixPlatform.h"
 #include "platform/posix/QtRegistry.h"

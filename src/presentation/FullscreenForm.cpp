@@ -1,6 +1,8 @@
 #include "presentation/FullscreenForm.h"
 
+#include "lock/MonitorWatch.h"
 #include "package/RunContext.h"
+#include "platform/MonitorLayout.h"
 #include "presentation/SaverWindowState.h"
 #include "presentation/music/MusicStart.h"
 #include "raster/Random.h"
@@ -15,8 +17,21 @@
 
 namespace vantro {
 
+namespace {
+
+// RandR reports one change of the monitors as several.
+constexpr int kMonitorSettleMs = 50;
+
+QRect ToQRect(const Rect& r)
+{
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+} // namespace
+
 FullscreenForm::FullscreenForm(RunContext& context, vantro::Platform& platform, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(context), platform_(platform)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(context), platform_(platform),
+      judge_(ExitRulesOf(context.settings))
 {
     UseBlackBackground(*this);
 
@@ -24,9 +39,12 @@ FullscreenForm::FullscreenForm(RunContext& context, vantro::Platform& platform, 
     mouseMoveTimer_.setInterval(3000);
     connect(&mouseMoveTimer_, &QTimer::timeout, this, &FullscreenForm::ResetMouseMoveAllowance);
     mouseMoveTimer_.start();
+    monitorChange_.setSingleShot(true);
+    monitorChange_.setInterval(kMonitorSettleMs);
+    connect(&monitorChange_, &QTimer::timeout, this, &FullscreenForm::PlaceOverMonitors);
 
     Randomize();
-    mouseMoveAllowance_ = 20;
+    judge_.ResetMouseMoveAllowance();
 }
 
 FullscreenForm::~FullscreenForm()
@@ -40,46 +58,41 @@ void FullscreenForm::Start()
     // The application has no top-level window of its own to hide here: this
     // window is the only one, and it is frameless and on top of everything.
     SetSaverRunning(platform_, context_.parentWindow, false, !context_.settings.ShowCursor);
-    if (HoldInput) {
-        // Held before anything shows: the grab waits on the root window until
-        // this one is on screen.
-        inputGrab_.Start();
-        // A lock is stacked by itself, not by the window manager: only so can
-        // it cover again a window another program puts on top, whatever layer
-        // that window claims. Set before the native window is made.
-        setWindowFlag(Qt::X11BypassWindowManagerHint, true);
-    }
 
     // On top before Qt makes the native window (setWindowState makes it): on
     // X11 Qt re-creates a native window whose stacking flag changed before it
     // was first shown, and the widget would keep the id of the discarded one.
     SetTopmost(*this, true);
-    const std::vector<Monitor> monitors = platform_.Monitors();
-    if (monitors.size() > 1 && !context_.settings.ImageSameMonitor) {
-        // One window spanning monitors that lie side by side to the right of
-        // the primary one.
-        setGeometry(0, 0, TotalMonitorWidth(platform_), monitors.front().bounds.Height());
-    } else {
-        // Full screen rather than maximized: on X11 a maximized window leaves
-        // the desktop's panels uncovered.
-        if (!monitors.empty()) {
-            const Rect& primary = monitors.front().bounds;
-            setGeometry(primary.left, primary.top, primary.Width(), primary.Height());
-        }
-        setWindowState(Qt::WindowFullScreen);
-        if (monitors.size() > 1 && covers_.empty())
-            covers_ = CreateMonitorCovers(platform_, *this, context_.settings);
-    }
+    PlaceOverMonitors();
+    WatchMonitorChanges(monitorChange_);
     show();
     // X11 gives key events only to the window that holds the input focus, and
     // a frameless window does not get it by merely appearing (a newly mapped
     // window is already on top of its layer: no raise needed).
     activateWindow();
-    if (HoldInput)
-        lockGuard_.Start();
 
     StartMusic();
     StartRunner();
+}
+
+void FullscreenForm::PlaceOverMonitors()
+{
+    const MonitorLayout layout = ArrangeMonitors(platform_.Monitors(), context_.settings.ImageSameMonitor);
+    if (layout.window.IsEmpty())
+        return;
+    if (layout.spanning) {
+        // One window over every monitor, black where no monitor is.
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        setGeometry(ToQRect(layout.window));
+    } else {
+        // Full screen rather than maximized: on X11 a maximized window leaves
+        // the desktop's panels uncovered.
+        setGeometry(ToQRect(layout.window));
+        setWindowState(Qt::WindowFullScreen);
+    }
+    // A monitor switched on, off or moved gets its cover anew.
+    FreeMonitorCovers(covers_);
+    covers_ = CreateMonitorCovers(*this, context_.settings, layout.covers);
 }
 
 void FullscreenForm::AbandonRun()
@@ -94,7 +107,7 @@ void FullscreenForm::AbandonRun()
 
 void FullscreenForm::ResetMouseMoveAllowance()
 {
-    mouseMoveAllowance_ = 20;
+    judge_.ResetMouseMoveAllowance();
 }
 
 bool FullscreenForm::eventFilter(QObject* watched, QEvent* event)
@@ -125,68 +138,24 @@ void FullscreenForm::FilterInput(const QEvent& msg, bool& handled)
 {
     if (!isVisible() || tryingToClose_)
         return;
-    const SettingsRecord& settings = context_.settings;
-    switch (msg.type()) {
-    case QEvent::KeyPress:
-        if (settings.OnlyEscKeyExit) {
-            if (static_cast<const QKeyEvent&>(msg).key() == Qt::Key_Escape)
-                TryCloseSaver();
-        } else if (settings.ShowCursor || settings.KeyboardPress || NoExitConditionSet(settings)) {
-            TryCloseSaver();
-        }
-        break;
-    case QEvent::MouseMove:
-        if (settings.ShowCursor || settings.OnlyEscKeyExit || !settings.MouseMove)
-            break;
-        if (mouseMoveAllowance_ > 0)
-            --mouseMoveAllowance_;
-        else
-            TryCloseSaver();
-        break;
-    case QEvent::MouseButtonPress: {
-        const Qt::MouseButton button = static_cast<const QMouseEvent&>(msg).button();
-        // The middle button (and the wheel, another event) never ends a run.
-        if (button != Qt::LeftButton && button != Qt::RightButton)
-            break;
-        if (settings.ShowCursor || settings.OnlyEscKeyExit || !settings.MousePress)
-            break;
+    if (judge_.AsksToEnd(msg, handled))
         TryCloseSaver();
-        handled = true;
-        break;
-    }
-    default:
-        break;
-    }
 }
 
 void FullscreenForm::TryCloseSaver()
 {
-    if (HoldInput && !inputGrab_.Secure()) {
-        // No password is asked while another program holds the input; the
-        // first request once the grab is had asks.
-        mouseMoveAllowance_ = 20;
-        return;
-    }
     const QScopedValueRollback trying(tryingToClose_, true);
-    // The password dialog must be able to come up above this window. A lock
-    // stays on top: its guard puts the dialog above it.
-    if (!HoldInput)
-        SetTopmost(*this, false);
+    // The password dialog must be able to come up above this window.
+    SetTopmost(*this, false);
     platform_.ShowCursor(true);
     if (VerifyPassword(static_cast<WindowHandle>(windowHandle()->winId()), true)) {
-        // The lock is over: out of the top layer as any ending run.
-        SetTopmost(*this, false);
         close();
-    } else if (!HoldInput)
+    } else {
         SetTopmost(*this, true);
-    else {
-        // The keys go to this window again (the grab never moved).
-        activateWindow();
-        lockGuard_.Raise();
     }
     if (!context_.settings.ShowCursor)
         platform_.ShowCursor(false);
-    mouseMoveAllowance_ = 20;
+    judge_.ResetMouseMoveAllowance();
 }
 
 void FullscreenForm::closeEvent(QCloseEvent* event)
@@ -202,8 +171,7 @@ void FullscreenForm::EndRun()
 {
     try {
         SetSaverRunning(platform_, context_.parentWindow, true, true);
-        lockGuard_.Stop();
-        inputGrab_.Stop();
+        monitorChange_.stop();
         hide();
         StopMusicAndShow(SaverMusic(), runner_.get());
         FreeMonitorCovers(covers_);

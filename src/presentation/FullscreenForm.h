@@ -1,10 +1,10 @@
 #pragma once
 
+#include "lock/ExitRules.h"
 #include "platform/Platform.h"
-#include "presentation/InputGrab.h"
-#include "presentation/LockGuard.h"
 #include "presentation/Slideshow.h"
 
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -48,8 +48,8 @@ public:
     // How many further mouse moves are tolerated before a move asks to end
     // the run. The form's creation, its mouse timer and every exit attempt
     // put it back to 20.
-    std::int32_t MouseMoveAllowance() const { return mouseMoveAllowance_; }
-    void SetMouseMoveAllowance(std::int32_t allowance) { mouseMoveAllowance_ = allowance; }
+    std::int32_t MouseMoveAllowance() const { return judge_.MouseMoveAllowance(); }
+    void SetMouseMoveAllowance(std::int32_t allowance) { judge_.SetMouseMoveAllowance(allowance); }
 
     // One cover per monitor beyond the first while the run mirrors itself
     // onto them; empty otherwise.
@@ -61,16 +61,6 @@ public:
     std::function<bool(WindowHandle window, bool toggleCursor)> VerifyPassword = [](WindowHandle, bool) {
         return true;
     };
-    // Set before Start when the run can only end through a password: the
-    // run is then a lock. Keyboard and pointer are held from before the window
-    // shows until the run ends, so that nothing typed or clicked reaches
-    // another program; the window stays above every other program's, outside
-    // the window manager's stacking; and the password is asked only while the
-    // input is held (typed while another program holds the keyboard, it would
-    // go to that program).
-    bool HoldInput = false;
-    const InputGrab& Grab() const { return inputGrab_; }
-    const LockGuard& Guard() const { return lockGuard_; }
 
 protected:
     // Installed on the application: sees every event of every object.
@@ -78,6 +68,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Places the window and its covers over the monitors as they are now.
+    void PlaceOverMonitors();
     // The exit rules for one input event; handled keeps it from its window.
     void FilterInput(const QEvent& msg, bool& handled);
     void TryCloseSaver();
@@ -92,7 +84,8 @@ private:
     RunContext& context_;
     Platform& platform_;
     QTimer mouseMoveTimer_;
-    std::int32_t mouseMoveAllowance_ = 20;
+    QTimer monitorChange_;
+    ExitJudge judge_;
     std::vector<MonitorCover*> covers_;
     // The slideshow, from the first show until the window closes.
     std::unique_ptr<Slideshow> runner_;
@@ -102,8 +95,6 @@ private:
     // The last key or button press judged, to know it when it comes again.
     quint64 lastInputTimestamp_ = 0;
     QEvent::Type lastInputType_ = QEvent::None;
-    InputGrab inputGrab_{*this};
-    LockGuard lockGuard_{*this};
 };
 
 } // namespace vantro

@@ -27,8 +27,15 @@ void HostEmbedding::EmbedInHost()
     form_.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     // Qt's stand-in for the other program's window.
     hostWindow_.reset(QWindow::fromWinId(static_cast<WId>(host_)));
-    form_.winId(); // the form's native window, made now so that it can be re-parented
-    form_.windowHandle()->setParent(hostWindow_.get());
+    EmbedAlso(form_);
+}
+
+void HostEmbedding::EmbedAlso(QWidget& widget)
+{
+    if (!hostWindow_)
+        return;
+    widget.winId(); // the native window, made now so that it can be re-parented
+    widget.windowHandle()->setParent(hostWindow_.get());
 }
 
 std::optional<Rect> HostEmbedding::HostArea() const

@@ -32,6 +32,9 @@ public:
     // Makes the form a frameless window and its native window a child of the
     // host's window.
     void EmbedInHost();
+    // Makes another top-level widget's native window a child of the host's
+    // window as well; it must be destroyed before this object, as the form's.
+    void EmbedAlso(QWidget& widget);
     // The host's area; nothing once its window is gone (or without a host).
     std::optional<Rect> HostArea() const;
     // Places the form so that it covers exactly the host's area.

@@ -16,35 +16,18 @@ void SetSaverRunning(Platform& platform, WindowHandle parentWindow, bool stoppin
         platform.ShowCursor(!running);
 }
 
-int TotalMonitorWidth(const Platform& platform)
+std::vector<MonitorCover*> CreateMonitorCovers(QWidget& source, const SettingsRecord& settings,
+                                               const std::vector<Rect>& places)
 {
-    int width = 0;
-    for (const Monitor& monitor : platform.Monitors())
-        width += monitor.bounds.Width();
-    return width;
-}
-
-std::vector<MonitorCover*> CreateMonitorCovers(const Platform& platform, QWidget& source,
-                                               const SettingsRecord& settings)
-{
-    const std::vector<Monitor> monitors = platform.Monitors();
     std::vector<MonitorCover*> covers;
-    if (monitors.empty())
-        return covers;
-    covers.reserve(monitors.size() - 1);
-    for (std::size_t i = 1; i < monitors.size(); ++i) {
+    covers.reserve(places.size());
+    for (const Rect& place : places) {
         auto* cover = new MonitorCover(source, settings);
         covers.push_back(cover);
         // Placed and raised before it is mapped: the window manager never sees
         // it anywhere else or in another layer.
-        const Rect& bounds = monitors[i].bounds;
-        cover->setGeometry(bounds.left, bounds.top, bounds.Width(), bounds.Height());
+        cover->setGeometry(place.left, place.top, place.Width(), place.Height());
         SetTopmost(*cover, true);
-        // A lock's covers are stacked by the lock itself, as its window is:
-        // a window another program puts over a further monitor is covered
-        // again at once.
-        if (source.windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
-            cover->setWindowFlag(Qt::X11BypassWindowManagerHint, true);
         cover->show();
     }
     return covers;
@@ -67,9 +50,13 @@ void FreeMonitorCovers(std::vector<MonitorCover*>& covers)
     covers.clear();
 }
 
-bool NoExitConditionSet(const SettingsRecord& settings)
+ExitRules ExitRulesOf(const SettingsRecord& settings)
 {
-    return !settings.MouseMove && !settings.MousePress && !settings.KeyboardPress && !settings.OnlyEscKeyExit;
+    return ExitRules{.onlyEscKey = settings.OnlyEscKeyExit,
+                     .showCursor = settings.ShowCursor,
+                     .keyboardPress = settings.KeyboardPress,
+                     .mouseMove = settings.MouseMove,
+                     .mousePress = settings.MousePress};
 }
 
 void UseBlackBackground(QWidget& window)

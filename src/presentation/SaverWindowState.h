@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lock/ExitRules.h"
 #include "package/SaverSettings.h"
 #include "platform/Platform.h"
 
@@ -21,20 +22,16 @@ class Slideshow;
 // window (a preview inside another program's window) never claims the screen.
 void SetSaverRunning(Platform& platform, WindowHandle parentWindow, bool stopping, bool toggleCursor);
 
-// The widths of all monitors added up.
-int TotalMonitorWidth(const Platform& platform);
-
-// One black, topmost cover on each monitor after the first, mirroring source
-// while the settings ask for it; none when there is no monitor.
-std::vector<MonitorCover*> CreateMonitorCovers(const Platform& platform, QWidget& source,
-                                               const SettingsRecord& settings);
+// One black, topmost cover at each place (further monitors), mirroring
+// source while the settings ask for it.
+std::vector<MonitorCover*> CreateMonitorCovers(QWidget& source, const SettingsRecord& settings,
+                                               const std::vector<Rect>& places);
 
 // Takes every cover down and empties covers.
 void FreeMonitorCovers(std::vector<MonitorCover*>& covers);
 
-// True when the settings leave no way to end the run (any key then still ends
-// it).
-bool NoExitConditionSet(const SettingsRecord& settings);
+// The input that ends a full-screen run, as the settings give it.
+ExitRules ExitRulesOf(const SettingsRecord& settings);
 
 // A window that shows black wherever nothing else is drawn.
 void UseBlackBackground(QWidget& window);

@@ -1,6 +1,6 @@
 // Qt's messages after the engine's filter: the ones nobody at the screen can
 // act on are dropped, every other one reaches the handler that was there.
-#include "app/QtMessageFilter.h"
+#include "lock/QtMessageFilter.h"
 
 #include <gtest/gtest.h>
 

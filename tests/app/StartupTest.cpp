@@ -59,8 +59,10 @@ protected:
         steps.changeScreenSaverPassword = [this] {
             trace.push_back("changeScreenSaverPassword " + std::to_string(context.parentWindow));
         };
+        steps.passwordInForce = [this] { return passwordInForce; };
         steps.runWindow = [this](Dispatch dispatch) {
             trace.push_back(std::string("window ") + DispatchName(dispatch));
+            return 0;
         };
         steps.cleanWorkFolder = record("cleanWorkFolder");
         return steps;
@@ -69,6 +71,7 @@ protected:
     RunContext context;
     std::vector<std::string> trace;
     std::string displayProblem;
+    bool passwordInForce = false;
     test::FakePlatform platform{&trace};
 };
 
@@ -110,6 +113,43 @@ TEST_F(Startup, ASecondInstanceEndsAtOnceButStillCleansTheWorkFolder)
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(platform.foregroundReads, 0) << "the command line is not even read";
     EXPECT_EQ(context.runMode, rmConfigure);
+}
+
+TEST_F(Startup, ALockAskedForWhileAnotherInstanceRunsSaysSoAndEndsWithStatus1)
+{
+    platform.instanceFree = false;
+    passwordInForce = true;
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    for (const Case& c : {Case{{"/s"}, 1}, Case{{"/c"}, 0}}) {
+        SCOPED_TRACE(c.arguments.front());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunEngine(c.arguments, context, platform, RecordingSteps(true, false)), c.status);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("not locked") != std::string::npos, c.status == 1) << said;
+    }
+}
+
+TEST_F(Startup, RunsInsideAHostGoBesideAnyOtherInstance)
+{
+    platform.instanceFree = false;
+    EXPECT_EQ(RunEngine({"/p", "1234"}, context, platform, RecordingSteps(true, false)), 0);
+    EXPECT_EQ(trace.back(), "cleanWorkFolder");
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "window preview"), trace.end())
+        << "a preview is a window inside its host's: it runs whatever else does";
+
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        bool inside;
+    };
+    for (const Case& c :
+         {Case{{"/p", "1234"}, true}, Case{{"/p", "x"}, false}, Case{{"/s"}, false}, Case{{"/c"}, false}}) {
+        EXPECT_EQ(RunsInsideAHost(ParseSwitches("/s.scr", c.arguments)), c.inside) << c.arguments.front();
+    }
 }
 
 TEST_F(Startup, WithoutADisplayItSaysWhyCleansUpAndEndsWithStatus1)

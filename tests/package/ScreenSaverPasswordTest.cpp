@@ -4,7 +4,7 @@
 #include "support/FakePlatform.h"
 #include "support/FakeRegistry.h"
 
-#include "package/ScreenSaverPassword.h"
+#include "platform/ScreenSaverPassword.h"
 #include "platform/DlModuleLoader.h"
 
 #include <gtest/gtest.h>

@@ -261,9 +261,9 @@ TEST_F(MonitorCoversTest, SeveralMonitorsWithoutMirroringGetOneSpanningWindow)
     FakePlatform platform(kThreeMonitors);
     FullscreenForm form(context, platform);
     form.Start();
-    EXPECT_EQ(TotalMonitorWidth(platform), 1760);
     EXPECT_TRUE(form.Covers().empty());
-    EXPECT_EQ(form.geometry(), QRect(0, 0, 1760, 480));
+    // Every monitor's every pixel: the third one is taller than the first.
+    EXPECT_EQ(form.geometry(), QRect(0, 0, 1760, 600));
     EXPECT_FALSE(form.windowState().testFlag(Qt::WindowFullScreen));
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }

@@ -1,4 +1,4 @@
-#include "presentation/X11Connection.h"
+#include "lock/X11Connection.h"
 
 #include <QGuiApplication>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
-#include "package/ScreenSaverPassword.h"
+#include "platform/ScreenSaverPassword.h"
 
-#include "package/PasswordModules.h"
+#include "platform/PasswordModules.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "presentation/LockGuard.h"
+#include "lock/LockGuard.h"
 
-#include "presentation/X11Connection.h"
+#include "lock/X11Connection.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "app/TerminationSignals.h"
+#include "lock/TerminationSignals.h"
 
 #include <QSocketNotifier>
 

@@ -20,8 +20,7 @@ namespace vantro {
 // again (the renewal) only changes the window it reports to, without a gap.
 // Before the home window is on screen the grab is made on the root window, so
 // the input is held before anything is shown. A grab the display refuses
-// (another program holds one) is tried again on every tick; the run goes on
-// meanwhile, and says on standard error that it is not locked yet.
+// (another program holds one) is tried again on every tick.
 class InputGrab : public QObject
 {
     Q_OBJECT
@@ -53,14 +52,12 @@ protected:
 
 private:
     bool GrabOn(std::uint32_t window);
-    void Report(bool held);
 
     QWidget& home_;
     QTimer renewTimer_;
     QPointer<QWindow> holder_;
     bool onX11_ = false;
     bool held_ = false;
-    bool refusalReported_ = false;
 };
 
 } // namespace vantro

@@ -1,13 +1,12 @@
-#include "presentation/InputGrab.h"
+#include "lock/InputGrab.h"
 
-#include "presentation/X11Connection.h"
+#include "lock/X11Connection.h"
 
 #include <QApplication>
 #include <QEvent>
 
 #include <xcb/xcb.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -76,7 +75,6 @@ bool InputGrab::Renew()
     const bool onHome = home != nullptr && home->isExposed();
     const bool held = GrabOn(onHome ? static_cast<std::uint32_t>(home->winId()) : QtXcbRootWindow());
     holder_ = held && onHome ? home : nullptr;
-    Report(held);
     held_ = held;
     return held;
 }
@@ -106,19 +104,6 @@ bool InputGrab::GrabOn(std::uint32_t window)
     // Half a grab is kept (it holds what it holds) but is no lock.
     return keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS && pointer &&
            pointer->status == XCB_GRAB_STATUS_SUCCESS;
-}
-
-void InputGrab::Report(bool held)
-{
-    // Once per change, not on every refused tick.
-    if (!held && !refusalReported_) {
-        std::fprintf(stderr, "vantroscreen: another program holds the keyboard or the pointer; the screen is "
-                             "not locked until it lets go\n");
-        refusalReported_ = true;
-    } else if (held && refusalReported_) {
-        std::fprintf(stderr, "vantroscreen: the screen is locked now\n");
-        refusalReported_ = false;
-    }
 }
 
 } // namespace vantro

@@ -1,4 +1,4 @@
-#include "app/QtMessageFilter.h"
+#include "lock/QtMessageFilter.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,0 +1,183 @@
+#include "lock/LockKeeper.h"
+
+#include "lock/KeeperLaunch.h"
+#include "lock/MonitorWatch.h"
+#include "lock/ShowProcess.h"
+#include "platform/MonitorLayout.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QThread>
+#include <QWindow>
+
+namespace vantro {
+
+namespace {
+
+// How often a refused grab is tried again before the lock comes up.
+constexpr auto kGrabRetry = std::chrono::milliseconds(100);
+
+// The monitors' settle: RandR reports one change as several.
+constexpr int kMonitorSettleMs = 50;
+
+} // namespace
+
+LockKeeper::LockKeeper(Platform& platform, const ExitRules& rules, PasswordCheck checkPassword)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::X11BypassWindowManagerHint),
+      platform_(platform), checkPassword_(std::move(checkPassword)), judge_(rules)
+{
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    setWindowTitle(QStringLiteral("vantroscreen"));
+
+    mouseMoveTimer_.setInterval(3000);
+    connect(&mouseMoveTimer_, &QTimer::timeout, this, [this] { judge_.ResetMouseMoveAllowance(); });
+    monitorChange_.setSingleShot(true);
+    monitorChange_.setInterval(kMonitorSettleMs);
+    connect(&monitorChange_, &QTimer::timeout, this, &LockKeeper::CoverMonitors);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &LockKeeper::ReplayHeldKeys);
+}
+
+LockKeeper::~LockKeeper()
+{
+    EndRun();
+}
+
+bool LockKeeper::HoldInput(std::chrono::milliseconds wait)
+{
+    inputGrab_.Start();
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    // Nothing shows while this waits: a screen that looks locked while
+    // another program gets the keys would be worse than none.
+    while (!inputGrab_.Secure() && std::chrono::steady_clock::now() < deadline) {
+        QThread::msleep(static_cast<unsigned long>(kGrabRetry.count()));
+        inputGrab_.Renew();
+    }
+    if (inputGrab_.Secure())
+        return true;
+    inputGrab_.Stop();
+    return false;
+}
+
+void LockKeeper::Start(const std::optional<ShowCommand>& show)
+{
+    platform_.SetScreenSaverRunning(true);
+    if (!judge_.Rules().showCursor)
+        platform_.ShowCursor(false);
+    CoverMonitors();
+    WatchMonitorChanges(monitorChange_);
+    QWidget::show();
+    activateWindow();
+    lockGuard_.Start();
+    qApp->installEventFilter(this);
+    mouseMoveTimer_.start();
+    if (show) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kLockWindowVariable), QString::number(winId()));
+        show_ = std::make_unique<ShowProcess>(show->program, show->arguments, environment);
+        show_->Start();
+    }
+}
+
+void LockKeeper::CoverMonitors()
+{
+    const Rect area = MonitorsBounds(platform_.Monitors());
+    if (area.IsEmpty())
+        return;
+    setGeometry(area.left, area.top, area.Width(), area.Height());
+    lockGuard_.Raise();
+}
+
+bool LockKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (tryingToEnd_)
+        return HoldBackForDialog(watched, event);
+    // Qt hands an input event first to the window it arrived at: that one
+    // arrival is judged, never the widgets it is passed on to.
+    if (!watched->isWindowType() || !isVisible() || ended_)
+        return false;
+    bool handled = false;
+    if (judge_.AsksToEnd(*event, handled))
+        TryEnd();
+    return handled;
+}
+
+bool LockKeeper::HoldBackForDialog(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    if (!watched->isWindowType() || watched != windowHandle())
+        return false;
+    // The dialog is on its way but does not have the focus yet.
+    heldKeys_.push_back(std::unique_ptr<QEvent>(static_cast<QKeyEvent*>(event)->clone()));
+    return true;
+}
+
+void LockKeeper::ReplayHeldKeys()
+{
+    QWindow* dialog = QGuiApplication::modalWindow();
+    if (heldKeys_.empty() || dialog == nullptr || QGuiApplication::focusWindow() != dialog)
+        return;
+    std::vector<std::unique_ptr<QEvent>> keys = std::move(heldKeys_);
+    heldKeys_.clear();
+    for (const std::unique_ptr<QEvent>& key : keys)
+        QCoreApplication::sendEvent(dialog, key.get());
+}
+
+void LockKeeper::TryEnd()
+{
+    {
+        const QScopedValueRollback trying(tryingToEnd_, true);
+        platform_.ShowCursor(true);
+        const bool ends = checkPassword_(static_cast<WindowHandle>(winId()), true);
+        heldKeys_.clear();
+        if (ends) {
+            close();
+            return;
+        }
+    }
+    // The keys come to this window again (the grab never moved).
+    activateWindow();
+    lockGuard_.Raise();
+    if (!judge_.Rules().showCursor)
+        platform_.ShowCursor(false);
+    judge_.ResetMouseMoveAllowance();
+}
+
+void LockKeeper::closeEvent(QCloseEvent* event)
+{
+    EndRun();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void LockKeeper::EndRun()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    qApp->removeEventFilter(this);
+    mouseMoveTimer_.stop();
+    monitorChange_.stop();
+    // The show goes first: nothing of it may stay on screen or keep playing
+    // once the lock is open.
+    if (show_)
+        show_->Stop();
+    lockGuard_.Stop();
+    inputGrab_.Stop();
+    hide();
+    try {
+        platform_.SetScreenSaverRunning(false);
+        if (!judge_.Rules().showCursor)
+            platform_.ShowCursor(true);
+    } catch (...) {
+        // The lock is open whatever the desktop says.
+    }
+}
+
+} // namespace vantro

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QProcess>
+#include <QTimer>
+
+#include <deque>
+
+namespace vantro {
+
+// The show of a locked run (pictures, transitions, music, decoders) in a
+// process of its own, so that nothing it does can end the lock: a show that
+// crashes, is killed or ends by itself is started again, a few times a minute
+// at most, while the lock goes on. It ends with this process: it is sent a
+// termination request when this process dies in any way.
+class ShowProcess : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kStartsPerMinute = 3;
+
+    ShowProcess(QString program, QStringList arguments, QProcessEnvironment environment);
+    ~ShowProcess() override;
+
+    void Start();
+    // Ends the show and starts it no more: a termination request, then, when
+    // it does not end within a few seconds, a kill.
+    void Stop();
+
+    bool Running() const { return process_.state() != QProcess::NotRunning; }
+    qint64 ProcessId() const { return process_.processId(); }
+    int Starts() const { return starts_; }
+
+signals:
+    // A show was started (again).
+    void Started();
+
+private:
+    void Launch();
+    void OnFinished();
+
+    QProcess process_;
+    QTimer restart_;
+    // When each start of the last minute was.
+    std::deque<qint64> recentStarts_;
+    QElapsedTimer clock_;
+    int starts_ = 0;
+    bool wanted_ = false;
+};
+
+} // namespace vantro
