@@ -62,8 +62,22 @@ std::optional<ExitRules> ParseExitRules(std::string_view word)
     return rules;
 }
 
+bool ExitJudge::Repeated(const QEvent& event)
+{
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::MouseButtonPress)
+        return false;
+    const auto& input = static_cast<const QInputEvent&>(event);
+    if (input.timestamp() != 0 && input.timestamp() == lastPressTimestamp_ && input.type() == lastPressType_)
+        return true;
+    lastPressTimestamp_ = input.timestamp();
+    lastPressType_ = input.type();
+    return false;
+}
+
 bool ExitJudge::AsksToEnd(const QEvent& event, bool& handled)
 {
+    if (Repeated(event))
+        return false;
     switch (event.type()) {
     case QEvent::KeyPress:
         if (rules_.onlyEscKey)

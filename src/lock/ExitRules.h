@@ -42,7 +42,10 @@ public:
     explicit ExitJudge(const ExitRules& rules) : rules_(rules) {}
 
     // True when the event asks to end the run; handled is set when the event
-    // must not reach its window as well.
+    // must not reach its window as well. Qt hands a key press that no widget
+    // took to its window once more after a nested event loop ran inside its
+    // delivery (the password dialog's): the same press, with the same time,
+    // never asks a second time.
     bool AsksToEnd(const QEvent& event, bool& handled);
 
     void ResetMouseMoveAllowance() { mouseMoveAllowance_ = kMouseMoveAllowance; }
@@ -51,8 +54,13 @@ public:
     const ExitRules& Rules() const { return rules_; }
 
 private:
+    // The press judged last, to know it when it comes again.
+    bool Repeated(const QEvent& event);
+
     ExitRules rules_;
     std::int32_t mouseMoveAllowance_ = kMouseMoveAllowance;
+    unsigned long long lastPressTimestamp_ = 0;
+    int lastPressType_ = 0;
 };
 
 } // namespace vantro

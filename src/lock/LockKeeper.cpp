@@ -3,6 +3,7 @@
 #include "lock/KeeperLaunch.h"
 #include "lock/MonitorWatch.h"
 #include "lock/ShowProcess.h"
+#include "lock/X11Connection.h"
 #include "platform/MonitorLayout.h"
 
 #include <QCloseEvent>
@@ -11,6 +12,11 @@
 #include <QScopedValueRollback>
 #include <QThread>
 #include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
+#include <utility>
 
 namespace vantro {
 
@@ -75,6 +81,7 @@ void LockKeeper::Start(const std::optional<ShowCommand>& show)
     activateWindow();
     lockGuard_.Start();
     qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
     mouseMoveTimer_.start();
     if (show) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -96,7 +103,7 @@ void LockKeeper::CoverMonitors()
 bool LockKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     if (tryingToEnd_)
-        return HoldBackForDialog(watched, event);
+        return false;
     // Qt hands an input event first to the window it arrived at: that one
     // arrival is judged, never the widgets it is passed on to.
     if (!watched->isWindowType() || !isVisible() || ended_)
@@ -107,26 +114,42 @@ bool LockKeeper::eventFilter(QObject* watched, QEvent* event)
     return handled;
 }
 
-bool LockKeeper::HoldBackForDialog(QObject* watched, QEvent* event)
+bool LockKeeper::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+    if (!tryingToEnd_ || eventType != "xcb_generic_event_t")
         return false;
-    if (!watched->isWindowType() || watched != windowHandle())
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const std::uint8_t kind = event->response_type & 0x7f;
+    if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
         return false;
-    // The dialog is on its way but does not have the focus yet.
-    heldKeys_.push_back(std::unique_ptr<QEvent>(static_cast<QKeyEvent*>(event)->clone()));
+    QWindow* dialog = QGuiApplication::modalWindow();
+    if (dialog != nullptr && QGuiApplication::focusWindow() == dialog)
+        return false;
+    if (static_cast<const xcb_key_press_event_t*>(message)->event != static_cast<xcb_window_t>(winId()))
+        return false;
+    std::array<char, 32> copy{};
+    std::memcpy(copy.data(), message, copy.size());
+    heldKeys_.push_back(copy);
     return true;
 }
 
 void LockKeeper::ReplayHeldKeys()
 {
     QWindow* dialog = QGuiApplication::modalWindow();
-    if (heldKeys_.empty() || dialog == nullptr || QGuiApplication::focusWindow() != dialog)
+    xcb_connection_t* connection = QtXcbConnection();
+    if (heldKeys_.empty() || dialog == nullptr || QGuiApplication::focusWindow() != dialog ||
+        connection == nullptr)
         return;
-    std::vector<std::unique_ptr<QEvent>> keys = std::move(heldKeys_);
-    heldKeys_.clear();
-    for (const std::unique_ptr<QEvent>& key : keys)
-        QCoreApplication::sendEvent(dialog, key.get());
+    const auto window = static_cast<xcb_window_t>(dialog->winId());
+    // Sent to this program's own window, in the order typed: the dialog
+    // takes them as if typed now.
+    for (std::array<char, 32>& raw : std::exchange(heldKeys_, {})) {
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(raw.data());
+        key->event = window;
+        key->child = XCB_NONE;
+        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, raw.data());
+    }
+    xcb_flush(connection);
 }
 
 void LockKeeper::TryEnd()
@@ -162,6 +185,7 @@ void LockKeeper::EndRun()
         return;
     ended_ = true;
     qApp->removeEventFilter(this);
+    qApp->removeNativeEventFilter(this);
     mouseMoveTimer_.stop();
     monitorChange_.stop();
     // The show goes first: nothing of it may stay on screen or keep playing

@@ -5,10 +5,12 @@
 #include "lock/LockGuard.h"
 #include "platform/Platform.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -25,7 +27,7 @@ class ShowProcess;
 // window; what it does, or how it ends, never opens the lock. Input is judged
 // here by the run's exit rules, and the password alone ends the run. It is
 // the application's main window: closing it ends the event loop.
-class LockKeeper : public QWidget
+class LockKeeper : public QWidget, public QAbstractNativeEventFilter
 {
     Q_OBJECT
 
@@ -55,6 +57,8 @@ public:
     ShowProcess* Show() const { return show_.get(); }
     const ExitJudge& Judge() const { return judge_; }
 
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -66,8 +70,8 @@ private:
     void TryEnd();
     void EndRun();
     // Keys typed after the one that asks for the password and before its
-    // dialog has the focus go to the dialog once it has.
-    bool HoldBackForDialog(QObject* watched, QEvent* event);
+    // dialog has the focus go to the dialog once it has (Qt would drop them:
+    // they come to this window, which the dialog blocks).
     void ReplayHeldKeys();
 
     Platform& platform_;
@@ -78,7 +82,8 @@ private:
     std::unique_ptr<ShowProcess> show_;
     bool tryingToEnd_ = false;
     bool ended_ = false;
-    std::vector<std::unique_ptr<QEvent>> heldKeys_;
+    // Raw key events of the display, as the X server sent them.
+    std::vector<std::array<char, 32>> heldKeys_;
     InputGrab inputGrab_{*this};
     LockGuard lockGuard_{*this};
 };

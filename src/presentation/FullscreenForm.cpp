@@ -118,17 +118,6 @@ bool FullscreenForm::eventFilter(QObject* watched, QEvent* event)
     // judged: a move or a key is never counted twice.
     if (!watched->isWindowType())
         return false;
-    // Qt hands a key press that no widget took to its window once more after
-    // a nested event loop ran inside its delivery (the password dialog's):
-    // the same press, with the same time, must not ask a second time.
-    if (!tryingToClose_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
-        const auto& input = static_cast<const QInputEvent&>(*event);
-        if (input.timestamp() != 0 && input.timestamp() == lastInputTimestamp_ &&
-            input.type() == lastInputType_)
-            return false;
-        lastInputTimestamp_ = input.timestamp();
-        lastInputType_ = input.type();
-    }
     bool handled = false;
     FilterInput(*event, handled);
     return handled;

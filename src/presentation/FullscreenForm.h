@@ -4,7 +4,6 @@
 #include "platform/Platform.h"
 #include "presentation/Slideshow.h"
 
-#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -92,9 +91,6 @@ private:
     // True while an exit attempt (and the password dialog it may show) runs:
     // the input meant for that dialog is not a new exit request.
     bool tryingToClose_ = false;
-    // The last key or button press judged, to know it when it comes again.
-    quint64 lastInputTimestamp_ = 0;
-    QEvent::Type lastInputType_ = QEvent::None;
 };
 
 } // namespace vantro

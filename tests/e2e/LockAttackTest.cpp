@@ -61,30 +61,45 @@ TEST_F(LockedSaver, AWindowAnotherProgramMapsIsCoveredAgain)
 
 } // namespace
 
-TEST_F(LockedSaver, AsksForNoPasswordUntilItHoldsTheInputThatAnotherProgramHeldAtStart)
+TEST_F(LockedSaver, ShowsNothingAndEndsWithStatus1WhenAnotherProgramKeepsTheKeyboard)
 {
     QProcess& holder = StartAttacker({"hold"});
     ASSERT_TRUE(XvfbSession::WaitFor([&] { return holder.canReadLine(); }, 10s));
     ASSERT_EQ(holder.readLine().trimmed(), "held");
 
-    QProcess& saver = StartLockedSaver(QProcess::SeparateChannels);
-    ASSERT_TRUE(XvfbSession::WaitFor([&] { return saver.readAllStandardError().contains("not locked"); }, 5s))
-        << "the saver did not say that it is not locked";
-    // Not locked, and not looking it: no password is asked, not even on a
-    // click, which reaches the saver (the other program holds the keyboard only).
-    x.XDoTool({"mousemove", "400", "300"});
-    x.XDoTool({"click", "1"});
+    QProcess& saver = x.Start(LockTestEngine(), {"/s"}, SaverEnvironment(), QProcess::SeparateChannels);
+    bool shown = false;
+    const bool ended = XvfbSession::WaitFor(
+        [&] {
+            shown = shown || SaverWindowUp();
+            return saver.state() == QProcess::NotRunning;
+        },
+        15s);
+    ASSERT_TRUE(ended) << "the saver waits for ever";
+    EXPECT_FALSE(shown) << "a lock showed while another program had the keys";
+    EXPECT_EQ(saver.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(saver.readAllStandardError());
+    EXPECT_TRUE(said.contains("not locked")) << said.toStdString();
+    // The other program had every key typed meanwhile; the saver got none.
     x.XDoTool({"key", "a"});
-    EXPECT_FALSE(XvfbSession::WaitFor([&] { return DialogUp(); }, 1500ms)) << "a password was asked unlocked";
+    EXPECT_FALSE(DialogUp());
+}
 
+TEST_F(LockedSaver, AKeyboardLetGoWithinTheWaitIsHeldBeforeTheLockShows)
+{
+    QProcess& holder = StartAttacker({"hold"});
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return holder.canReadLine(); }, 10s));
+    ASSERT_EQ(holder.readLine().trimmed(), "held");
+    QProcess& saver = x.Start(LockTestEngine(), {"/s"}, SaverEnvironment());
+    EXPECT_FALSE(XvfbSession::WaitFor([&] { return SaverWindowUp(); }, 1500ms));
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(5000));
-    EXPECT_TRUE(XvfbSession::WaitFor([&] { return InputHeld(); }, 3s)) << "the grab was not taken when freed";
-    EXPECT_TRUE(
-        XvfbSession::WaitFor([&] { return saver.readAllStandardError().contains("locked now"); }, 3s));
-    // The first key once it holds the input asks.
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return SaverWindowUp(); }, 10s))
+        << "no lock once the keys were free";
+    EXPECT_TRUE(InputHeld());
+    WaitForSaverFocus();
     x.XDoTool({"key", "a"});
-    EXPECT_TRUE(XvfbSession::WaitFor([&] { return DialogUp(); }, 5s)) << "no password dialog once locked";
+    EXPECT_TRUE(XvfbSession::WaitFor([&] { return DialogUp(); }, 5s)) << "no password dialog";
     EXPECT_EQ(saver.state(), QProcess::Running);
 }
 

@@ -90,7 +90,13 @@ protected:
     {
         QProcess& saver = x.Start(LockTestEngine(), {"/s"}, SaverEnvironment(), channels);
         EXPECT_TRUE(XvfbSession::WaitFor([&] { return SaverWindowUp(); }, 15s)) << "no saver window";
-        // Up once it has the keyboard focus: a key typed before may go nowhere.
+        WaitForSaverFocus();
+        return saver;
+    }
+
+    // Up once it has the keyboard focus: a key typed before may go nowhere.
+    void WaitForSaverFocus()
+    {
         XvfbSession::WaitFor(
             [&] {
                 const QString saverWindow =
@@ -98,7 +104,6 @@ protected:
                 return x.XDoTool({"getwindowfocus"}) == saverWindow;
             },
             5s);
-        return saver;
     }
 
     // The attacker, a second client of the display (see attacker/LockAttacker.cpp).

@@ -69,12 +69,14 @@ public:
     // Polls until the condition holds or the timeout passes.
     static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
+    // Runs xrandr on this display; true when it succeeded.
+    bool Xrandr(const QStringList& args) const;
+
 private:
     QString Run(const QString& program, const QStringList& args) const;
     bool SetMonitors(int width, int height, int monitors) const;
     // The name of a new mode of that size, empty when RandR refused it.
     QString AddMode(int width, int height) const;
-    bool Xrandr(const QStringList& args) const;
 
     QProcess xvfb_;
     QProcess windowManager_;

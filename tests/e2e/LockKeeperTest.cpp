@@ -1,0 +1,149 @@
+// A locked run's show is a process of its own under the lock keeper: whatever
+// becomes of it, the screen stays covered and held, and the password alone
+// ends the run.
+#include "LockedSaver.h"
+
+#include <QElapsedTimer>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+// The processes whose parent is pid.
+QList<qint64> ChildrenOf(qint64 pid)
+{
+    QList<qint64> children;
+    QFile file(QString("/proc/%1/task/%1/children").arg(pid));
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& id : file.readAll().split(' '))
+            if (!id.trimmed().isEmpty())
+                children << id.trimmed().toLongLong();
+    return children;
+}
+
+// Whether the process runs (a zombie has ended).
+bool Alive(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    return end >= 0 && line.mid(end + 1).trimmed().left(1) != "Z";
+}
+
+bool HasRed(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qRed(row[x]) > 200 && qGreen(row[x]) < 50 && qBlue(row[x]) < 50)
+                return true;
+    }
+    return false;
+}
+
+TEST_F(LockedSaver, TheShowCrashedOrKilledLeavesTheScreenLockedAndComesBack)
+{
+    QProcess& saver = StartLockedSaver();
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return InputHeld(); }, 5s));
+    const qint64 keeper = saver.processId();
+    for (const int signal : {SIGSEGV, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        qint64 show = 0;
+        ASSERT_TRUE(XvfbSession::WaitFor(
+            [&] {
+                const QList<qint64> children = ChildrenOf(keeper);
+                show = children.isEmpty() ? 0 : children.front();
+                return show != 0;
+            },
+            10s))
+            << "the keeper runs no show";
+        ASSERT_EQ(::kill(static_cast<pid_t>(show), signal), 0);
+        ASSERT_TRUE(XvfbSession::WaitFor([&] { return !Alive(show); }, 5s));
+        EXPECT_TRUE(InputHeld()) << "the input was let go with the show";
+        EXPECT_TRUE(SaverWindowUp()) << "the screen was bared with the show";
+        EXPECT_EQ(saver.state(), QProcess::Running);
+        EXPECT_TRUE(XvfbSession::WaitFor(
+            [&] {
+                const QList<qint64> children = ChildrenOf(keeper);
+                return !children.isEmpty() && children.front() != show;
+            },
+            5s))
+            << "the show was not started again";
+    }
+    // The password still ends everything, the show with it.
+    const QList<qint64> shows = ChildrenOf(keeper);
+    x.XDoTool({"key", "a"});
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return DialogReady(); }, 5s));
+    x.XDoTool({"type", "correct horse"});
+    x.XDoTool({"key", "Return"});
+    ASSERT_TRUE(saver.waitForFinished(8000)) << "the right password did not end the run";
+    EXPECT_EQ(saver.exitCode(), 0);
+    for (const qint64 show : shows)
+        EXPECT_TRUE(XvfbSession::WaitFor([&] { return !Alive(show); }, 3s)) << "a show outlived the lock";
+    EXPECT_FALSE(x.KeyboardHeldElsewhere());
+}
+
+TEST_F(LockedSaver, TheShowEndsWhenTheKeeperIsKilled)
+{
+    QProcess& saver = StartLockedSaver();
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return !ChildrenOf(saver.processId()).isEmpty(); }, 10s));
+    const qint64 show = ChildrenOf(saver.processId()).front();
+    saver.kill();
+    ASSERT_TRUE(saver.waitForFinished(3000));
+    EXPECT_TRUE(XvfbSession::WaitFor([&] { return !Alive(show); }, 3s)) << "the show outlived its keeper";
+}
+
+TEST_F(LockedSaver, ALockAskedForBesideAnotherRunSaysThatItIsNotLocked)
+{
+    QProcess& first = StartLockedSaver();
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return InputHeld(); }, 5s));
+    QProcess& second = x.Start(LockTestEngine(), {"/s"}, SaverEnvironment(), QProcess::SeparateChannels);
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(second.readAllStandardError().contains("not locked"));
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(LockedSaver, KeysTypedRightAfterTheOneThatAsksGoIntoTheDialog)
+{
+    QProcess& saver = StartLockedSaver();
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return InputHeld(); }, 5s));
+    // A fast typist: the password follows the key that asks for it at once,
+    // before the dialog is on screen.
+    x.XDoTool({"key", "--delay", "5", "a", "c", "o", "r", "r", "e", "c", "t", "space", "h", "o", "r", "s",
+               "e", "Return"});
+    EXPECT_TRUE(saver.waitForFinished(8000)) << "keys typed before the dialog came were lost";
+}
+
+class LockedSaverOnTwoMonitorsOneOff : public LockedSaver
+{
+protected:
+    LockedSaverOnTwoMonitorsOneOff() : LockedSaver(2) {}
+};
+
+TEST_F(LockedSaverOnTwoMonitorsOneOff, AMonitorSwitchedOnWhileLockedIsCoveredAtOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "an X server with several monitors (the dummy video driver) needs root";
+    ASSERT_TRUE(x.Xrandr({"--output", "DUMMY1", "--off"}));
+    // Another program's window on the monitor that is off.
+    QProcess& mapper = StartAttacker({"map", "800"});
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return mapper.canReadLine(); }, 10s));
+    StartLockedSaver();
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return InputHeld(); }, 5s));
+
+    ASSERT_TRUE(x.Xrandr({"--output", "DUMMY1", "--mode", "800x600_test", "--pos", "800x0"}));
+    QElapsedTimer sinceOn;
+    sinceOn.start();
+    EXPECT_TRUE(XvfbSession::WaitFor([&] { return !HasRed(x.Screenshot()); }, 3s))
+        << "the monitor switched on shows another program's window";
+    EXPECT_LT(sinceOn.elapsed(), 1500);
+    XvfbSession::WaitFor([] { return false; }, 500ms);
+    EXPECT_FALSE(HasRed(x.Screenshot()));
+}
+
+} // namespace
