@@ -49,3 +49,13 @@ function(vantro_test name)
     PROPERTIES RUN_SERIAL ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# vantro_install_targets(TARGET... <install(TARGETS) destination arguments>)
+# Installs built targets and records them, so that the package build (which
+# skips the install's dependency on `all`, tests and benchmarks included)
+# builds exactly what the install takes: target `installed_targets`.
+function(vantro_install_targets)
+  cmake_parse_arguments(ARG "" "" "TARGETS" ${ARGN})
+  install(TARGETS ${ARG_TARGETS} ${ARG_UNPARSED_ARGUMENTS})
+  set_property(GLOBAL APPEND PROPERTY VANTRO_INSTALLED_TARGETS ${ARG_TARGETS})
+endfunction()
