@@ -8,6 +8,12 @@ set(VANTRO_XSCREENSAVER_CONFIG_DIR "/usr/share/xscreensaver/config" CACHE PATH
 install(FILES "${PROJECT_SOURCE_DIR}/share/xscreensaver/vantroscreen.xml"
   DESTINATION "${VANTRO_XSCREENSAVER_CONFIG_DIR}")
 
+# Every program and module the install takes, so that a package build makes
+# all of them and nothing else (no tests, no benchmarks).
+get_property(installed GLOBAL PROPERTY VANTRO_INSTALLED_TARGETS)
+add_custom_target(installed_targets)
+add_dependencies(installed_targets ${installed})
+
 # A Debian package: `cpack -G DEB` in a build configured for the prefix /usr
 # (scripts/package). Its dependencies are what the engine loads at run time:
 # the libraries it links (found by dpkg-shlibdeps) and the ones it opens by

@@ -49,3 +49,20 @@ function(vantro_test name)
     PROPERTIES RUN_SERIAL ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# vantro_install_targets(TARGETS target... [RUNTIME args...] [LIBRARY args...])
+# Installs built targets as install(TARGETS) does and records them, so that
+# the package build (which skips the install's dependency on `all`, tests and
+# benchmarks included) builds exactly what the install takes: the target
+# `installed_targets`.
+function(vantro_install_targets)
+  cmake_parse_arguments(ARG "" "" "TARGETS;RUNTIME;LIBRARY" ${ARGN})
+  set(kinds)
+  foreach(kind RUNTIME LIBRARY)
+    if(ARG_${kind})
+      list(APPEND kinds ${kind} ${ARG_${kind}})
+    endif()
+  endforeach()
+  install(TARGETS ${ARG_TARGETS} ${kinds})
+  set_property(GLOBAL APPEND PROPERTY VANTRO_INSTALLED_TARGETS ${ARG_TARGETS})
+endfunction()

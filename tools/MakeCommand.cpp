@@ -139,11 +139,6 @@ std::string SizeText(std::uint64_t bytes)
     return text;
 }
 
-std::string Counted(std::size_t count, const char* one, const char* many)
-{
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 } // namespace
 
 int RunMake(const std::vector<std::string>& words)
@@ -238,8 +233,7 @@ int RunMake(const std::vector<std::string>& words)
         return progress(stage == BuildStage::ReadingDates ? "reading dates:" : "packing:", done, total);
     };
     const BuildSummary summary = BuildSaver(document, request);
-    std::printf("%s: %s, %s, %s\n", out.c_str(), Counted(summary.pictures, "picture", "pictures").c_str(),
-                Counted(summary.tracks, "track", "tracks").c_str(), SizeText(summary.bytes).c_str());
+    std::printf("%s: %s, %s\n", out.c_str(), CountsText(summary).c_str(), SizeText(summary.bytes).c_str());
     if (std::fflush(stdout) != 0)
         throw ToolFailure("cannot write the output");
     return 0;

@@ -23,13 +23,33 @@ void Print(const std::string& text)
         throw ToolFailure("cannot write the output");
 }
 
+// The settings file a saver's package holds, fromPackage saying whether path
+// carries one. A package that cannot be read is a failure: its saver has no
+// other settings.
+IniDocument PackedSettings(const std::string& path, bool& fromPackage)
+{
+    fromPackage = false;
+    try {
+        IniDocument file = ReadSaverSettings(path, fromPackage);
+        if (fromPackage)
+            return file;
+    } catch (const std::runtime_error& error) {
+        if (fromPackage)
+            throw ToolFailure(error.what());
+    }
+    return {};
+}
+
 int PrintSettings(const std::string& path)
 {
+    bool fromPackage = false;
+    IniDocument file = PackedSettings(path, fromPackage);
     // The engine shrugs off a missing file (all defaults); here it is
     // almost certainly a mistyped name, so say so.
-    IniDocument file;
-    if (const std::error_code error = file.Load(path))
-        throw ToolFailure("cannot read " + path + ": " + error.message());
+    if (!fromPackage) {
+        if (const std::error_code error = file.Load(path))
+            throw ToolFailure("cannot read " + path + ": " + error.message());
+    }
 
     // No package and no registry: the start-up paths stay empty.
     SettingsRecord settings;
@@ -53,12 +73,7 @@ int CheckSettingsFile(const std::string& path)
         throw ToolFailure("cannot read " + path + ": " + error.message());
     // A saver is checked by the settings its package holds.
     bool fromPackage = false;
-    IniDocument file;
-    try {
-        file = ReadSaverSettings(path, fromPackage);
-    } catch (const std::runtime_error&) {
-        fromPackage = false;
-    }
+    IniDocument file = PackedSettings(path, fromPackage);
     std::vector<std::string> findings;
     if (!fromPackage) {
         if (const std::string reason = NotSettingsReason(bytes); !reason.empty()) {

@@ -51,7 +51,8 @@ constexpr const char* kMakeDetails =
     "  Prints one line at the end: the saver, its pictures, tracks and size.\n";
 
 constexpr const char* kSettingsDetails =
-    "  settings FILE prints every setting as the engine reads it from FILE, as Field=value.\n"
+    "  settings FILE prints every setting as the engine reads it from FILE, as Field=value; a saver\n"
+    "  by the settings file its package holds.\n"
     "  settings --check FILE names each unknown section or key (with the nearest known one), each value\n"
     "  the engine would read as something else than written, and each media entry without its file or\n"
     "  blob; FILE may be a settings file or a saver. Status 1 when it found any, 0 when clean.\n"

@@ -30,7 +30,7 @@ EffectSet AllStyles()
     return styles;
 }
 
-SaverDocument::SaverDocument() : cache_(std::make_unique<BlobCache>())
+SaverDocument::SaverDocument() : cache_(std::make_shared<BlobCache>())
 {
     settings_.useeffects = AllStyles();
     settings_.Position = kShownCaptionPosition;
@@ -41,6 +41,22 @@ SaverDocument::SaverDocument() : cache_(std::make_unique<BlobCache>())
 SaverDocument::~SaverDocument() = default;
 SaverDocument::SaverDocument(SaverDocument&&) noexcept = default;
 SaverDocument& SaverDocument::operator=(SaverDocument&&) noexcept = default;
+
+SaverDocument SaverDocument::Snapshot() const
+{
+    SaverDocument copy;
+    copy.pictures_ = pictures_;
+    copy.music_ = music_;
+    copy.settings_ = settings_;
+    copy.captions_ = captions_;
+    copy.splash_ = splash_;
+    copy.readme_ = readme_;
+    copy.carriedLines_ = carriedLines_;
+    copy.carriedBlobs_ = carriedBlobs_;
+    copy.modified_ = modified_;
+    copy.cache_ = cache_;
+    return copy;
+}
 
 void SaverDocument::AddPicture(const MediaSource& source, std::string caption)
 {

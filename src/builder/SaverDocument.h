@@ -50,7 +50,7 @@ struct CarriedLine
 // window and `vantro-tool make` both work on it; BuildSaver (SaverWriter.h)
 // turns it into a saver file and OpenSaver (SaverReader.h) reads one back.
 // Every change is told to the listeners, so that a window can follow the
-// document it shows. Not thread-safe, except LocalPath.
+// document it shows. Not thread-safe, except LocalPath (also of snapshots).
 class SaverDocument
 {
 public:
@@ -67,6 +67,10 @@ public:
     ~SaverDocument();
     SaverDocument(SaverDocument&&) noexcept;
     SaverDocument& operator=(SaverDocument&&) noexcept;
+
+    // The document as it is now, for work on another thread while this one
+    // goes on changing: no listeners, the blobs read out shared.
+    SaverDocument Snapshot() const;
 
     const std::vector<DocumentPicture>& Pictures() const { return pictures_; }
     void AddPicture(const MediaSource& source, std::string caption = {});
@@ -136,7 +140,7 @@ private:
     std::map<int, Listener> listeners_;
     int nextListener_ = 0;
     bool modified_ = false;
-    std::unique_ptr<BlobCache> cache_;
+    std::shared_ptr<BlobCache> cache_;
 };
 
 // The style set of "all styles": 1 to 150.

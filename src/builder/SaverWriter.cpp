@@ -20,10 +20,14 @@ namespace {
 // The settings dialog shows the read-me under this name.
 constexpr const char* kReadmeName = "readme.txt";
 
-// The names the saver's files take in the package, and each picture's
-// caption key (empty for a picture whose caption the engine finds itself).
+// What goes into the saver: the pictures and tracks not left out (a left-out
+// one is no part of the saver, neither its entry nor its bytes), the names
+// the saver's files take in the package, and whether each picture's caption
+// is keyed (not for a picture whose caption the engine finds itself).
 struct Plan
 {
+    std::vector<const DocumentPicture*> pictures;
+    std::vector<const DocumentTrack*> tracks;
     std::string settingsName;
     std::vector<std::string> pictureNames;
     std::vector<bool> captionKeyed;
@@ -53,9 +57,16 @@ std::string SettingsNameFor(const std::string& outPath)
 
 Plan MakePlan(const SaverDocument& document, const std::string& outPath)
 {
-    if (document.Pictures().empty())
-        throw std::runtime_error("the saver has no pictures");
     Plan plan;
+    for (const DocumentPicture& picture : document.Pictures())
+        if (picture.enabled)
+            plan.pictures.push_back(&picture);
+    for (const DocumentTrack& track : document.Music())
+        if (track.enabled)
+            plan.tracks.push_back(&track);
+    if (plan.pictures.empty())
+        throw std::runtime_error(document.Pictures().empty() ? "the saver has no pictures"
+                                                             : "every picture of the saver is left out");
     plan.settingsName = SettingsNameFor(outPath);
     BlobNamer namer;
     namer.Reserve(plan.settingsName);
@@ -68,14 +79,14 @@ Plan MakePlan(const SaverDocument& document, const std::string& outPath)
             throw std::runtime_error("two files of the saver are named '" + blob.FileName() + "'");
 
     const CaptionSource captions = document.Captions();
-    for (const DocumentPicture& picture : document.Pictures()) {
-        RequireFile(picture.source);
-        RequireCarried(picture.source);
-        const std::string wanted = picture.source.FileName();
+    for (const DocumentPicture* picture : plan.pictures) {
+        RequireFile(picture->source);
+        RequireCarried(picture->source);
+        const std::string wanted = picture->source.FileName();
         // Texts typed for captions that are switched off are kept, unseen.
         const bool textKept = captions == CaptionSource::PerPicture ||
-                              (captions == CaptionSource::None && !picture.caption.empty());
-        if (textKept && picture.caption.find_first_of("\r\n") != std::string::npos)
+                              (captions == CaptionSource::None && !picture->caption.empty());
+        if (textKept && picture->caption.find_first_of("\r\n") != std::string::npos)
             throw std::runtime_error("the caption of " + wanted +
                                      " holds a line break, which a caption cannot");
         // A caption key cannot hold "=": a picture whose caption needs one
@@ -92,30 +103,31 @@ Plan MakePlan(const SaverDocument& document, const std::string& outPath)
         RequireCarried(*splash);
         plan.splashName = namer.Claim(splash->FileName());
     }
-    for (const DocumentTrack& track : document.Music()) {
-        RequireFile(track.source);
-        RequireCarried(track.source);
-        plan.trackNames.push_back(namer.Claim(track.source.FileName()));
+    for (const DocumentTrack* track : plan.tracks) {
+        RequireFile(track->source);
+        RequireCarried(track->source);
+        plan.trackNames.push_back(namer.Claim(track->source.FileName()));
     }
     return plan;
 }
 
-// Each picture's caption as the document gives it.
-std::vector<std::string> CaptionTexts(const SaverDocument& document, const BuildProgress& progress)
+// Each planned picture's caption as the document gives it.
+std::vector<std::string> CaptionTexts(const SaverDocument& document, const Plan& plan,
+                                      const BuildProgress& progress)
 {
-    const auto& pictures = document.Pictures();
+    const auto& pictures = plan.pictures;
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         switch (document.Captions()) {
         case CaptionSource::PerPicture:
         case CaptionSource::None:
-            texts.push_back(pictures[i].caption);
+            texts.push_back(pictures[i]->caption);
             break;
         case CaptionSource::FileName:
-            texts.push_back(SaverNameFromPath(pictures[i].source.FileName()));
+            texts.push_back(SaverNameFromPath(pictures[i]->source.FileName()));
             break;
         case CaptionSource::PhotoDate:
-            texts.push_back(PhotoDate(document.LocalPath(pictures[i].source)));
+            texts.push_back(PhotoDate(document.LocalPath(pictures[i]->source)));
             if (progress && !progress(BuildStage::ReadingDates, i + 1, pictures.size()))
                 throw WorkCancelled();
             break;
@@ -146,15 +158,13 @@ void WriteSettingsFile(const SaverDocument& document, const Plan& plan,
             value += ',';
         file.WriteString(field.section, field.name, value);
     }
-    const auto& pictures = document.Pictures();
-    for (std::size_t i = 0; i < pictures.size(); ++i)
+    for (std::size_t i = 0; i < plan.pictures.size(); ++i)
         if (plan.captionKeyed[i])
             file.WriteString("captions", plan.pictureNames[i], captions[i]);
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-        file.WriteString("Pictures", EncodeEntryName(plan.pictureNames[i]), pictures[i].enabled ? "1" : "0");
-    const auto& music = document.Music();
-    for (std::size_t i = 0; i < music.size(); ++i)
-        file.WriteString("Music", EncodeEntryName(plan.trackNames[i]), music[i].enabled ? "1" : "0");
+    for (const std::string& name : plan.pictureNames)
+        file.WriteString("Pictures", EncodeEntryName(name), "1");
+    for (const std::string& name : plan.trackNames)
+        file.WriteString("Music", EncodeEntryName(name), "1");
     for (const CarriedLine& line : document.CarriedLines())
         file.WriteString(line.section, line.key, line.value);
     // The engine's own writer has the last word on the keys it writes, and saves.
@@ -169,26 +179,34 @@ std::uint64_t FileSize(const std::string& path)
     return ::stat(path.c_str(), &status) == 0 ? std::uint64_t(status.st_size) : 0;
 }
 
+std::string Counted(std::size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 } // namespace
+
+std::string CountsText(const BuildSummary& summary)
+{
+    return Counted(summary.pictures, "picture", "pictures") + ", " + Counted(summary.tracks, "track", "tracks");
+}
 
 BuildSummary BuildSaver(const SaverDocument& document, const BuildRequest& request)
 {
     const Plan plan = MakePlan(document, request.outPath);
-    const std::vector<std::string> captions = CaptionTexts(document, request.progress);
+    const std::vector<std::string> captions = CaptionTexts(document, plan, request.progress);
 
     PrivateFolder staging;
     const std::string settingsPath = staging.Path() + "/" + plan.settingsName;
     WriteSettingsFile(document, plan, captions, settingsPath);
 
     std::vector<PackBlob> blobs;
-    const auto& pictures = document.Pictures();
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-        blobs.push_back({document.LocalPath(pictures[i].source), true, plan.pictureNames[i]});
+    for (std::size_t i = 0; i < plan.pictures.size(); ++i)
+        blobs.push_back({document.LocalPath(plan.pictures[i]->source), true, plan.pictureNames[i]});
     if (const auto& splash = document.Splash())
         blobs.push_back({document.LocalPath(*splash), true, plan.splashName});
-    const auto& music = document.Music();
-    for (std::size_t i = 0; i < music.size(); ++i)
-        blobs.push_back({document.LocalPath(music[i].source), true, plan.trackNames[i]});
+    for (std::size_t i = 0; i < plan.tracks.size(); ++i)
+        blobs.push_back({document.LocalPath(plan.tracks[i]->source), true, plan.trackNames[i]});
     if (!document.Readme().empty()) {
         PendingFile readme(staging.Path());
         readme.Write(document.Readme());
@@ -206,7 +224,7 @@ BuildSummary BuildSaver(const SaverDocument& document, const BuildRequest& reque
     } catch (const PackCancelled&) {
         throw WorkCancelled();
     }
-    return BuildSummary{pictures.size(), music.size(), FileSize(request.outPath)};
+    return BuildSummary{plan.pictures.size(), plan.tracks.size(), FileSize(request.outPath)};
 }
 
 } // namespace vantro

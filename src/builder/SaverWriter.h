@@ -33,12 +33,16 @@ struct BuildSummary
     std::uint64_t bytes = 0; // of the saver file
 };
 
-// Writes the document as a saver: the engine, every picture, track, splash
-// and read-me as a blob, and a settings file that holds every key the engine
-// knows with the document's values and the media sections in the engine's
-// form. Blob names are the files' own names, made unique ("a-2.jpg" for a
+// What a saver holds, as people read it: "12 pictures, 1 track".
+std::string CountsText(const BuildSummary& summary);
+
+// Writes the document as a saver: the engine, every picture and track not
+// left out, the splash and read-me as blobs, and a settings file that holds
+// every key the engine knows with the document's values and the media
+// sections in the engine's form. Left-out pictures and tracks are no part of
+// the saver, nor of the summary's counts. Blob names are the files' own names, made unique ("a-2.jpg" for a
 // second "a.jpg"). Throws std::runtime_error with a one-line message, before
-// anything is written, for a saver without pictures, a missing file, a name
+// anything is written, for a saver without pictures to show, a missing file, a name
 // the engine cannot carry or a caption with a line break; the saver file
 // appears whole or not at all. Does not mark the document saved.
 BuildSummary BuildSaver(const SaverDocument& document, const BuildRequest& request);

@@ -1,6 +1,5 @@
 #include "builderapp/BuildJob.h"
 
-#include "builder/SaverDocument.h"
 #include "builderapp/LoaderPictureChecker.h"
 
 namespace vantro {
@@ -20,6 +19,7 @@ void BuildJob::Start(const QString& enginePath, const QString& outPath, bool che
     Q_ASSERT_X(!thread_, "BuildJob::Start", "one build at a time");
     cancelled_ = false;
     outcome_ = BuildOutcome{};
+    snapshot_ = document_.Snapshot();
     thread_.reset(QThread::create([this, engine = enginePath.toLocal8Bit().toStdString(),
                                    out = outPath.toLocal8Bit().toStdString(),
                                    checkPictures] { Run(engine, out, checkPictures); }));
@@ -38,12 +38,12 @@ void BuildJob::Run(const std::string& enginePath, const std::string& outPath, bo
         if (checkPictures) {
             const LoaderPictureChecker checker;
             const auto problems =
-                CheckPictures(document_, checker, [this](std::size_t done, std::size_t total) {
+                CheckPictures(snapshot_, checker, [this](std::size_t done, std::size_t total) {
                     emit Progress(tr("Checking pictures"), int(done), int(total));
                     return !cancelled_;
                 });
             for (const PictureProblem& problem : problems)
-                if (document_.Pictures()[problem.index].enabled)
+                if (snapshot_.Pictures()[problem.index].enabled)
                     outcome_.problems.push_back(problem);
             if (!outcome_.problems.empty()) {
                 outcome_.result = BuildOutcome::Result::Unreadable;
@@ -58,7 +58,7 @@ void BuildJob::Run(const std::string& enginePath, const std::string& outPath, bo
                           int(done), int(total));
             return !cancelled_;
         };
-        outcome_.summary = BuildSaver(document_, request);
+        outcome_.summary = BuildSaver(snapshot_, request);
         outcome_.result = BuildOutcome::Result::Built;
     } catch (const WorkCancelled&) {
         outcome_.result = BuildOutcome::Result::Cancelled;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builder/PictureCheck.h"
+#include "builder/SaverDocument.h"
 #include "builder/SaverWriter.h"
 
 #include <QObject>
@@ -13,8 +14,6 @@
 
 namespace vantro {
 
-class SaverDocument;
-
 // What a build came to.
 struct BuildOutcome
 {
@@ -26,14 +25,15 @@ struct BuildOutcome
     };
     Result result = Result::Failed;
     QString message;
-    std::vector<PictureProblem> problems;
+    std::vector<PictureProblem> problems; // indexes into Snapshot()
     BuildSummary summary;
 };
 
 // Builds a saver file from the document on a thread of its own: first every
 // shown picture is read by the engine's loader, then the saver is written.
-// The window stays responsive and may cancel; a cancelled or failed build
-// leaves no file. The document must not change until Finished.
+// The build works on a snapshot taken when it starts, so the window stays
+// responsive, its document may change meanwhile, and it may cancel; a
+// cancelled or failed build leaves no file.
 class BuildJob : public QObject
 {
     Q_OBJECT
@@ -43,13 +43,16 @@ public:
     // Cancels a build under way and waits for it.
     ~BuildJob() override;
 
-    // Starts building (not while a build runs). With checkPictures false the
-    // pictures are taken as they are (they were checked before).
+    // Starts building the document as it is now (not while a build runs).
+    // With checkPictures false the pictures are taken as they are (they were
+    // checked before).
     void Start(const QString& enginePath, const QString& outPath, bool checkPictures = true);
     // Asks the build to stop at its next step.
     void Cancel();
     bool Running() const { return thread_ != nullptr; }
     const BuildOutcome& Outcome() const { return outcome_; }
+    // The document the last build started with.
+    const SaverDocument& Snapshot() const { return snapshot_; }
 
 signals:
     // What is being done, and how far it has come (of total).
@@ -61,6 +64,8 @@ private:
     void ThreadEnded();
 
     const SaverDocument& document_;
+    // Read by the build's thread alone while it runs.
+    SaverDocument snapshot_;
     std::unique_ptr<QThread> thread_;
     std::atomic<bool> cancelled_{false};
     BuildOutcome outcome_;

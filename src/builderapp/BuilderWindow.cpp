@@ -1,6 +1,7 @@
 #include "builderapp/BuilderWindow.h"
 
 #include "builder/SaverReader.h"
+#include "builder/SaverWriter.h"
 #include "install/SaverName.h"
 
 #include <QCloseEvent>
@@ -136,7 +137,11 @@ void BuilderWindow::DesignActions()
 
 void BuilderWindow::AttachWindow()
 {
-    listener_ = document_.AddListener([this](SaverDocument::Change) { UpdateTitle(); });
+    listener_ = document_.AddListener([this](SaverDocument::Change) {
+        // The build under way has the document as it was when it started.
+        changedSinceBuildStart_ = true;
+        UpdateTitle();
+    });
     UpdateTitle();
 }
 
@@ -151,6 +156,8 @@ void BuilderWindow::ReplaceDocument(SaverDocument document)
     stylesPage_.Attach();
     settingsPages_.Attach();
     AttachWindow();
+    // What was said of the saver before is no longer about this one.
+    statusBar()->clearMessage();
 }
 
 void BuilderWindow::UpdateTitle()
@@ -191,6 +198,8 @@ void BuilderWindow::OpenSaverFile(const QString& path)
 
 void BuilderWindow::BuildSaverAs()
 {
+    if (buildJob_.Running())
+        return;
     afterBuild_ = AfterBuild::Nothing;
     const QString suggested =
         saverPath_.isEmpty()
@@ -203,12 +212,16 @@ void BuilderWindow::BuildSaverAs()
 
 void BuilderWindow::BuildTo(const QString& path)
 {
+    if (buildJob_.Running())
+        return;
     buildPath_ = path;
     StartBuild(path, true);
 }
 
 void BuilderWindow::TrySaver()
 {
+    if (buildJob_.Running())
+        return;
     const QString path = trialRun_.PrepareBuild(SuggestedName());
     if (path.isEmpty()) {
         ShowError(tr("Cannot make a private folder to try the saver in."));
@@ -221,6 +234,9 @@ void BuilderWindow::TrySaver()
 
 void BuilderWindow::InstallSaver()
 {
+    // The saver file may be about to be replaced.
+    if (buildJob_.Running())
+        return;
     if (saverPath_.isEmpty() || document_.Modified()) {
         if (!Confirm(tr("The saver is installed from its built file. Build it now?")))
             return;
@@ -250,6 +266,9 @@ void BuilderWindow::StartInstall(const QString& name)
 
 bool BuilderWindow::MayDiscard(AfterBuild after)
 {
+    // A build under way ends with the document it started from.
+    if (buildJob_.Running())
+        return false;
     if (!document_.Modified())
         return true;
     switch (AskToSave()) {
@@ -267,14 +286,15 @@ bool BuilderWindow::MayDiscard(AfterBuild after)
 
 void BuilderWindow::StartBuild(const QString& path, bool checkPictures)
 {
-    // Modal to the window: the document must stay as it is while it is built,
-    // and the window still paints and answers.
+    // The build takes a snapshot of the document; the window may go on
+    // changing it until the progress shows, modal to the window.
     progress_ = new QProgressDialog(tr("Checking pictures..."), tr("Cancel"), 0, 1, this);
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(kProgressDelayMs);
     progress_->setAutoClose(false);
     progress_->setAutoReset(false);
     connect(progress_, &QProgressDialog::canceled, &buildJob_, &BuildJob::Cancel);
+    changedSinceBuildStart_ = false;
     buildJob_.Start(EnginePath, path, checkPictures);
 }
 
@@ -295,13 +315,13 @@ void BuilderWindow::BuildEnded()
             return;
         }
         saverPath_ = buildPath_;
-        document_.MarkSaved();
+        if (!changedSinceBuildStart_)
+            document_.MarkSaved();
         UpdateTitle();
-        statusBar()->showMessage(tr("Built %1: %2 pictures, %3 tracks, %4")
-                                     .arg(QFileInfo(saverPath_).fileName())
-                                     .arg(outcome.summary.pictures)
-                                     .arg(outcome.summary.tracks)
-                                     .arg(SizeText(outcome.summary.bytes)));
+        statusBar()->showMessage(tr("Built %1: %2, %3")
+                                     .arg(QFileInfo(saverPath_).fileName(),
+                                          QString::fromStdString(CountsText(outcome.summary)),
+                                          SizeText(outcome.summary.bytes)));
         if (after == AfterBuild::Close)
             close();
         else if (after == AfterBuild::Install)
@@ -317,16 +337,21 @@ void BuilderWindow::BuildEnded()
         QString list;
         for (const PictureProblem& problem : outcome.problems)
             list += QStringLiteral("\n") +
-                    QString::fromLocal8Bit(document_.Pictures()[problem.index].source.FileName()) +
+                    QString::fromLocal8Bit(buildJob_.Snapshot().Pictures()[problem.index].source.FileName()) +
                     QStringLiteral(": ") + QString::fromLocal8Bit(problem.message);
         if (!Confirm(tr("The saver cannot show these pictures:%1\n\nLeave them out and build?").arg(list))) {
             if (after == AfterBuild::Try)
                 trialRun_.Discard();
             return;
         }
+        afterBuild_ = after;
+        // Pictures changed meanwhile may have moved: they are checked again.
+        if (changedSinceBuildStart_) {
+            StartBuild(buildPath_, true);
+            return;
+        }
         for (const PictureProblem& problem : outcome.problems)
             document_.SetPictureEnabled(problem.index, false);
-        afterBuild_ = after;
         StartBuild(buildPath_, false);
         return;
     }

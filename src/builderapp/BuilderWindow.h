@@ -105,6 +105,8 @@ private:
     // Where the build under way goes, and what follows it.
     QString buildPath_;
     AfterBuild afterBuild_ = AfterBuild::Nothing;
+    // The document changed after the build under way (or last) started.
+    bool changedSinceBuildStart_ = false;
     int listener_ = -1;
 };
 

@@ -18,6 +18,18 @@ std::string EntryValue(const std::string& text)
 
 } // namespace
 
+std::string DesktopEntryName(const std::string& text)
+{
+    constexpr std::string_view key = "\nName=";
+    const std::size_t start = text.find(key);
+    if (start == std::string::npos)
+        return {};
+    std::string name;
+    for (std::size_t i = start + key.size(); i < text.size() && text[i] != '\n'; ++i)
+        name += text[i] == '\\' && i + 1 < text.size() ? text[++i] : text[i];
+    return name;
+}
+
 std::string ExecArgument(const std::string& argument)
 {
     constexpr std::string_view reserved = " \t\n\"'\\><~|&;$*?#()`";

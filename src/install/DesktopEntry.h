@@ -12,6 +12,9 @@ namespace vantro {
 // the paths must pass SaverNameProblem and InstallPathProblem.
 std::string DesktopEntryText(const std::string& name, const std::string& launcher, const std::string& saver);
 
+// The Name of a desktop entry DesktopEntryText wrote; empty when it has none.
+std::string DesktopEntryName(const std::string& text);
+
 // One argument of a desktop entry's Exec key, quoted where it holds a
 // character the key reserves.
 std::string ExecArgument(const std::string& argument);

@@ -103,12 +103,21 @@ SaverInstaller::SaverInstaller(InstallLayout layout) : layout_(std::move(layout)
 
 std::string SaverInstaller::InstalledSaverPath(const std::string& name) const
 {
-    return layout_.SaversFolder() + "/" + name + ".scr";
+    return layout_.SaversFolder() + "/" + SaverFileStem(name) + ".scr";
 }
 
 std::string SaverInstaller::DesktopEntryPath(const std::string& name) const
 {
-    return layout_.DesktopEntryFolder() + "/" + name + ".desktop";
+    return layout_.DesktopEntryFolder() + "/" + SaverFileStem(name) + ".desktop";
+}
+
+std::string SaverInstaller::OtherOwner(const std::string& name) const
+{
+    std::string entry;
+    if (ReadFileBytes(DesktopEntryPath(name), entry))
+        return {};
+    const std::string owner = DesktopEntryName(entry);
+    return owner == name ? std::string() : owner;
 }
 
 void SaverInstaller::CheckName(const std::string& name) const
@@ -122,6 +131,9 @@ void SaverInstaller::CheckName(const std::string& name) const
 std::string SaverInstaller::Install(const std::string& saverPath, const std::string& name)
 {
     CheckName(name);
+    if (const std::string owner = OtherOwner(name); !owner.empty())
+        throw InstallError("the name '" + name + "' would replace the saver installed as '" + owner +
+                           "': uninstall that one first, or choose another name");
     const std::string installed = InstalledSaverPath(name);
     for (const std::string& path : {installed, layout_.launcher})
         if (const std::string problem = InstallPathProblem(path); !problem.empty())
@@ -159,6 +171,9 @@ std::string SaverInstaller::Install(const std::string& saverPath, const std::str
 void SaverInstaller::Uninstall(const std::string& name)
 {
     CheckName(name);
+    if (const std::string owner = OtherOwner(name); !owner.empty())
+        throw InstallError("no saver is installed under the name '" + name + "' (its files are those of '" +
+                           owner + "')");
     const std::string installed = InstalledSaverPath(name);
     const std::string entry = DesktopEntryPath(name);
     const std::string settingsPath = layout_.XScreenSaverFile();

@@ -15,10 +15,13 @@ public:
 };
 
 // Installs savers for one user, where the desktop's screen savers find them:
-// the saver in the savers folder (as NAME.scr, executable), an entry in
-// xscreensaver's programs list and a desktop entry. Uninstalling takes back
-// exactly those: a settings file untouched in between comes back byte for
-// byte (and goes when installing made it).
+// the saver in the savers folder (as NAME.scr, executable, NAME's blanks and
+// other shell characters made '_'), an entry in xscreensaver's programs list
+// and a desktop entry (NAME.desktop), both showing NAME as it is.
+// Uninstalling takes back exactly those: a settings file untouched in
+// between comes back byte for byte (and goes when installing made it). Two
+// names that share file names do not take each other's files: the desktop
+// entry's name says whose they are.
 class SaverInstaller
 {
 public:
@@ -37,6 +40,9 @@ public:
 
 private:
     void CheckName(const std::string& name) const;
+    // The name of another saver installed in name's files; empty when they
+    // are name's own or nobody's.
+    std::string OtherOwner(const std::string& name) const;
 
     InstallLayout layout_;
 };

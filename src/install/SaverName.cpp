@@ -43,6 +43,23 @@ std::string SaverNameProblem(std::string_view name)
     return CharacterProblem(name);
 }
 
+bool IsShellWordByte(char c)
+{
+    constexpr std::string_view plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                       "0123456789_./+,:@=-";
+    // Bytes of letters beyond ASCII are plain to sh.
+    return static_cast<unsigned char>(c) >= 0x80 || plain.find(c) != std::string_view::npos;
+}
+
+std::string SaverFileStem(std::string_view name)
+{
+    std::string stem(name);
+    for (char& c : stem)
+        if (!IsShellWordByte(c))
+            c = '_';
+    return stem;
+}
+
 std::string InstallPathProblem(std::string_view path)
 {
     return CharacterProblem(path);

@@ -18,6 +18,16 @@ std::string DefaultSaverName(const std::string& saverPath);
 // entry's command).
 std::string SaverNameProblem(std::string_view name);
 
+// True when sh takes c as part of a word as it is, unquoted.
+bool IsShellWordByte(char c);
+
+// The name of the installed files of the saver installed under name: name
+// with each byte a shell takes as other than part of a word (a blank, a
+// quote, '$', '*'...) as '_'. xscreensaver takes the first blank-separated
+// word of an entry, quotes and all, as the program it checks is there, and
+// greys the entry when it is not. Names that differ only there share files.
+std::string SaverFileStem(std::string_view name);
+
 // Why path cannot stand in xscreensaver's list and a desktop entry's command,
 // or empty: a control character, '\' or '%', as above.
 std::string InstallPathProblem(std::string_view path);

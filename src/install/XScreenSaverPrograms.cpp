@@ -1,5 +1,8 @@
 #include "install/XScreenSaverPrograms.h"
 
+#include "install/SaverName.h"
+
+#include <algorithm>
 #include <cassert>
 #include <cctype>
 
@@ -131,8 +134,7 @@ std::vector<std::string> ProgramsOf(std::string_view value)
 
 std::string ShellQuoted(const std::string& word)
 {
-    if (!word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                                "0123456789_./+,:@=-") == std::string::npos)
+    if (!word.empty() && std::all_of(word.begin(), word.end(), IsShellWordByte))
         return word;
     // No backslash: xscreensaver's reader would take it as an escape first.
     std::string quoted = "'";

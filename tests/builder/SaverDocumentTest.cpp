@@ -63,6 +63,8 @@ std::string Values(const SettingsRecord& settings)
     return text;
 }
 
+// A picture or track left out is no part of the saver: not counted, not
+// packed, not there when it is opened again.
 TEST_F(SaverDocumentTest, OpensAgainWithThePicturesCaptionsMusicAndSettingsItWasBuiltWith)
 {
     SaverDocument document;
@@ -106,9 +108,14 @@ TEST_F(SaverDocumentTest, OpensAgainWithThePicturesCaptionsMusicAndSettingsItWas
     chosen.SplashImage = "splash.png";
 
     const BuildSummary summary = Build(document, folder / "Holiday.scr");
-    EXPECT_EQ(summary.pictures, 5u);
-    EXPECT_EQ(summary.tracks, 2u);
+    EXPECT_EQ(summary.pictures, 4u);
+    EXPECT_EQ(summary.tracks, 1u);
     EXPECT_EQ(summary.bytes, std::filesystem::file_size(folder / "Holiday.scr"));
+    const std::string saverBytes = ReadBytes(folder / "Holiday.scr");
+    for (const char* leftOut : {"off.bmp", "tune.mp3"})
+        EXPECT_EQ(saverBytes.find(leftOut), std::string::npos) << leftOut << " is packed";
+    std::vector<DocumentPicture> kept = document.Pictures();
+    std::erase_if(kept, [](const DocumentPicture& picture) { return !picture.enabled; });
 
     // The engine's own reading of the packed settings file: exactly the
     // values chosen, every key it knows present, nothing it would misread
@@ -133,21 +140,17 @@ TEST_F(SaverDocumentTest, OpensAgainWithThePicturesCaptionsMusicAndSettingsItWas
     for (const SaverDocument* back : {&opened, &again}) {
         EXPECT_EQ(Values(back->Settings()), Values(chosen));
         EXPECT_EQ(back->Captions(), CaptionSource::PerPicture);
-        ASSERT_EQ(back->Pictures().size(), document.Pictures().size());
-        for (std::size_t i = 0; i < document.Pictures().size(); ++i) {
-            SCOPED_TRACE(document.Pictures()[i].source.path);
-            EXPECT_EQ(back->Pictures()[i].caption, document.Pictures()[i].caption);
-            EXPECT_EQ(back->Pictures()[i].enabled, document.Pictures()[i].enabled);
-            EXPECT_EQ(ReadBytes(back->LocalPath(back->Pictures()[i].source)),
-                      ReadBytes(document.Pictures()[i].source.path));
+        ASSERT_EQ(back->Pictures().size(), kept.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            SCOPED_TRACE(kept[i].source.path);
+            EXPECT_EQ(back->Pictures()[i].caption, kept[i].caption);
+            EXPECT_TRUE(back->Pictures()[i].enabled);
+            EXPECT_EQ(ReadBytes(back->LocalPath(back->Pictures()[i].source)), ReadBytes(kept[i].source.path));
         }
         EXPECT_NE(back->Pictures()[0].source.FileName(), back->Pictures()[1].source.FileName());
-        ASSERT_EQ(back->Music().size(), 2u);
-        for (std::size_t i = 0; i < 2; ++i) {
-            EXPECT_EQ(back->Music()[i].enabled, document.Music()[i].enabled);
-            EXPECT_EQ(ReadBytes(back->LocalPath(back->Music()[i].source)),
-                      ReadBytes(document.Music()[i].source.path));
-        }
+        ASSERT_EQ(back->Music().size(), 1u);
+        EXPECT_TRUE(back->Music()[0].enabled);
+        EXPECT_EQ(ReadBytes(back->LocalPath(back->Music()[0].source)), ReadBytes(document.Music()[0].source.path));
         ASSERT_TRUE(back->Splash().has_value());
         EXPECT_EQ(ReadBytes(back->LocalPath(*back->Splash())), ReadBytes(document.Splash()->path));
         EXPECT_EQ(back->Readme(), document.Readme());
@@ -262,10 +265,11 @@ TEST_F(SaverDocumentTest, OpensASaverWithoutAPackageFromTheSettingsFileBesideIt)
     EXPECT_EQ(document.Captions(), CaptionSource::FileName);
     EXPECT_EQ(document.Settings().ImageInterval, 9);
 
-    // Built into a package, it keeps what it could not show as it was.
+    // Built into a package, it keeps what it could not show as it was; the
+    // picture left out stays out.
     Build(document, folder / "Packed.scr");
     const IniDocument file = PackedSettings(folder / "Packed.scr");
-    EXPECT_EQ(file.SectionKeys("Pictures"), (std::vector<std::string>{"a.jpg", "b.jpg", "missing.jpg"}));
+    EXPECT_EQ(file.SectionKeys("Pictures"), (std::vector<std::string>{"a.jpg", "missing.jpg"}));
     EXPECT_EQ(file.ReadString("Flash", "f.swf", ""), "1");
     EXPECT_EQ(file.ReadInteger("Set", "FlashSize", 0), 4);
 }

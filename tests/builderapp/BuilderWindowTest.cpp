@@ -1,6 +1,7 @@
 // The builder window offscreen, driven as a person drives it: pictures added
 // from a folder, dragged into order and captioned in place, settings typed,
 // built into a saver and opened again in a new window.
+#include "builder/SaverReader.h"
 #include "builderapp/BuilderWindow.h"
 #include "package/TestFiles.h"
 
@@ -10,10 +11,13 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -213,6 +217,72 @@ TEST_F(BuilderWindowTest, TheStylesPageWritesTheDocumentsStyleSetAndPreviewsTheS
     styles.styleList_.setCurrentRow(16);
     EXPECT_TRUE(QTest::qWaitFor([&] { return styles.preview_.control_.Style() == 17; }, 10000));
     EXPECT_TRUE(styles.preview_.control_.Picture().HasGraphic());
+}
+
+// The build reads a snapshot taken when it starts, on the window's thread:
+// changes made while it runs (before its progress shows) are not in the
+// saver, and the window still counts them as changes not built.
+TEST_F(BuilderWindowTest, ABuildHasTheDocumentAsItWasWhenItStarted)
+{
+    const auto window = Window();
+    window->picturesPage_.AddPaths({QString::fromStdString(folder / "photos")});
+    window->Document().ChangeSettings([](SettingsRecord& s) { s.ScrName = "Before"; });
+    window->Document().SetCaptions(CaptionSource::PerPicture);
+    QSemaphore started;
+    QSemaphore goOn;
+    QObject::connect(
+        &window->Build(), &BuildJob::Progress, &window->Build(),
+        [&, first = true](const QString&, int, int) mutable {
+            if (!std::exchange(first, false))
+                return;
+            started.release();
+            goOn.acquire();
+        },
+        Qt::DirectConnection);
+    const QString saver = QString::fromStdString(folder / "Snapshot.scr");
+    window->BuildTo(saver);
+    ASSERT_TRUE(started.tryAcquire(1, 60000));
+    window->Document().ChangeSettings([](SettingsRecord& s) { s.ScrName = "After"; });
+    window->Document().SetCaption(0, "typed while building");
+    goOn.release();
+    ASSERT_TRUE(WaitForBuild(*window));
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    const SaverDocument built = OpenSaver(saver.toStdString());
+    EXPECT_EQ(built.Settings().ScrName, "Before");
+    ASSERT_EQ(built.Pictures().size(), 3u);
+    EXPECT_NE(built.Pictures()[0].caption, "typed while building");
+    EXPECT_TRUE(window->isWindowModified()) << "the changes made while building are not built";
+    EXPECT_EQ(window->SaverPath(), saver);
+}
+
+// The status line counts what the saver holds (a picture left out is not in
+// it), in words that agree with the number, and says nothing of an earlier
+// saver once another is made or opened.
+TEST_F(BuilderWindowTest, TheStatusLineCountsWhatWasBuiltAndClearsForAnotherSaver)
+{
+    WriteBytes(folder / "photos/broken.png", "not a picture at all");
+    const auto window = Window();
+    window->Confirm = [](const QString&) { return true; }; // leave the broken one out
+    window->picturesPage_.AddPaths({QString::fromStdString(folder / "photos")});
+    ASSERT_EQ(window->Document().Pictures().size(), 4u);
+    window->Document().SetPictureEnabled(0, false);
+    window->musicPage_.AddTracks({QString::fromStdString(folder / "song.mp3")});
+    const QString saver = QString::fromStdString(folder / "Counted.scr");
+    window->BuildTo(saver);
+    ASSERT_TRUE(WaitForBuild(*window));
+    ASSERT_TRUE(WaitForBuild(*window)); // the build again without the broken picture
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    const QString said = window->statusBar()->currentMessage();
+    EXPECT_TRUE(said.startsWith("Built Counted.scr: 2 pictures, 1 track, ")) << said.toStdString();
+    EXPECT_EQ(OpenSaver(saver.toStdString()).Pictures().size(), 2u);
+
+    window->NewSaver();
+    EXPECT_EQ(window->statusBar()->currentMessage(), "");
+    window->statusBar()->showMessage("Built something before");
+    window->OpenSaverFile(saver);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(window->statusBar()->currentMessage(), "");
 }
 
 // Cancelled while packing, after the first blob went into the saver file:

@@ -72,7 +72,7 @@ protected:
         environment.insert("DISPLAY", x.Display());
         environment.insert("XDG_RUNTIME_DIR", runtime);
         environment.insert("PATH", "/usr/bin:/bin");
-        installed = home.filePath(".local/share/vantroscreen/savers/Red Show.scr");
+        installed = home.filePath(".local/share/vantroscreen/savers/Red_Show.scr");
     }
 
     // Runs a command as the user; its exit status (-1 when it did not end).
@@ -162,7 +162,7 @@ TEST_F(InstalledSaver, XScreenSaverListsAndRunsItAndUninstallGivesBackTheSetting
     ASSERT_EQ(Tool({"uninstall", kName}, &output), 0) << output.toStdString();
     EXPECT_EQ(Read(settingsPath), settings);
     EXPECT_FALSE(QFile::exists(installed));
-    EXPECT_FALSE(QFile::exists(home.filePath(".local/share/applications/screensavers/Red Show.desktop")));
+    EXPECT_FALSE(QFile::exists(home.filePath(".local/share/applications/screensavers/Red_Show.desktop")));
 }
 
 // mate-screensaver starts programs of its own folders only (the hack folder
@@ -190,12 +190,12 @@ TEST_F(InstalledSaver, MateScreenSaverListsAndRunsIt)
     for (const QString& p : {launcherFolder.path(), launcherFolder.filePath("vantroscreen-saver")})
         QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                      QFileDevice::ReadOther | QFileDevice::ExeOther);
-    // mate-screensaver's settings: this one theme, no lock, no idle start.
+    // mate-screensaver's settings: this one theme (named by its desktop
+    // entry's file), no lock, no idle start.
     const QString keyfile = home.filePath(".config/glib-2.0/settings/keyfile");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(keyfile).path()));
-    ASSERT_TRUE(Write(keyfile, "[org/mate/screensaver]\nmode='single'\nthemes=['screensavers-" +
-                                   kName.toUtf8() +
-                                   "']\nlock-enabled=false\nidle-activation-enabled=false\n"));
+    ASSERT_TRUE(Write(keyfile, "[org/mate/screensaver]\nmode='single'\nthemes=['screensavers-Red_Show"
+                               "']\nlock-enabled=false\nidle-activation-enabled=false\n"));
     for (const QString& p : {home.filePath(".config"), home.filePath(".config/glib-2.0"),
                              home.filePath(".config/glib-2.0/settings"), keyfile})
         user.Give(p);

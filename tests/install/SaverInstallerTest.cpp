@@ -60,7 +60,7 @@ protected:
 TEST_F(Installer, PutsTheSaverItsListEntryAndDesktopEntryInPlace)
 {
     const std::string installed = installer.Install(Saver("Holiday.scr"), "My Holiday");
-    EXPECT_EQ(installed, Home() + "/.local/share/vantroscreen/savers/My Holiday.scr");
+    EXPECT_EQ(installed, Home() + "/.local/share/vantroscreen/savers/My_Holiday.scr");
     EXPECT_EQ(ReadBytes(installed), SaverBytes('E'));
     struct stat status
     {
@@ -70,14 +70,14 @@ TEST_F(Installer, PutsTheSaverItsListEntryAndDesktopEntryInPlace)
 
     EXPECT_TRUE(vantro::XScreenSaverPrograms(ReadBytes(Home() + "/.xscreensaver")).Contains(installed));
     const std::string entry =
-        ReadBytes(Home() + "/.local/share/applications/screensavers/My Holiday.desktop");
+        ReadBytes(Home() + "/.local/share/applications/screensavers/My_Holiday.desktop");
     EXPECT_EQ(entry, "[Desktop Entry]\n"
                      "Type=Application\n"
                      "Name=My Holiday\n"
                      "Comment=Pictures passing one into the next, a Vantroscreen saver\n"
                      "Exec=" +
-                         kLauncher + " \"" + installed +
-                         "\"\n"
+                         kLauncher + " " + installed +
+                         "\n"
                          "TryExec=" +
                          kLauncher +
                          "\n"
@@ -114,6 +114,49 @@ TEST_F(Installer, UninstallLeavesTheHomeAsItWas)
         EXPECT_THROW(installer.Uninstall("Show"), InstallError);
         std::filesystem::remove(Home() + "/.xscreensaver");
     }
+}
+
+// xscreensaver takes the first blank-separated word of an entry's command,
+// quotes and all, as the program, and greys the entry when no such program
+// is there; the name shown keeps the blanks.
+TEST_F(Installer, TheListedProgramIsTheCommandsFirstWordWhateverTheName)
+{
+    for (const std::string name : {"Holiday pictures", "Ann's  Fotos — Été", "a$b;c&d(e)|f`g`*?!#~<>[]{}"}) {
+        SCOPED_TRACE(name);
+        const std::string installed = installer.Install(Saver("Show.scr"), name);
+        const std::string settings = ReadBytes(Home() + "/.xscreensaver");
+        const std::size_t label = settings.find("\"" + name + "\"");
+        ASSERT_NE(label, std::string::npos) << settings;
+        const std::size_t command = settings.find_first_not_of(" \t", label + name.size() + 2);
+        const std::string program =
+            settings.substr(command, settings.find_first_of(" \t\\", command) - command);
+        EXPECT_EQ(program, installed);
+        EXPECT_EQ(::access(program.c_str(), X_OK), 0) << program;
+
+        const std::string entry = ReadBytes(installer.DesktopEntryPath(name));
+        EXPECT_NE(entry.find("\nName=" + name + "\n"), std::string::npos) << entry;
+        installer.Uninstall(name);
+        EXPECT_FALSE(std::filesystem::exists(installed));
+    }
+}
+
+// Names that differ only where the file names cannot: the second does not
+// take the first one's files, and each goes on replacing its own.
+TEST_F(Installer, NamesSharingAFileNameDoNotReplaceEachOther)
+{
+    const auto before = Files(Home());
+    const std::string installed = installer.Install(Saver("Show.scr", 'A'), "Holiday pictures");
+    const auto installedFiles = Files(Home());
+    for (const std::string other : {"Holiday_pictures", "Holiday'pictures"}) {
+        SCOPED_TRACE(other);
+        EXPECT_THROW(installer.Install(Saver("Other.scr", 'B'), other), InstallError);
+        EXPECT_THROW(installer.Uninstall(other), InstallError);
+        EXPECT_EQ(Files(Home()), installedFiles);
+    }
+    EXPECT_EQ(installer.Install(Saver("Show.scr", 'C'), "Holiday pictures"), installed);
+    EXPECT_EQ(ReadBytes(installed), SaverBytes('C'));
+    installer.Uninstall("Holiday pictures");
+    EXPECT_EQ(Files(Home()), before);
 }
 
 TEST_F(Installer, WritesTheSettingsFileThroughItsSymlinkAndKeepsItsMode)

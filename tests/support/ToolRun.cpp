@@ -15,16 +15,20 @@ QString BuildDir()
 
 ToolRun RunTool(const QStringList& arguments, const QProcessEnvironment& extra)
 {
+    return RunProgram(BuildDir() + "/vantro-tool", arguments, extra);
+}
+
+ToolRun RunProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra)
+{
     static const QTemporaryDir runtime;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
     environment.insert(extra);
-    const QString tool = BuildDir() + "/vantro-tool";
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(tool, arguments);
+    process.start(program, arguments);
     const bool finished = process.waitForFinished(60000);
-    EXPECT_TRUE(finished) << "vantro-tool did not finish: " << tool.toStdString();
+    EXPECT_TRUE(finished) << "did not finish: " << program.toStdString();
     if (!finished) {
         process.kill();
         process.waitForFinished();

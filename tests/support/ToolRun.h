@@ -26,6 +26,10 @@ struct ToolRun
 // and the variables of environment over the test's own.
 ToolRun RunTool(const QStringList& arguments, const QProcessEnvironment& environment = {});
 
+// Runs a built program as RunTool runs vantro-tool.
+ToolRun RunProgram(const QString& program, const QStringList& arguments,
+                   const QProcessEnvironment& environment = {});
+
 // Writes bytes as the file name in folder, an input for the tool; its path.
 QString WriteToolInput(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes);
 

@@ -57,7 +57,7 @@ TEST_F(InstallCommand, InstallsUnderTheFileNameInTheUsersDataFolderAndUninstalls
 
     const auto named = RunTool({"install", Path("Holiday.scr"), "--name", "Ann's show"}, environment);
     ASSERT_EQ(named.exitCode, 0) << named.err;
-    EXPECT_TRUE(QFile::exists(Path("data/vantroscreen/savers/Ann's show.scr")));
+    EXPECT_TRUE(QFile::exists(Path("data/vantroscreen/savers/Ann_s_show.scr")));
     EXPECT_EQ(RunTool({"uninstall", "Ann's show"}, environment).exitCode, 0);
 }
 

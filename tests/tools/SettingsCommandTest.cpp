@@ -138,6 +138,34 @@ TEST(SettingsCommandTest, AnEmptyFileGivesTheDefaultStyles)
     EXPECT_NE(run.out.find(",133,134,135,142,143,144\n"), std::string::npos) << run.out;
 }
 
+// A saver is read by the settings its package holds, as the engine reads
+// them; a package that cannot be read is a failure, not the defaults.
+TEST(SettingsCommandTest, ReadsASaverByTheSettingsItsPackageHolds)
+{
+    QTemporaryDir folder;
+    const QString settings =
+        test::WriteToolInput(folder, "Saver.ini", "[Set]\r\nImageInterval=7\r\nScrName=Packed Show\r\n");
+    const QString saver = folder.filePath("Show.scr");
+    const test::ToolRun pack =
+        test::RunTool({"pack", "--engine", test::WriteToolInput(folder, "engine", QByteArray(4000, 'E')),
+                       "--settings", settings, "--out", saver});
+    ASSERT_EQ(pack.exitCode, 0) << pack.err;
+
+    const test::ToolRun run = RunSettingsCommand({saver});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\nImageInterval=7\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nScrName=Packed Show\n"), std::string::npos) << run.out;
+
+    QFile file(saver);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.resize(file.size() - 30); // the settings archive's directory gone
+    file.close();
+    const test::ToolRun damaged = RunSettingsCommand({saver});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_NE(damaged.err.find("damaged"), std::string::npos) << damaged.err;
+    EXPECT_EQ(damaged.out, "");
+}
+
 TEST(SettingsCommandTest, RefusesWhatItCannotRead)
 {
     QTemporaryDir folder;

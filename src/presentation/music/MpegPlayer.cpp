@@ -9,6 +9,7 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace {
 // machine, little enough that a stop is heard at once.
 constexpr std::size_t kQueueBytes = 2 * 44100 * 4;
 constexpr std::size_t kDecodeChunk = 16384;
+// Beyond what the output says it still holds: the sound server's own way
+// from its buffer to the speaker.
+constexpr int kPlayOutMarginMs = 30;
 
 } // namespace
 
@@ -28,6 +32,8 @@ MpegPlayer::MpegPlayer(const MpegPlayerSettings& settings, std::function<void()>
 {
     timer_.setInterval(settings_.TimerFreq);
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { TimerTick(); });
+    playOut_.setSingleShot(true);
+    QObject::connect(&playOut_, &QTimer::timeout, &playOut_, [this] { PlayedOut(); });
 }
 
 MpegPlayer::~MpegPlayer()
@@ -64,7 +70,6 @@ void MpegPlayer::Start()
 {
     if (playing_)
         return;
-    dryBefore_ = false;
     QAudioFormat format;
     format.setSampleRate(stream_->SampleRate());
     format.setChannelCount(stream_->Channels());
@@ -77,6 +82,10 @@ void MpegPlayer::Start()
     queue_->open(QIODevice::ReadOnly);
     decoder_ = std::thread(&MpegPlayer::Decode, this);
     sink_ = std::make_unique<QAudioSink>(output, format);
+    QObject::connect(sink_.get(), &QAudioSink::stateChanged, &playOut_, [this](QAudio::State state) {
+        if (state == QAudio::IdleState)
+            WatchPlayOut();
+    });
     // Half a second in the sound system rides out a busy user-interface
     // thread, which feeds it; a stop still drops it at once.
     sink_->setBufferSize(format.bytesForDuration(500000));
@@ -102,6 +111,7 @@ void MpegPlayer::Stop()
 void MpegPlayer::Halt()
 {
     timer_.stop();
+    playOut_.stop();
     if (queue_)
         queue_->Abort();
     if (decoder_.joinable())
@@ -139,14 +149,21 @@ void MpegPlayer::TimerTick()
         Stop();
         return;
     }
-    // Heard to the end: every sample was handed over and the output ran dry
-    // a whole tick ago, which leaves the sound system time to play out what
-    // it still held.
-    const bool dry = queue_->Drained() && sink_->state() == QAudio::IdleState;
-    const bool heard = dry && dryBefore_;
-    dryBefore_ = dry;
-    if (!heard)
+    WatchPlayOut();
+}
+
+void MpegPlayer::WatchPlayOut()
+{
+    if (!playing_ || playOut_.isActive() || !queue_->Drained() || sink_->state() != QAudio::IdleState)
         return;
+    // The output has taken every sample; what it has not played yet is
+    // what its buffer still holds.
+    const qsizetype held = std::max<qsizetype>(sink_->bufferSize() - sink_->bytesFree(), 0);
+    playOut_.start(int(sink_->format().durationForBytes(qint32(held)) / 1000) + kPlayOutMarginMs);
+}
+
+void MpegPlayer::PlayedOut()
+{
     Stop();
     end_.Post();
 }

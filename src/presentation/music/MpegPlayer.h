@@ -21,8 +21,11 @@ class PcmQueue;
 
 // Plays MP3 files: libmpg123 (loaded at run time, on the first track) decodes
 // the stream on a thread of the player's own, and the samples go to the
-// system's default sound output. Its timer looks every TimerFreq ms whether
-// the track has been heard to the end and then raises the end.
+// system's default sound output. Once the output has taken the last sample,
+// the end is raised as soon as the sound system has played out what it still
+// held, so that the next track follows without a pause. Its timer looks
+// every TimerFreq ms as well, for an output that broke off and for an end
+// the output did not report.
 class MpegPlayer : public TrackPlayer
 {
 public:
@@ -39,6 +42,10 @@ private:
     void Open(const std::string& fileName);
     void Start();
     void TimerTick();
+    // Starts the wait for the sound system to play out once the output has
+    // taken every sample.
+    void WatchPlayOut();
+    void PlayedOut();
     // Ends the decoding thread and the output of the current track.
     void Halt();
     void Decode();
@@ -50,10 +57,10 @@ private:
     std::unique_ptr<QAudioSink> sink_;
     std::thread decoder_;
     QTimer timer_;
+    // Runs while the sound system plays out the end of the track.
+    QTimer playOut_;
     TrackEndEvent end_;
     bool playing_ = false;
-    // The output had run dry at the previous tick.
-    bool dryBefore_ = false;
 };
 
 } // namespace vantro

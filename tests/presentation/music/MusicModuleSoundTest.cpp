@@ -50,6 +50,29 @@ TEST_F(MusicModuleSound, TracksThroughBothPlayersFollowEachOtherInOrderThenSilen
     EXPECT_TRUE(SilentFrom(heard, kRate, tones.back().end + 0.2)) << Describe(tones);
 }
 
+// An MP3 track that follows another, or comes round again in a loop, starts
+// as soon as the one before has been heard to its end: no pause between them
+// beyond what the files themselves hold.
+TEST_F(MusicModuleSound, LoopedTracksFollowEachOtherWithoutAPause)
+{
+    ASSERT_TRUE(MakeTone(File("high.mp3"), 880, 1.0));
+    ASSERT_TRUE(MakeTone(File("low.mp3"), 440, 1.0));
+    ASSERT_TRUE(SoundServer().StartRecording());
+    music.SetPlaylist(Tracks({"high.mp3", "low.mp3"}), false, true);
+    music.PlayNext();
+    ASSERT_TRUE(WaitFor([&] { return music.MusicSet().Index == 1; }, 20s));
+    ASSERT_TRUE(WaitFor([&] { return music.MusicSet().Index == 0; }, 20s)) << "the loop never came round";
+    Pump(500ms);
+    music.StopMusic(true);
+    const std::vector<HeardTone> tones = HeardTones(SoundServer().StopRecording(), kRate);
+    RecordProperty("heard", Describe(tones));
+    ASSERT_GE(tones.size(), 3u) << Describe(tones);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(tones[i].frequency, i % 2 == 0 ? 880 : 440, 18) << Describe(tones);
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_LT(tones[i].start - tones[i - 1].end, 0.4) << Describe(tones);
+}
+
 TEST_F(MusicModuleSound, StoppingDuringATrackSilencesItAndNothingFollows)
 {
     for (const bool mp3 : {true, false}) {
