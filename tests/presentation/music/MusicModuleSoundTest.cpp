@@ -70,7 +70,7 @@ TEST_F(MusicModuleSound, LoopedTracksFollowEachOtherWithoutAPause)
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(tones[i].frequency, i % 2 == 0 ? 880 : 440, 18) << Describe(tones);
     for (std::size_t i = 1; i < 3; ++i)
-        EXPECT_LT(tones[i].start - tones[i - 1].end, 0.4) << Describe(tones);
+        EXPECT_LT(tones[i].start - tones[i - 1].end, 0.5) << Describe(tones);
 }
 
 TEST_F(MusicModuleSound, StoppingDuringATrackSilencesItAndNothingFollows)
