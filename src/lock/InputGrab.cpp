@@ -58,11 +58,17 @@ void InputGrab::Stop()
         return;
     renewTimer_.stop();
     qApp->removeEventFilter(this);
-    if (xcb_connection_t* connection = QtXcbConnection(); connection != nullptr && held_) {
-        xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
-        xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+    if (xcb_connection_t* connection = QtXcbConnection()) {
+        if (held_) {
+            xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+            xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+        }
+        if (arrow_ != 0)
+            xcb_free_cursor(connection, arrow_);
         xcb_flush(connection);
     }
+    arrow_ = 0;
+    grabCursor_ = 0;
     holder_ = nullptr;
     held_ = false;
 }
@@ -77,6 +83,27 @@ bool InputGrab::Renew()
     holder_ = held && onHome ? home : nullptr;
     held_ = held;
     return held;
+}
+
+void InputGrab::ShowArrowEverywhere(bool show)
+{
+    xcb_connection_t* connection = QtXcbConnection();
+    if (connection == nullptr)
+        return;
+    if (show && arrow_ == 0) {
+        // The X server's own arrow, from its cursor font.
+        constexpr std::uint16_t kLeftPointer = 68;
+        const xcb_font_t font = xcb_generate_id(connection);
+        xcb_open_font(connection, font, 6, "cursor");
+        arrow_ = xcb_generate_id(connection);
+        xcb_create_glyph_cursor(connection, arrow_, font, font, kLeftPointer, kLeftPointer + 1, 0, 0, 0,
+                                0xffff, 0xffff, 0xffff);
+        xcb_close_font(connection, font);
+    }
+    grabCursor_ = show ? arrow_ : XCB_NONE;
+    if (held_)
+        xcb_change_active_pointer_grab(connection, grabCursor_, XCB_CURRENT_TIME, kPointerEvents);
+    xcb_flush(connection);
 }
 
 bool InputGrab::eventFilter(QObject* watched, QEvent* event)
@@ -96,7 +123,7 @@ bool InputGrab::GrabOn(std::uint32_t window)
     const auto keyboardCookie =
         xcb_grab_keyboard(connection, 1, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     const auto pointerCookie = xcb_grab_pointer(connection, 1, window, kPointerEvents, XCB_GRAB_MODE_ASYNC,
-                                                XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+                                                XCB_GRAB_MODE_ASYNC, XCB_NONE, grabCursor_, XCB_CURRENT_TIME);
     const ReplyPtr<xcb_grab_keyboard_reply_t> keyboard(
         xcb_grab_keyboard_reply(connection, keyboardCookie, nullptr), &std::free);
     const ReplyPtr<xcb_grab_pointer_reply_t> pointer(

@@ -45,6 +45,11 @@ public:
     // display refused it.
     bool Renew();
 
+    // Shows the arrow over every window while the grab lasts (the show's
+    // windows, another program's, hide theirs), or lets each window show its
+    // own cursor again: the password dialog needs the pointer wherever it is.
+    void ShowArrowEverywhere(bool show);
+
 protected:
     // The home window coming on screen takes the grab over from the root
     // window at once.
@@ -58,6 +63,9 @@ private:
     QPointer<QWindow> holder_;
     bool onX11_ = false;
     bool held_ = false;
+    // The cursor the grab shows everywhere, or none.
+    std::uint32_t grabCursor_ = 0;
+    std::uint32_t arrow_ = 0;
 };
 
 } // namespace vantro

@@ -157,6 +157,7 @@ void LockKeeper::TryEnd()
     {
         const QScopedValueRollback trying(tryingToEnd_, true);
         platform_.ShowCursor(true);
+        inputGrab_.ShowArrowEverywhere(true);
         const bool ends = checkPassword_(static_cast<WindowHandle>(winId()), true);
         heldKeys_.clear();
         if (ends) {
@@ -167,6 +168,7 @@ void LockKeeper::TryEnd()
     // The keys come to this window again (the grab never moved).
     activateWindow();
     lockGuard_.Raise();
+    inputGrab_.ShowArrowEverywhere(false);
     if (!judge_.Rules().showCursor)
         platform_.ShowCursor(false);
     judge_.ResetMouseMoveAllowance();

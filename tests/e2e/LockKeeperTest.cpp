@@ -2,6 +2,7 @@
 // becomes of it, the screen stays covered and held, and the password alone
 // ends the run.
 #include "LockedSaver.h"
+#include "PackedSaver.h"
 
 #include <QElapsedTimer>
 
@@ -119,16 +120,64 @@ TEST_F(LockedSaver, KeysTypedRightAfterTheOneThatAsksGoIntoTheDialog)
     EXPECT_TRUE(saver.waitForFinished(8000)) << "keys typed before the dialog came were lost";
 }
 
-class LockedSaverOnTwoMonitorsOneOff : public LockedSaver
+TEST_F(LockedSaver, WhereInputCannotBeHeldALockEndsWithALineAndStatus1)
+{
+    const std::pair<const char*, const char*> places[] = {
+        {"QT_QPA_PLATFORM", "offscreen"},
+        {"QT_QPA_PLATFORM", "minimal"},
+        // X grabs hold nothing of what the Wayland clients beside XWayland get.
+        {"WAYLAND_DISPLAY", "wayland-0"},
+    };
+    for (const auto& [variable, value] : places) {
+        SCOPED_TRACE(value);
+        QProcessEnvironment environment = SaverEnvironment();
+        environment.insert(variable, value);
+        QProcess& saver = x.Start(LockTestEngine(), {"/s"}, environment, QProcess::SeparateChannels);
+        ASSERT_TRUE(saver.waitForFinished(10000));
+        EXPECT_EQ(saver.exitCode(), 1);
+        const QString said = QString::fromLocal8Bit(saver.readAllStandardError()).trimmed();
+        EXPECT_TRUE(said.section('\n', -1).contains("the screen is not locked")) << said.toStdString();
+        EXPECT_FALSE(SaverWindowUp());
+    }
+}
+
+class LockedShowOnTwoMonitors : public LockedSaver
 {
 protected:
-    LockedSaverOnTwoMonitorsOneOff() : LockedSaver(2) {}
+    LockedShowOnTwoMonitors() : LockedSaver(2) {}
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "an X server with several monitors (the dummy video driver) needs root";
+        LockedSaver::SetUp();
+    }
 };
 
-TEST_F(LockedSaverOnTwoMonitorsOneOff, AMonitorSwitchedOnWhileLockedIsCoveredAtOnce)
+TEST_F(LockedShowOnTwoMonitors, ThePicturesFillTheFirstMonitorAndAreMirroredOnTheSecond)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "an X server with several monitors (the dummy video driver) needs root";
+    PackedSaver packed;
+    packed.AddPicture("green.bmp", Qt::green, 800, 600);
+    const QString path =
+        packed.Pack("[Set]\r\nImageSameMonitor=1\r\n[Pictures]\r\ngreen.bmp=1\r\n", LockTestEngine());
+    ASSERT_FALSE(path.isEmpty());
+    QProcess& saver = x.Start(path, {"/s"}, SaverEnvironment());
+    const auto green = [](QRgb pixel) {
+        return qGreen(pixel) > 200 && qRed(pixel) < 50 && qBlue(pixel) < 50;
+    };
+    EXPECT_TRUE(XvfbSession::WaitFor(
+        [&] {
+            const QImage screen = x.Screenshot();
+            return !screen.isNull() && green(screen.pixel(400, 300)) && green(screen.pixel(1200, 300));
+        },
+        20s))
+        << "the locked show is not on both monitors";
+    EXPECT_TRUE(InputHeld());
+    EXPECT_EQ(saver.state(), QProcess::Running);
+}
+
+TEST_F(LockedShowOnTwoMonitors, AMonitorSwitchedOnWhileLockedIsCoveredAtOnce)
+{
     ASSERT_TRUE(x.Xrandr({"--output", "DUMMY1", "--off"}));
     // Another program's window on the monitor that is off.
     QProcess& mapper = StartAttacker({"map", "800"});

@@ -35,7 +35,7 @@ void PackedSaver::AddFile(const QString& name)
     blobs_ << "--blob" << FilePath(name);
 }
 
-QString PackedSaver::Pack(const QString& settings)
+QString PackedSaver::Pack(const QString& settings, const QString& engine)
 {
     const QString ini = folder_.filePath("Saver.ini");
     QFile file(ini);
@@ -44,10 +44,11 @@ QString PackedSaver::Pack(const QString& settings)
     file.write(settings.toLatin1());
     file.close();
     const QString saver = folder_.filePath("Show.scr");
-    const vantro::test::ToolRun run =
-        vantro::test::RunTool(QStringList{"pack", "--engine", vantro::test::BuildDir() + "/vantroscreen",
-                                          "--settings", ini, "--out", saver} +
-                              blobs_);
+    const vantro::test::ToolRun run = vantro::test::RunTool(
+        QStringList{"pack", "--engine",
+                    engine.isEmpty() ? vantro::test::BuildDir() + "/vantroscreen" : engine, "--settings", ini,
+                    "--out", saver} +
+        blobs_);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     if (run.exitCode != 0)
         return {};

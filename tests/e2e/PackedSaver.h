@@ -20,9 +20,10 @@ public:
     void AddFile(const QString& name);
     QString FilePath(const QString& name) const { return folder_.filePath(name); }
 
-    // Packs the pictures with the settings file's text (CR LF lines); the
-    // path of the saver, or empty when packing failed.
-    QString Pack(const QString& settings);
+    // Packs the pictures with the settings file's text (CR LF lines) onto
+    // the engine (the build's own when empty); the path of the saver, or
+    // empty when packing failed.
+    QString Pack(const QString& settings, const QString& engine = {});
 
     QString Folder() const { return folder_.path(); }
 
