@@ -25,6 +25,9 @@ namespace {
 // How often a refused grab is tried again before the lock comes up.
 constexpr auto kGrabRetry = std::chrono::milliseconds(100);
 
+// How long keys wait for Qt to hand on the press before them.
+constexpr int kVerdictWaitMs = 1000;
+
 // The monitors' settle: RandR reports one change as several.
 constexpr int kMonitorSettleMs = 50;
 
@@ -47,6 +50,15 @@ LockKeeper::LockKeeper(Platform& platform, const ExitRules& rules, PasswordCheck
     monitorChange_.setInterval(kMonitorSettleMs);
     connect(&monitorChange_, &QTimer::timeout, this, &LockKeeper::CoverMonitors);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &LockKeeper::ReplayHeldKeys);
+    // A key press Qt never hands on holds nothing back for long.
+    verdictWait_.setSingleShot(true);
+    verdictWait_.setInterval(kVerdictWaitMs);
+    connect(&verdictWait_, &QTimer::timeout, this, [this] {
+        if (!tryingToEnd_) {
+            awaitingVerdict_ = false;
+            heldKeys_.clear();
+        }
+    });
 }
 
 LockKeeper::~LockKeeper()
@@ -108,48 +120,79 @@ bool LockKeeper::eventFilter(QObject* watched, QEvent* event)
     // arrival is judged, never the widgets it is passed on to.
     if (!watched->isWindowType() || !isVisible() || ended_)
         return false;
+    if (event->type() == QEvent::KeyPress && watched == windowHandle())
+        awaitingVerdict_ = false;
     bool handled = false;
     if (judge_.AsksToEnd(*event, handled))
         TryEnd();
+    // Keys typed at a lock that asks nothing have nowhere to go.
+    if (!awaitingVerdict_)
+        heldKeys_.clear();
     return handled;
 }
 
 bool LockKeeper::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (!tryingToEnd_ || eventType != "xcb_generic_event_t")
+    if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const std::uint8_t kind = event->response_type & 0x7f;
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
         return false;
+    const bool toThisWindow =
+        static_cast<const xcb_key_press_event_t*>(message)->event == static_cast<xcb_window_t>(winId());
+    if (!tryingToEnd_ && !awaitingVerdict_) {
+        // Qt reads the keys typed after this one before it hands this one
+        // on: should it ask for the password, they are for the dialog.
+        if (kind == XCB_KEY_PRESS && toThisWindow) {
+            awaitingVerdict_ = true;
+            verdictWait_.start();
+        }
+        return false;
+    }
+    std::array<char, 32> raw{};
+    std::memcpy(raw.data(), message, raw.size());
+    if (replaysInFlight_ > 0) {
+        // The keys sent on to the dialog come back marked as sent; a key
+        // typed meanwhile goes the same way, so that none overtakes them.
+        if ((event->response_type & 0x80) != 0) {
+            --replaysInFlight_;
+            return false;
+        }
+        SendToDialog(raw);
+        return true;
+    }
     QWindow* dialog = QGuiApplication::modalWindow();
-    if (dialog != nullptr && QGuiApplication::focusWindow() == dialog)
+    if ((dialog != nullptr && QGuiApplication::focusWindow() == dialog) || !toThisWindow)
         return false;
-    if (static_cast<const xcb_key_press_event_t*>(message)->event != static_cast<xcb_window_t>(winId()))
-        return false;
-    std::array<char, 32> copy{};
-    std::memcpy(copy.data(), message, copy.size());
-    heldKeys_.push_back(copy);
+    heldKeys_.push_back(raw);
     return true;
 }
 
 void LockKeeper::ReplayHeldKeys()
 {
     QWindow* dialog = QGuiApplication::modalWindow();
-    xcb_connection_t* connection = QtXcbConnection();
-    if (heldKeys_.empty() || dialog == nullptr || QGuiApplication::focusWindow() != dialog ||
-        connection == nullptr)
+    if (heldKeys_.empty() || dialog == nullptr || QGuiApplication::focusWindow() != dialog)
         return;
-    const auto window = static_cast<xcb_window_t>(dialog->winId());
+    for (std::array<char, 32>& raw : std::exchange(heldKeys_, {}))
+        SendToDialog(raw);
+}
+
+void LockKeeper::SendToDialog(std::array<char, 32>& raw)
+{
+    QWindow* dialog = QGuiApplication::modalWindow();
+    xcb_connection_t* connection = QtXcbConnection();
+    if (dialog == nullptr || connection == nullptr)
+        return;
     // Sent to this program's own window, in the order typed: the dialog
     // takes them as if typed now.
-    for (std::array<char, 32>& raw : std::exchange(heldKeys_, {})) {
-        auto* key = reinterpret_cast<xcb_key_press_event_t*>(raw.data());
-        key->event = window;
-        key->child = XCB_NONE;
-        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, raw.data());
-    }
+    const auto window = static_cast<xcb_window_t>(dialog->winId());
+    auto* key = reinterpret_cast<xcb_key_press_event_t*>(raw.data());
+    key->event = window;
+    key->child = XCB_NONE;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, raw.data());
     xcb_flush(connection);
+    ++replaysInFlight_;
 }
 
 void LockKeeper::TryEnd()
@@ -160,6 +203,7 @@ void LockKeeper::TryEnd()
         inputGrab_.ShowArrowEverywhere(true);
         const bool ends = checkPassword_(static_cast<WindowHandle>(winId()), true);
         heldKeys_.clear();
+        replaysInFlight_ = 0;
         if (ends) {
             close();
             return;

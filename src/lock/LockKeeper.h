@@ -73,6 +73,7 @@ private:
     // dialog has the focus go to the dialog once it has (Qt would drop them:
     // they come to this window, which the dialog blocks).
     void ReplayHeldKeys();
+    void SendToDialog(std::array<char, 32>& raw);
 
     Platform& platform_;
     PasswordCheck checkPassword_;
@@ -84,6 +85,11 @@ private:
     bool ended_ = false;
     // Raw key events of the display, as the X server sent them.
     std::vector<std::array<char, 32>> heldKeys_;
+    // Keys sent on to the dialog that have not come back yet.
+    int replaysInFlight_ = 0;
+    // A key press went to Qt, which has not handed it on yet.
+    bool awaitingVerdict_ = false;
+    QTimer verdictWait_;
     InputGrab inputGrab_{*this};
     LockGuard lockGuard_{*this};
 };

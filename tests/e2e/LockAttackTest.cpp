@@ -6,17 +6,6 @@
 
 namespace {
 
-bool HasRed(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qRed(row[x]) > 200 && qGreen(row[x]) < 50 && qBlue(row[x]) < 50)
-                return true;
-    }
-    return false;
-}
-
 TEST_F(LockedSaver, NoKeyClickOrGrabGetsThroughWhileTheDialogComesAndGoes)
 {
     QProcess& saver = StartLockedSaver();

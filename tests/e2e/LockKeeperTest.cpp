@@ -35,17 +35,6 @@ bool Alive(qint64 pid)
     return end >= 0 && line.mid(end + 1).trimmed().left(1) != "Z";
 }
 
-bool HasRed(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qRed(row[x]) > 200 && qGreen(row[x]) < 50 && qBlue(row[x]) < 50)
-                return true;
-    }
-    return false;
-}
-
 TEST_F(LockedSaver, TheShowCrashedOrKilledLeavesTheScreenLockedAndComesBack)
 {
     QProcess& saver = StartLockedSaver();

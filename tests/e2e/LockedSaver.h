@@ -26,6 +26,18 @@ inline QString LockTestEngine()
 
 inline constexpr const char* kDialogTitle = "Screen Saver";
 
+// Whether another program's red window shows anywhere on the screen.
+inline bool HasRed(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qRed(row[x]) > 200 && qGreen(row[x]) < 50 && qBlue(row[x]) < 50)
+                return true;
+    }
+    return false;
+}
+
 // The counts an attacker printed ("name=value ..."); empty when it printed none.
 inline std::map<QString, long> AttackerCounts(QProcess& attacker)
 {
