@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 namespace vantro {
 namespace {
@@ -78,8 +85,8 @@ TEST(PasswordDialog, AWrongPasswordHoldsTheNextAttemptBackAsLongAsTheStackAsksTw
         sinceRefusal.start();
         dialog.Confirm();
         // PAM draws the slow stack's wait at random, so the dialog is held to the wait this refusal reported.
-        const std::chrono::milliseconds least =
-            std::max(std::chrono::milliseconds(authenticator.FailDelay() / 1000), PasswordDialog::kLeastRetryDelay);
+        const std::chrono::milliseconds least = std::max(
+            std::chrono::milliseconds(authenticator.FailDelay() / 1000), PasswordDialog::kLeastRetryDelay);
         EXPECT_EQ(least > PasswordDialog::kLeastRetryDelay, c.stackWaitsLonger);
         EXPECT_TRUE(dialog.Waiting());
         EXPECT_FALSE(dialog.Field().isEnabled());
@@ -106,6 +113,106 @@ TEST(PasswordDialog, ClosesByItselfWhenNoKeyComesForTheIdleTime)
     }
     EXPECT_TRUE(ClosesWithin(dialog, std::chrono::seconds(3)));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+void Type(QWidget& field, const QString& text)
+{
+    for (const QChar character : text) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(&field, &key);
+    }
+}
+
+void Key(QWidget& field, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(&field, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(&field, &release);
+}
+
+void MiddleClick(QWidget& field)
+{
+    const QPointF inside = QRectF(field.rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, inside, field.mapToGlobal(inside), Qt::MiddleButton,
+                          type == QEvent::MouseButtonPress ? Qt::MiddleButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&field, &click);
+    }
+}
+
+void Drop(QWidget& field, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint inside = field.rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&field, &enter);
+    QDropEvent drop(QPointF(inside), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&field, &drop);
+}
+
+// Pastes with whatever menu the field opens.
+void PasteFromContextMenu(QWidget& field)
+{
+    QContextMenuEvent request(QContextMenuEvent::Mouse, field.rect().center());
+    QCoreApplication::sendEvent(&field, &request);
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+        for (QAction* action : menu->actions())
+            if (action->text().contains("Paste"))
+                action->trigger();
+        menu->close();
+    }
+}
+
+void CommitFromInputMethod(QWidget& field, const QString& text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(&field, &commit);
+}
+
+TEST(PasswordField, TakesTypedKeysButNothingPastedDroppedOrCommitted)
+{
+    const QString password = "correct horse";
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection})
+        clipboard.setText(password, mode);
+    struct Attempt
+    {
+        const char* how;
+        std::function<void(PasswordField&)> make;
+    };
+    const Attempt attempts[] = {
+        {"Ctrl+V", [](PasswordField& f) { Key(f, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](PasswordField& f) { Key(f, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"the Paste key", [](PasswordField& f) { Key(f, Qt::Key_Paste, Qt::NoModifier); }},
+        {"middle click", [](PasswordField& f) { MiddleClick(f); }},
+        {"drop", [&](PasswordField& f) { Drop(f, password); }},
+        {"context menu", [](PasswordField& f) { PasteFromContextMenu(f); }},
+        {"input method", [&](PasswordField& f) { CommitFromInputMethod(f, password); }},
+    };
+    PamAuthenticator authenticator("vantroscreen-exact");
+    for (const Attempt& attempt : attempts) {
+        SCOPED_TRACE(attempt.how);
+        PasswordDialog dialog(authenticator, 0);
+        ChangePasswordDialog change(authenticator, 0);
+        dialog.show();
+        for (PasswordField* field : {&dialog.Field(), &change.Current()}) {
+            attempt.make(*field);
+            EXPECT_TRUE(field->text().isEmpty()) << "took " << field->text().size() << " characters";
+        }
+        EXPECT_FALSE(dialog.Check());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+
+    // Typed, the same password is taken, and so are letters a keyboard types
+    // beyond ASCII.
+    PasswordDialog dialog(authenticator, 0);
+    Type(dialog.Field(), password);
+    EXPECT_TRUE(dialog.Check());
+    Type(dialog.Field(), QString::fromUtf8("ßéжя"));
+    EXPECT_EQ(dialog.Field().text(), QString::fromUtf8("ßéжя"));
 }
 
 TEST(ChangePasswordDialog, ChangesOnlyWithTheNewPasswordTypedTheSameTwice)

@@ -1,5 +1,7 @@
 #include "modules/common/OwnedDialog.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QWindow>
 
 namespace vantro {
@@ -22,5 +24,13 @@ OwnedDialog::OwnedDialog(std::uint64_t owner, Qt::WindowFlags extraFlags)
 }
 
 OwnedDialog::~OwnedDialog() = default;
+
+QDialogButtonBox* OwnedDialog::OkCancelButtons()
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    for (QAbstractButton* button : buttons->buttons())
+        button->setIcon(QIcon());
+    return buttons;
+}
 
 } // namespace vantro

@@ -1,5 +1,8 @@
 #include "modules/common/PasswordField.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include <string.h>
 
 namespace vantro {
@@ -7,15 +10,48 @@ namespace vantro {
 PasswordField::PasswordField(QWidget* parent) : QLineEdit(parent)
 {
     setEchoMode(QLineEdit::Password);
-    // The text never goes to the clipboard or the input method's memory.
+    // The text never goes to the clipboard or the input method's memory, and
+    // nothing comes from them.
     setContextMenuPolicy(Qt::NoContextMenu);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAcceptDrops(false);
 }
 
 PasswordField::~PasswordField()
 {
     // What was typed and not taken goes with the field, wiped.
     TakeSecret();
+}
+
+bool PasswordField::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        // The middle button pastes the selection.
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton)
+            break;
+        [[fallthrough]];
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        event->ignore();
+        return true;
+    default:
+        break;
+    }
+    return QLineEdit::event(event);
+}
+
+void PasswordField::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste))
+        event->accept();
+    else
+        QLineEdit::keyPressEvent(event);
 }
 
 SecretText PasswordField::TakeSecret()

@@ -22,7 +22,7 @@ ChangePasswordDialog::ChangePasswordDialog(PamAuthenticator& authenticator, std:
     problem_->setWordWrap(true);
     problem_->hide();
     layout->addWidget(problem_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QDialogButtonBox* buttons = OkCancelButtons();
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &ChangePasswordDialog::Confirm);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

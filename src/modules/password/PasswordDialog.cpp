@@ -18,7 +18,7 @@ PasswordDialog::PasswordDialog(PamAuthenticator& authenticator, std::uint64_t ow
                                std::chrono::milliseconds idleTimeout)
     : OwnedDialog(owner, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
       authenticator_(authenticator), field_(new PasswordField(this)), refusedLabel_(new QLabel(this)),
-      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+      buttons_(OkCancelButtons())
 {
     setWindowTitle(tr("Screen Saver"));
     auto* frame = new QFrame(this);
