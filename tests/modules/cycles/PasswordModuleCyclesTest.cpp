@@ -4,8 +4,8 @@
 #include "support/FakePlatform.h"
 #include "support/FakeRegistry.h"
 
-#include "package/ScreenSaverPassword.h"
 #include "platform/DlModuleLoader.h"
+#include "platform/ScreenSaverPassword.h"
 
 #include <gtest/gtest.h>
 
