@@ -6,6 +6,9 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
+#include <vector>
+
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
@@ -107,6 +110,48 @@ TEST_F(LockedSaver, KeysTypedRightAfterTheOneThatAsksGoIntoTheDialog)
     x.XDoTool({"key", "--delay", "5", "a", "c", "o", "r", "r", "e", "c", "t", "space", "h", "o", "r", "s",
                "e", "Return"});
     EXPECT_TRUE(saver.waitForFinished(8000)) << "keys typed before the dialog came were lost";
+}
+
+TEST_F(LockedSaver, APasswordInEitherSelectionCannotBePastedIntoTheDialog)
+{
+    QProcess& saver = StartLockedSaver();
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return InputHeld(); }, 5s));
+    // Another program offers the password in both selections.
+    for (const char* selection : {"clipboard", "primary"}) {
+        QProcess& offer = x.Start("xclip", {"-quiet", "-selection", selection});
+        offer.write("correct horse");
+        offer.closeWriteChannel();
+        ASSERT_TRUE(XvfbSession::WaitFor(
+            [&] {
+                return x.Run("xclip", {"-o", "-selection", selection}) == "correct horse";
+            },
+            5s));
+    }
+    const std::vector<std::function<void(const QString&)>> pastes = {
+        [&](const QString&) {
+            x.XDoTool({"key", "ctrl+v"});
+        },
+        [&](const QString&) {
+            x.XDoTool({"key", "shift+Insert"});
+        },
+        [&](const QString& dialog) {
+            const QRect area = DialogGeometry();
+            for (const double across : {0.3, 0.5, 0.7}) {
+                x.XDoTool({"mousemove", "--window", dialog, QString::number(int(area.width() * across)),
+                           QString::number(area.height() / 2)});
+                x.XDoTool({"click", "2"});
+            }
+        },
+    };
+    for (std::size_t way = 0; way < pastes.size(); ++way) {
+        SCOPED_TRACE(way);
+        x.XDoTool({"key", "a"});
+        ASSERT_TRUE(XvfbSession::WaitFor([&] { return DialogReady(); }, 5s));
+        pastes[way](Dialog());
+        x.XDoTool({"key", "Return"});
+        EXPECT_FALSE(saver.waitForFinished(3000)) << "a pasted password opened the lock";
+        ASSERT_TRUE(XvfbSession::WaitFor([&] { return !DialogUp(); }, 10s));
+    }
 }
 
 TEST_F(LockedSaver, WhereInputCannotBeHeldALockEndsWithALineAndStatus1)

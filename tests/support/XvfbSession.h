@@ -72,8 +72,11 @@ public:
     // Runs xrandr on this display; true when it succeeded.
     bool Xrandr(const QStringList& args) const;
 
-private:
+    // Runs a program on this display; what it printed, or nothing when it
+    // failed.
     QString Run(const QString& program, const QStringList& args) const;
+
+private:
     bool SetMonitors(int width, int height, int monitors) const;
     // The name of a new mode of that size, empty when RandR refused it.
     QString AddMode(int width, int height) const;
