@@ -229,4 +229,25 @@ TEST_F(LockedShowOnTwoMonitors, AMonitorSwitchedOnWhileLockedIsCoveredAtOnce)
     EXPECT_FALSE(HasRed(x.Screenshot()));
 }
 
+TEST_F(LockedShowOnTwoMonitors, AMonitorMovedWhileLockedIsCoveredAtOnce)
+{
+    // A small second monitor low beside the first; another program's window
+    // partly where it is about to go.
+    ASSERT_TRUE(x.SetMonitorSize(1, 400, 300));
+    ASSERT_TRUE(x.Xrandr({"--output", "DUMMY1", "--pos", "800x300"}));
+    QProcess& mapper = StartAttacker({"map", "800"});
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return mapper.canReadLine(); }, 10s));
+    StartLockedSaver();
+    ASSERT_TRUE(XvfbSession::WaitFor([&] { return InputHeld(); }, 5s));
+    // The screen ends with the monitors: part of the window lies beyond it.
+    ASSERT_EQ(x.Screenshot().width(), 1200);
+
+    ASSERT_TRUE(x.Xrandr({"--output", "DUMMY1", "--pos", "1200x0"}));
+    QElapsedTimer sinceMove;
+    sinceMove.start();
+    EXPECT_TRUE(XvfbSession::WaitFor([&] { return !HasRed(x.Screenshot()); }, 3s))
+        << "the moved monitor shows another program's window";
+    EXPECT_LT(sinceMove.elapsed(), 1500);
+}
+
 } // namespace
