@@ -183,4 +183,37 @@ TEST(MonitorCover, ASmallerSecondMonitorShowsTheSaverWindowScaledPixelByPixel)
         << "the cover's pixel " << wrong.x() << "," << wrong.y() << " is not the saver window's";
 }
 
+TEST(MonitorCover, AMonitorSwitchedOnDuringTheRunGetsItsCover)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "an X server with several monitors (the dummy video driver) needs root";
+    XvfbSession x{kWidth, kHeight, false, 2};
+    ASSERT_TRUE(x.IsRunning()) << "the X server with two monitors did not start";
+    ASSERT_TRUE(x.Xrandr({"--output", "DUMMY1", "--off"}));
+
+    PackedSaver saver;
+    const QString path = RedThenBlueSaver(saver, 60);
+    ASSERT_FALSE(path.isEmpty());
+    QProcess& run = x.Start(path, {"/s"});
+    ASSERT_TRUE(XvfbSession::WaitFor(
+        [&] {
+            const QImage screen = x.Screenshot();
+            return !screen.isNull() && Near(screen.pixel(kWidth / 2, kHeight / 2), Qt::red);
+        },
+        20s))
+        << "the saver window never showed the picture";
+
+    ASSERT_TRUE(x.Xrandr({"--output", "DUMMY1", "--mode", QString("%1x%2_test").arg(kWidth).arg(kHeight),
+                          "--pos", QString("%1x0").arg(kWidth)}));
+    EXPECT_TRUE(XvfbSession::WaitFor(
+        [&] {
+            const QImage screen = x.Screenshot();
+            return screen.width() >= 2 * kWidth &&
+                   Near(screen.pixel(kWidth + kWidth / 2, kHeight / 2), Qt::red);
+        },
+        3s))
+        << "the monitor switched on does not mirror the saver window";
+    EXPECT_EQ(run.state(), QProcess::Running);
+}
+
 } // namespace
