@@ -77,6 +77,11 @@ int main(int argc, char** argv)
         return Refuse("another program holds the keyboard or the pointer");
     // A termination request ends the run as the password does.
     vantro::TerminationSignals termination([&keeper] { keeper.close(); });
+    // The window that was in front gets the foreground back once the lock
+    // is open, as after any full-screen run.
+    const vantro::WindowHandle previousForeground = platform.ForegroundWindow();
     keeper.Start(vantro::LockKeeper::ShowCommand{QString::fromStdString(commandLine->saver), {"/s"}});
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    platform.SetForegroundWindow(previousForeground);
+    return status;
 }
