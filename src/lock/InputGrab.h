@@ -34,9 +34,6 @@ public:
     void Stop();
 
     bool Active() const { return renewTimer_.isActive(); }
-    // The window the grab reports to now; null while the grab is not held or
-    // is still on the root window.
-    QWindow* Holder() const { return holder_; }
     // No other program can have the input now: the grab is held, or the
     // application runs where there is no other program to have it (no X11).
     bool Secure() const { return held_ || !onX11_; }

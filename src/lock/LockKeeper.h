@@ -55,7 +55,6 @@ public:
     const InputGrab& Grab() const { return inputGrab_; }
     const LockGuard& Guard() const { return lockGuard_; }
     ShowProcess* Show() const { return show_.get(); }
-    const ExitJudge& Judge() const { return judge_; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

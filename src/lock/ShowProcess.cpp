@@ -74,7 +74,6 @@ void ShowProcess::Launch()
     recentStarts_.push_back(now);
     ++starts_;
     process_.start();
-    emit Started();
 }
 
 void ShowProcess::OnFinished()

@@ -30,12 +30,7 @@ public:
     void Stop();
 
     bool Running() const { return process_.state() != QProcess::NotRunning; }
-    qint64 ProcessId() const { return process_.processId(); }
     int Starts() const { return starts_; }
-
-signals:
-    // A show was started (again).
-    void Started();
 
 private:
     void Launch();

@@ -49,8 +49,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 
-    const std::vector<MonitorCover*>& Covers() const { return covers_; }
-
 private:
     // Places the show and its covers over the monitors as they are now, in
     // the host's coordinates.
