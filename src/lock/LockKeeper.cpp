@@ -28,9 +28,6 @@ constexpr auto kGrabRetry = std::chrono::milliseconds(100);
 // How long keys wait for Qt to hand on the press before them.
 constexpr int kVerdictWaitMs = 1000;
 
-// The monitors' settle: RandR reports one change as several.
-constexpr int kMonitorSettleMs = 50;
-
 } // namespace
 
 LockKeeper::LockKeeper(Platform& platform, const ExitRules& rules, PasswordCheck checkPassword)
@@ -46,8 +43,6 @@ LockKeeper::LockKeeper(Platform& platform, const ExitRules& rules, PasswordCheck
 
     mouseMoveTimer_.setInterval(3000);
     connect(&mouseMoveTimer_, &QTimer::timeout, this, [this] { judge_.ResetMouseMoveAllowance(); });
-    monitorChange_.setSingleShot(true);
-    monitorChange_.setInterval(kMonitorSettleMs);
     connect(&monitorChange_, &QTimer::timeout, this, &LockKeeper::CoverMonitors);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &LockKeeper::ReplayHeldKeys);
     // A key press Qt never hands on holds nothing back for long.

@@ -8,6 +8,8 @@ namespace vantro {
 
 void WatchMonitorChanges(QTimer& settle)
 {
+    settle.setSingleShot(true);
+    settle.setInterval(kMonitorSettleMs);
     const auto watchScreen = [&settle](QScreen* screen) {
         QObject::connect(screen, &QScreen::geometryChanged, &settle, qOverload<>(&QTimer::start));
     };

@@ -4,9 +4,11 @@ class QTimer;
 
 namespace vantro {
 
-// Starts settle (a single-shot timer whose timeout places the windows anew)
-// whenever a monitor is added, removed or moved, or another becomes the
-// primary one: Qt follows the X server's RandR changes.
+// Makes settle a single-shot timer of kMonitorSettleMs (its timeout places the
+// windows anew) and starts it whenever a monitor is added, removed or moved,
+// or another becomes the primary one: Qt follows the X server's RandR
+// changes, and reports one change of the monitors as several.
+inline constexpr int kMonitorSettleMs = 50;
 void WatchMonitorChanges(QTimer& settle);
 
 } // namespace vantro

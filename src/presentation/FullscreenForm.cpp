@@ -19,9 +19,6 @@ namespace vantro {
 
 namespace {
 
-// RandR reports one change of the monitors as several.
-constexpr int kMonitorSettleMs = 50;
-
 QRect ToQRect(const Rect& r)
 {
     return QRect(r.left, r.top, r.Width(), r.Height());
@@ -39,8 +36,6 @@ FullscreenForm::FullscreenForm(RunContext& context, vantro::Platform& platform, 
     mouseMoveTimer_.setInterval(3000);
     connect(&mouseMoveTimer_, &QTimer::timeout, this, &FullscreenForm::ResetMouseMoveAllowance);
     mouseMoveTimer_.start();
-    monitorChange_.setSingleShot(true);
-    monitorChange_.setInterval(kMonitorSettleMs);
     connect(&monitorChange_, &QTimer::timeout, this, &FullscreenForm::PlaceOverMonitors);
 
     Randomize();

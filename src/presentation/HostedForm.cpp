@@ -12,13 +12,6 @@
 
 namespace vantro {
 
-namespace {
-
-// RandR reports one change of the monitors as several.
-constexpr int kMonitorSettleMs = 50;
-
-} // namespace
-
 HostedForm::HostedForm(RunContext& context, Platform& platform, WindowHandle host, Layout layout,
                        QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(context), platform_(platform),
@@ -45,8 +38,6 @@ void HostedForm::Start()
         if (!context_.settings.ShowCursor)
             platform_.ShowCursor(false);
         PlaceOnMonitors();
-        monitorChange_.setSingleShot(true);
-        monitorChange_.setInterval(kMonitorSettleMs);
         connect(&monitorChange_, &QTimer::timeout, this, &HostedForm::PlaceOnMonitors);
         WatchMonitorChanges(monitorChange_);
     } else if (const std::optional<Rect> area = host_.HostArea()) {
