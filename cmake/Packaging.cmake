@@ -17,7 +17,8 @@ add_dependencies(installed_targets ${installed})
 # A Debian package: `cpack -G DEB` in a build configured for the prefix /usr
 # (scripts/package). Its dependencies are what the engine loads at run time:
 # the libraries it links (found by dpkg-shlibdeps) and the ones it opens by
-# name or through plug-ins.
+# name or through plug-ins (the builder's icons are SVG, drawn by Qt's SVG
+# plug-in).
 set(CPACK_PACKAGE_NAME "vantroscreen")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_CONTACT "Vantroscreen developers <vantroscreen@localhost>")
@@ -27,7 +28,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libmpg123-0, qt6-image-formats-plugins, libpam-runtime, libpam-modules, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+  "libmpg123-0, qt6-image-formats-plugins, libpam-runtime, libpam-modules, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-comic-neue")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
 # The PAM service file is the administrator's to change: dpkg keeps their

@@ -65,59 +65,91 @@ void SaverDocument::AddPicture(const MediaSource& source, std::string caption)
 
 void SaverDocument::InsertPicture(std::size_t at, DocumentPicture picture)
 {
-    assert(at <= pictures_.size() && "a picture is inserted within the list or at its end");
-    pictures_.insert(pictures_.begin() + std::ptrdiff_t(at), std::move(picture));
-    Changed(Change::Pictures);
+    std::vector<DocumentPicture> one;
+    one.push_back(std::move(picture));
+    InsertPictures(at, std::move(one));
+}
+
+void SaverDocument::InsertPictures(std::size_t at, std::vector<DocumentPicture> pictures)
+{
+    assert(at <= pictures_.size() && "pictures are inserted within the list or at its end");
+    if (pictures.empty())
+        return;
+    const std::size_t count = pictures.size();
+    pictures_.insert(pictures_.begin() + std::ptrdiff_t(at), std::make_move_iterator(pictures.begin()),
+                     std::make_move_iterator(pictures.end()));
+    Changed(Change::Pictures, {ListEdit::Kind::Inserted, at, count});
 }
 
 void SaverDocument::RemovePicture(std::size_t index)
 {
     assert(index < pictures_.size() && "a removed picture is in the list");
     pictures_.erase(pictures_.begin() + std::ptrdiff_t(index));
-    Changed(Change::Pictures);
+    Changed(Change::Pictures, {ListEdit::Kind::Removed, index, 1});
+}
+
+void SaverDocument::SetPictures(std::vector<DocumentPicture> pictures)
+{
+    const ListEdit edit = Replaced(pictures_.size(), pictures.size());
+    pictures_ = std::move(pictures);
+    Changed(Change::Pictures, edit);
 }
 
 void SaverDocument::MovePicture(std::size_t from, std::size_t to)
 {
     Move(pictures_, from, to);
-    Changed(Change::Pictures);
+    Changed(Change::Pictures, {ListEdit::Kind::Moved, from, 1, to});
 }
 
 void SaverDocument::SetCaption(std::size_t index, std::string caption)
 {
     pictures_.at(index).caption = std::move(caption);
-    Changed(Change::Pictures);
+    Changed(Change::Pictures, {ListEdit::Kind::Changed, index, 1});
 }
 
 void SaverDocument::SetPictureEnabled(std::size_t index, bool enabled)
 {
     pictures_.at(index).enabled = enabled;
-    Changed(Change::Pictures);
+    Changed(Change::Pictures, {ListEdit::Kind::Changed, index, 1});
 }
 
 void SaverDocument::AddTrack(const MediaSource& source)
 {
     music_.push_back(DocumentTrack{source, true});
-    Changed(Change::Music);
+    Changed(Change::Music, {ListEdit::Kind::Inserted, music_.size() - 1, 1});
 }
 
 void SaverDocument::RemoveTrack(std::size_t index)
 {
     assert(index < music_.size() && "a removed track is in the list");
     music_.erase(music_.begin() + std::ptrdiff_t(index));
-    Changed(Change::Music);
+    Changed(Change::Music, {ListEdit::Kind::Removed, index, 1});
 }
 
 void SaverDocument::MoveTrack(std::size_t from, std::size_t to)
 {
     Move(music_, from, to);
-    Changed(Change::Music);
+    Changed(Change::Music, {ListEdit::Kind::Moved, from, 1, to});
 }
 
 void SaverDocument::SetTrackEnabled(std::size_t index, bool enabled)
 {
     music_.at(index).enabled = enabled;
-    Changed(Change::Music);
+    Changed(Change::Music, {ListEdit::Kind::Changed, index, 1});
+}
+
+void SaverDocument::SetMusic(std::vector<DocumentTrack> music)
+{
+    const ListEdit edit = Replaced(music_.size(), music.size());
+    music_ = std::move(music);
+    Changed(Change::Music, edit);
+}
+
+ListEdit SaverDocument::Replaced(std::size_t size, std::size_t newSize)
+{
+    if (size == newSize)
+        return {ListEdit::Kind::Changed, 0, size};
+    return {};
 }
 
 void SaverDocument::ChangeSettings(const std::function<void(SettingsRecord&)>& edit)
@@ -153,6 +185,20 @@ void SaverDocument::SetReadme(std::string text)
     Changed(Change::Settings);
 }
 
+DocumentSettings SaverDocument::AllSettings() const
+{
+    return {settings_, captions_, splash_, readme_};
+}
+
+void SaverDocument::SetAllSettings(DocumentSettings all)
+{
+    settings_ = std::move(all.settings);
+    captions_ = all.captions;
+    splash_ = std::move(all.splash);
+    readme_ = std::move(all.readme);
+    Changed(Change::Settings);
+}
+
 void SaverDocument::SetCarried(std::vector<CarriedLine> lines, std::vector<MediaSource> blobs)
 {
     carriedLines_ = std::move(lines);
@@ -175,13 +221,16 @@ std::string SaverDocument::LocalPath(const MediaSource& source) const
     return source.IsBlob() ? cache_->PathOf(source) : source.path;
 }
 
-void SaverDocument::Changed(Change change)
+void SaverDocument::Changed(Change change, ListEdit edit)
 {
     modified_ = true;
-    // A listener may remove itself (or another) while being told.
+    // A listener may remove itself (or another) while being told, or change
+    // the document again: each is told of this change's rows.
     const std::map<int, Listener> listeners = listeners_;
-    for (const auto& [id, listener] : listeners)
+    for (const auto& [id, listener] : listeners) {
+        lastListEdit_ = edit;
         listener(change);
+    }
 }
 
 } // namespace vantro

@@ -37,6 +37,29 @@ struct DocumentTrack
     bool enabled = true;
 };
 
+// How a list of the document (pictures or music) changed: rows inserted,
+// removed, moved one place to another, or changed in place; Reset when the
+// whole list was replaced.
+struct ListEdit
+{
+    enum class Kind { Reset, Inserted, Removed, Moved, Changed };
+    Kind kind = Kind::Reset;
+    std::size_t first = 0;
+    std::size_t count = 0;
+    // Moved: where the row ends up.
+    std::size_t to = 0;
+};
+
+// The parts of a document that are not lists, as one value: kept to be put
+// back when an edit is undone.
+struct DocumentSettings
+{
+    SettingsRecord settings;
+    CaptionSource captions = CaptionSource::None;
+    std::optional<MediaSource> splash;
+    std::string readme;
+};
+
 // A line of the settings file that the document keeps without showing it:
 // per-picture style lists, the flash, video and web lists, resource entries.
 struct CarriedLine
@@ -75,7 +98,11 @@ public:
     const std::vector<DocumentPicture>& Pictures() const { return pictures_; }
     void AddPicture(const MediaSource& source, std::string caption = {});
     void InsertPicture(std::size_t at, DocumentPicture picture);
+    // Inserts all of them as one change.
+    void InsertPictures(std::size_t at, std::vector<DocumentPicture> pictures);
     void RemovePicture(std::size_t index);
+    // Replaces the whole list, as one change.
+    void SetPictures(std::vector<DocumentPicture> pictures);
     // Moves one picture so that it ends up at index to.
     void MovePicture(std::size_t from, std::size_t to);
     void SetCaption(std::size_t index, std::string caption);
@@ -86,6 +113,7 @@ public:
     void RemoveTrack(std::size_t index);
     void MoveTrack(std::size_t from, std::size_t to);
     void SetTrackEnabled(std::size_t index, bool enabled);
+    void SetMusic(std::vector<DocumentTrack> music);
 
     // Every setting the engine knows: title (ScrName), Author, Website,
     // ScrEmail, ImageInterval, EffectSpeed2, ImageSequence, ImageSize,
@@ -106,6 +134,10 @@ public:
     const std::string& Readme() const { return readme_; }
     void SetReadme(std::string text);
 
+    // Settings, captions, splash and read-me together.
+    DocumentSettings AllSettings() const;
+    void SetAllSettings(DocumentSettings all);
+
     // What an opened saver held that the document does not show.
     const std::vector<CarriedLine>& CarriedLines() const { return carriedLines_; }
     const std::vector<MediaSource>& CarriedBlobs() const { return carriedBlobs_; }
@@ -113,6 +145,9 @@ public:
 
     // Listeners are called after each change; the id removes one.
     int AddListener(Listener listener);
+    // While a listener is told of a change to the pictures or the music:
+    // which rows changed.
+    const ListEdit& LastListEdit() const { return lastListEdit_; }
     void RemoveListener(int id);
 
     // Changed since it was made, opened or last built.
@@ -127,7 +162,10 @@ public:
     std::string LocalPath(const MediaSource& source) const;
 
 private:
-    void Changed(Change change);
+    void Changed(Change change, ListEdit edit = {});
+    // The edit that tells a list of size rows that it was replaced by one of
+    // newSize rows: changed in place where the size is kept.
+    static ListEdit Replaced(std::size_t size, std::size_t newSize);
 
     std::vector<DocumentPicture> pictures_;
     std::vector<DocumentTrack> music_;
@@ -140,6 +178,7 @@ private:
     std::map<int, Listener> listeners_;
     int nextListener_ = 0;
     bool modified_ = false;
+    ListEdit lastListEdit_;
     std::shared_ptr<BlobCache> cache_;
 };
 

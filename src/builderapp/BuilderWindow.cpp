@@ -2,14 +2,19 @@
 
 #include "builder/SaverReader.h"
 #include "builder/SaverWriter.h"
+#include "builderapp/BuilderIcons.h"
 #include "install/SaverName.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
@@ -19,6 +24,9 @@ namespace vantro {
 namespace {
 
 constexpr char kProgramName[] = "Vantroscreen Builder";
+// How many savers the File menu offers to open again.
+constexpr int kRecentSavers = 8;
+constexpr char kRecentKey[] = "recentSavers";
 constexpr char kSaverFilter[] = "Savers (*.scr);;All files (*)";
 // A build that ends sooner than this shows no progress at all.
 constexpr int kProgressDelayMs = 600;
@@ -28,11 +36,18 @@ QString SizeText(std::uint64_t bytes)
     return QLocale().formattedDataSize(qint64(bytes));
 }
 
+// The builder's own preferences: ~/.config/vantroscreen/builder.conf.
+QSettings Preferences()
+{
+    return QSettings(QStringLiteral("vantroscreen"), QStringLiteral("builder"));
+}
+
 } // namespace
 
 BuilderWindow::BuilderWindow(QWidget* parent)
-    : QMainWindow(parent), picturesPage_(document_), musicPage_(document_), stylesPage_(document_),
-      settingsPages_(document_), buildJob_(document_), installJob_(VANTRO_SAVER_LAUNCHER)
+    : QMainWindow(parent), history_(document_), picturesPage_(document_, history_), musicPage_(document_),
+      stylesPage_(document_), settingsPages_(document_), buildJob_(document_),
+      installJob_(VANTRO_SAVER_LAUNCHER)
 {
     EnginePath = QCoreApplication::applicationDirPath() + "/vantroscreen";
     AskToSave = [this] {
@@ -57,13 +72,13 @@ BuilderWindow::BuilderWindow(QWidget* parent)
     ShowError = [this](const QString& text) { QMessageBox::warning(this, tr(kProgramName), text); };
     ShowInformation = [this](const QString& text) { QMessageBox::information(this, tr(kProgramName), text); };
 
-    setWindowIcon(QIcon::fromTheme("vantroscreen-builder"));
+    setWindowIcon(BuilderIcon("vantroscreen-builder"));
     DesignPages();
     DesignActions();
     connect(&buildJob_, &BuildJob::Progress, this, [this](const QString& what, int done, int total) {
         if (!progress_)
             return;
-        progress_->setLabelText(what + QStringLiteral("..."));
+        SetProgressStep(what + QStringLiteral("..."));
         progress_->setMaximum(std::max(total, 1));
         progress_->setValue(done);
     });
@@ -77,8 +92,15 @@ BuilderWindow::BuilderWindow(QWidget* parent)
                                 .arg(installJob_.InstalledPath()));
     });
     connect(&trialRun_, &TrialRun::Ended, this, [this] { tryAction_.setEnabled(true); });
+    connect(&history_.Stack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
+        // Undone back to what was last built: nothing is left to build.
+        if (clean && !buildJob_.Running())
+            document_.MarkSaved();
+        UpdateTitle();
+    });
     AttachWindow();
     resize(960, 660);
+    RestoreLayout();
 }
 
 BuilderWindow::~BuilderWindow()
@@ -103,7 +125,7 @@ void BuilderWindow::DesignActions()
 {
     const auto design = [](QAction& action, const QString& text, const char* icon, QKeySequence keys) {
         action.setText(text);
-        action.setIcon(QIcon::fromTheme(icon));
+        action.setIcon(BuilderIcon(icon));
         action.setShortcut(keys);
     };
     design(newAction_, tr("&New"), "document-new", QKeySequence::New);
@@ -123,16 +145,115 @@ void BuilderWindow::DesignActions()
     connect(&installAction_, &QAction::triggered, this, &BuilderWindow::InstallSaver);
     connect(&quitAction_, &QAction::triggered, this, &QWidget::close);
 
+    undoAction_ = history_.Stack().createUndoAction(this, tr("&Undo"));
+    undoAction_->setIcon(BuilderIcon("edit-undo"));
+    undoAction_->setShortcut(QKeySequence::Undo);
+    redoAction_ = history_.Stack().createRedoAction(this, tr("&Redo"));
+    redoAction_->setIcon(BuilderIcon("edit-redo"));
+    redoAction_->setShortcut(QKeySequence::Redo);
+
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    for (QAction* action : {&newAction_, &openAction_, &buildAction_, &tryAction_, &installAction_})
+    file->addAction(&newAction_);
+    file->addAction(&openAction_);
+    DesignRecentMenu(file);
+    file->addSeparator();
+    for (QAction* action : {&buildAction_, &tryAction_, &installAction_})
         file->addAction(action);
     file->addSeparator();
     file->addAction(&quitAction_);
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addAction(undoAction_);
+    edit->addAction(redoAction_);
+
     QToolBar* tools = addToolBar(tr("Saver"));
     tools->setObjectName("saverToolBar");
     tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (QAction* action : {&newAction_, &openAction_, &buildAction_, &tryAction_, &installAction_})
+    tools->setMovable(false);
+    for (QAction* action : {&newAction_, &openAction_, &buildAction_})
         tools->addAction(action);
+    tools->addSeparator();
+    tools->addAction(undoAction_);
+    tools->addAction(redoAction_);
+    tools->addSeparator();
+    for (QAction* action : {&tryAction_, &installAction_})
+        tools->addAction(action);
+}
+
+void BuilderWindow::DesignRecentMenu(QMenu* file)
+{
+    recentMenu_ = file->addMenu(BuilderIcon("document-open-recent"), tr("Open &recent"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &BuilderWindow::ShowRecentSavers);
+    recentMenu_->setEnabled(!RecentSavers().isEmpty());
+}
+
+void BuilderWindow::ShowRecentSavers()
+{
+    recentMenu_->clear();
+    int number = 0;
+    for (const QString& path : RecentSavers()) {
+        // Numbered for the keyboard; the path in full, as names repeat.
+        const QString text = QStringLiteral("&%1 %2").arg(++number).arg(QString(path).replace('&', "&&"));
+        connect(recentMenu_->addAction(text), &QAction::triggered, this,
+                [this, path] { OpenSaverFile(path); });
+    }
+    recentMenu_->addSeparator();
+    connect(recentMenu_->addAction(tr("&Clear the list")), &QAction::triggered, this, [this] {
+        Preferences().remove(kRecentKey);
+        recentMenu_->setEnabled(false);
+    });
+}
+
+QStringList BuilderWindow::RecentSavers() const
+{
+    QStringList paths = Preferences().value(kRecentKey).toStringList();
+    // A saver deleted or moved since is not offered.
+    paths.erase(std::remove_if(paths.begin(), paths.end(),
+                               [](const QString& path) { return !QFileInfo::exists(path); }),
+                paths.end());
+    return paths;
+}
+
+void BuilderWindow::RememberSaver(const QString& path)
+{
+    QStringList paths = Preferences().value(kRecentKey).toStringList();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    paths.removeAll(absolute);
+    paths.prepend(absolute);
+    while (paths.size() > kRecentSavers)
+        paths.removeLast();
+    Preferences().setValue(kRecentKey, paths);
+    recentMenu_->setEnabled(true);
+}
+
+void BuilderWindow::RestoreLayout()
+{
+    const QSettings preferences = Preferences();
+    restoreGeometry(preferences.value("window/geometry").toByteArray());
+    restoreState(preferences.value("window/state").toByteArray());
+    for (QSplitter* splitter : findChildren<QSplitter*>())
+        if (!splitter->objectName().isEmpty())
+            splitter->restoreState(preferences.value("splitters/" + splitter->objectName()).toByteArray());
+}
+
+void BuilderWindow::SaveLayout() const
+{
+    QSettings preferences = Preferences();
+    preferences.setValue("window/geometry", saveGeometry());
+    preferences.setValue("window/state", saveState());
+    for (const QSplitter* splitter : findChildren<QSplitter*>())
+        if (!splitter->objectName().isEmpty())
+            preferences.setValue("splitters/" + splitter->objectName(), splitter->saveState());
+}
+
+bool BuilderWindow::HasPicturesToBuild()
+{
+    const auto& pictures = document_.Pictures();
+    if (std::any_of(pictures.begin(), pictures.end(), [](const DocumentPicture& p) { return p.enabled; }))
+        return true;
+    pages_.setCurrentWidget(&picturesPage_);
+    ShowError(pictures.empty() ? tr("The saver has no pictures yet. Add some on the Pictures page first.")
+                               : tr("Every picture is left out. Tick at least one on the Pictures page."));
+    return false;
 }
 
 void BuilderWindow::AttachWindow()
@@ -151,6 +272,7 @@ void BuilderWindow::ReplaceDocument(SaverDocument document)
     picturesPage_.Model().Detach();
     // The listeners go with the old document; each part follows the new one.
     document_ = std::move(document);
+    history_.Attach();
     picturesPage_.Model().Attach();
     musicPage_.Attach();
     stylesPage_.Attach();
@@ -191,6 +313,7 @@ void BuilderWindow::OpenSaverFile(const QString& path)
         SaverDocument opened = OpenSaver(path.toLocal8Bit().toStdString());
         saverPath_ = path;
         ReplaceDocument(std::move(opened));
+        RememberSaver(path);
     } catch (const std::exception& e) {
         ShowError(tr("Cannot open %1: %2").arg(path, QString::fromLocal8Bit(e.what())));
     }
@@ -198,7 +321,7 @@ void BuilderWindow::OpenSaverFile(const QString& path)
 
 void BuilderWindow::BuildSaverAs()
 {
-    if (buildJob_.Running())
+    if (buildJob_.Running() || !HasPicturesToBuild())
         return;
     afterBuild_ = AfterBuild::Nothing;
     const QString suggested =
@@ -220,7 +343,7 @@ void BuilderWindow::BuildTo(const QString& path)
 
 void BuilderWindow::TrySaver()
 {
-    if (buildJob_.Running())
+    if (buildJob_.Running() || !HasPicturesToBuild())
         return;
     const QString path = trialRun_.PrepareBuild(SuggestedName());
     if (path.isEmpty()) {
@@ -258,9 +381,7 @@ void BuilderWindow::InstallSaver()
 
 void BuilderWindow::StartInstall(const QString& name)
 {
-    progress_ = new QProgressDialog(tr("Installing..."), QString(), 0, 0, this);
-    progress_->setWindowModality(Qt::WindowModal);
-    progress_->setMinimumDuration(kProgressDelayMs);
+    ShowProgress(tr("Installing %1").arg(name), QString(), tr("Installing..."));
     installJob_.Start(saverPath_, name);
 }
 
@@ -288,14 +409,39 @@ void BuilderWindow::StartBuild(const QString& path, bool checkPictures)
 {
     // The build takes a snapshot of the document; the window may go on
     // changing it until the progress shows, modal to the window.
-    progress_ = new QProgressDialog(tr("Checking pictures..."), tr("Cancel"), 0, 1, this);
+    const bool trying = afterBuild_ == AfterBuild::Try;
+    ShowProgress(trying ? tr("Preparing the trial run") : tr("Building %1").arg(QFileInfo(path).fileName()),
+                 trying ? QString() : QDir::toNativeSeparators(path), tr("Checking pictures..."));
+    progress_->setCancelButtonText(tr("Cancel"));
+    progress_->setMaximum(1);
+    connect(progress_, &QProgressDialog::canceled, &buildJob_, &BuildJob::Cancel);
+    changedSinceBuildStart_ = false;
+    buildJob_.Start(EnginePath, path, checkPictures);
+}
+
+void BuilderWindow::ShowProgress(const QString& title, const QString& path, const QString& step)
+{
+    progress_ = new QProgressDialog(this);
+    progress_->setWindowTitle(title);
+    progress_->setCancelButton(nullptr);
+    progress_->setRange(0, 0);
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(kProgressDelayMs);
     progress_->setAutoClose(false);
     progress_->setAutoReset(false);
-    connect(progress_, &QProgressDialog::canceled, &buildJob_, &BuildJob::Cancel);
-    changedSinceBuildStart_ = false;
-    buildJob_.Start(EnginePath, path, checkPictures);
+    // The saver's path above the step, whole: the dialog is as wide as the
+    // longer of it and the title (within the screen), never cutting either.
+    progressPath_ = path;
+    SetProgressStep(step);
+    const QFontMetrics metrics(progress_->font());
+    const int screenWidth = screen() ? screen()->availableGeometry().width() : 1024;
+    const int wanted = std::max(metrics.horizontalAdvance(path), metrics.horizontalAdvance(title) + 160) + 80;
+    progress_->setMinimumWidth(std::min(std::max(wanted, 420), screenWidth * 9 / 10));
+}
+
+void BuilderWindow::SetProgressStep(const QString& step)
+{
+    progress_->setLabelText(progressPath_.isEmpty() ? step : progressPath_ + QStringLiteral("\n\n") + step);
 }
 
 void BuilderWindow::BuildEnded()
@@ -315,8 +461,11 @@ void BuilderWindow::BuildEnded()
             return;
         }
         saverPath_ = buildPath_;
-        if (!changedSinceBuildStart_)
+        if (!changedSinceBuildStart_) {
             document_.MarkSaved();
+            history_.Stack().setClean();
+        }
+        RememberSaver(saverPath_);
         UpdateTitle();
         statusBar()->showMessage(tr("Built %1: %2, %3")
                                      .arg(QFileInfo(saverPath_).fileName(),
@@ -366,10 +515,12 @@ void BuilderWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (MayDiscard(AfterBuild::Close))
+    if (MayDiscard(AfterBuild::Close)) {
+        SaveLayout();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 } // namespace vantro

@@ -2,6 +2,7 @@
 
 #include "builder/SaverDocument.h"
 #include "builderapp/BuildJob.h"
+#include "builderapp/DocumentHistory.h"
 #include "builderapp/InstallJob.h"
 #include "builderapp/MusicPage.h"
 #include "builderapp/PicturesPage.h"
@@ -24,6 +25,8 @@ namespace vantro {
 // styles, settings), built into a saver file, tried full screen, opened
 // again for editing and installed for the person. The title names the saver
 // file and marks changes not yet built; closing with such changes asks.
+// Every change can be undone. The window's size, its splitters and the
+// savers last opened or built are kept for the next time.
 class BuilderWindow : public QMainWindow
 {
     Q_OBJECT
@@ -48,6 +51,9 @@ public:
     void InstallSaver();
 
     BuildJob& Build() { return buildJob_; }
+    DocumentHistory& History() { return history_; }
+    // The savers opened or built, the last first.
+    QStringList RecentSavers() const;
 
     // The engine the saver is built from: by default the one beside the builder.
     QString EnginePath;
@@ -69,6 +75,13 @@ private:
 
     void DesignActions();
     void DesignPages();
+    void DesignRecentMenu(QMenu* file);
+    void ShowRecentSavers();
+    void RememberSaver(const QString& path);
+    void RestoreLayout();
+    void SaveLayout() const;
+    // False (and says so) when the saver would show nothing.
+    bool HasPicturesToBuild();
     void AttachWindow();
     void ReplaceDocument(SaverDocument document);
     void UpdateTitle();
@@ -76,12 +89,17 @@ private:
     // Save builds it first and then does after.
     bool MayDiscard(AfterBuild after);
     void StartBuild(const QString& path, bool checkPictures);
+    // A progress dialog, shown when the work lasts: its title, the path of
+    // the saver worked on (may be empty) and the step under way.
+    void ShowProgress(const QString& title, const QString& path, const QString& step);
+    void SetProgressStep(const QString& step);
     void BuildEnded();
     void StartInstall(const QString& name);
     QString SuggestedName() const;
 
     // The document outlives every part that shows it.
     SaverDocument document_;
+    DocumentHistory history_;
 
 public:
     QTabWidget pages_;
@@ -95,12 +113,16 @@ public:
     QAction tryAction_;
     QAction installAction_;
     QAction quitAction_;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
 
 private:
     BuildJob buildJob_;
     InstallJob installJob_;
     TrialRun trialRun_;
     QPointer<QProgressDialog> progress_;
+    QString progressPath_;
     QString saverPath_;
     // Where the build under way goes, and what follows it.
     QString buildPath_;

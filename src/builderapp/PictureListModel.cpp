@@ -1,9 +1,12 @@
 #include "builderapp/PictureListModel.h"
 
+#include "builderapp/BuilderIcons.h"
+
 #include <QDataStream>
 #include <QFont>
 #include <QIODevice>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 
 #include <algorithm>
@@ -15,6 +18,21 @@ namespace {
 // Rows dragged within the list, as their numbers.
 constexpr char kRowsType[] = "application/x-vantroscreen-picture-rows";
 
+// The warning icon where a thumbnail would be, in a cell of the same size.
+QImage WarningCell()
+{
+    static const QImage cell = [] {
+        QImage image(ThumbnailLoader::kCell, ThumbnailLoader::kCell, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        const int side = ThumbnailLoader::kSize / 2;
+        BuilderIcon("dialog-warning")
+            .paint(&painter, QRect((image.width() - side) / 2, (image.height() - side) / 2, side, side));
+        return image;
+    }();
+    return cell;
+}
+
 QString Text(const std::string& bytes)
 {
     return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
@@ -22,8 +40,9 @@ QString Text(const std::string& bytes)
 
 } // namespace
 
-PictureListModel::PictureListModel(SaverDocument& document, QObject* parent)
-    : QAbstractTableModel(parent), document_(document), thumbnails_(document)
+PictureListModel::PictureListModel(SaverDocument& document, DocumentHistory& history,
+                                   const PictureChecker& checker, QObject* parent)
+    : QAbstractTableModel(parent), document_(document), history_(history), thumbnails_(document, checker)
 {
     connect(&thumbnails_, &ThumbnailLoader::Ready, this, [this] {
         if (rowCount() > 0)
@@ -41,6 +60,7 @@ PictureListModel::~PictureListModel()
 void PictureListModel::Attach()
 {
     beginResetModel();
+    rows_ = int(document_.Pictures().size());
     listener_ = document_.AddListener([this](SaverDocument::Change change) { DocumentChanged(change); });
     endResetModel();
 }
@@ -55,17 +75,52 @@ void PictureListModel::DocumentChanged(SaverDocument::Change change)
     if (changing_)
         return;
     if (change == SaverDocument::Change::Pictures) {
-        beginResetModel();
-        endResetModel();
+        FollowEdit(document_.LastListEdit());
     } else if (change == SaverDocument::Change::Settings && rowCount() > 0) {
         // The captions' source shows in the caption column.
         emit dataChanged(index(0, CaptionColumn), index(rowCount() - 1, CaptionColumn));
     }
 }
 
+void PictureListModel::FollowEdit(const ListEdit& edit)
+{
+    // The document has changed already; the model's own row count changes
+    // between the two halves of each report, as views expect. Rows, not a
+    // reset, keep the views' selection and scroll position.
+    const int first = int(edit.first);
+    const int last = int(edit.first + edit.count) - 1;
+    switch (edit.kind) {
+    case ListEdit::Kind::Inserted:
+        beginInsertRows({}, first, last);
+        rows_ += int(edit.count);
+        endInsertRows();
+        return;
+    case ListEdit::Kind::Removed:
+        beginRemoveRows({}, first, last);
+        rows_ -= int(edit.count);
+        endRemoveRows();
+        return;
+    case ListEdit::Kind::Moved: {
+        const int to = int(edit.to);
+        beginMoveRows({}, first, first, {}, to > first ? to + 1 : to);
+        endMoveRows();
+        return;
+    }
+    case ListEdit::Kind::Changed:
+        if (edit.count > 0)
+            emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+        return;
+    case ListEdit::Kind::Reset:
+        beginResetModel();
+        rows_ = int(document_.Pictures().size());
+        endResetModel();
+        return;
+    }
+}
+
 int PictureListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(document_.Pictures().size());
+    return parent.isValid() ? 0 : rows_;
 }
 
 int PictureListModel::columnCount(const QModelIndex& parent) const
@@ -75,19 +130,28 @@ int PictureListModel::columnCount(const QModelIndex& parent) const
 
 QVariant PictureListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
+    if (!index.isValid() || std::size_t(index.row()) >= document_.Pictures().size())
         return {};
     const DocumentPicture& picture = document_.Pictures()[std::size_t(index.row())];
     if (index.column() == PictureColumn) {
         switch (role) {
         case Qt::DisplayRole:
             return Text(picture.source.FileName());
-        case Qt::ToolTipRole:
-            return picture.source.IsBlob()
-                       ? tr("%1 (in %2)").arg(Text(picture.source.blobName), Text(picture.source.path))
-                       : Text(picture.source.path);
-        case Qt::DecorationRole:
-            return thumbnails_.Thumbnail(picture.source);
+        case Qt::ToolTipRole: {
+            const QString where =
+                picture.source.IsBlob()
+                    ? tr("%1 (in %2)").arg(Text(picture.source.blobName), Text(picture.source.path))
+                    : Text(picture.source.path);
+            const QString problem = thumbnails_.Problem(picture.source);
+            return problem.isEmpty() ? where
+                                     : tr("%1\nThe saver cannot show this picture: %2").arg(where, problem);
+        }
+        case Qt::DecorationRole: {
+            const QImage thumbnail = thumbnails_.Thumbnail(picture.source);
+            if (thumbnails_.Problem(picture.source).isEmpty())
+                return thumbnail;
+            return WarningCell();
+        }
         case Qt::CheckStateRole:
             return picture.enabled ? Qt::Checked : Qt::Unchecked;
         default:
@@ -116,6 +180,7 @@ bool PictureListModel::setData(const QModelIndex& index, const QVariant& value, 
     if (!index.isValid() || index.row() >= rowCount())
         return false;
     const std::size_t row = std::size_t(index.row());
+    DocumentHistory::Step step(history_, tr("Change pictures"));
     changing_ = true;
     bool changed = false;
     if (index.column() == PictureColumn && role == Qt::CheckStateRole) {
@@ -215,6 +280,7 @@ void PictureListModel::MoveRows(QList<int> rows, int row)
                rows.end());
     std::sort(rows.begin(), rows.end());
     row = std::clamp(row, 0, rowCount());
+    DocumentHistory::Step step(history_, tr("Move pictures"));
     // Rows above the target move down to just above it, from the last one;
     // rows below it move up to just below the ones placed, from the first.
     int above = row;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builder/SaverDocument.h"
+#include "builderapp/DocumentHistory.h"
 #include "builderapp/ThumbnailLoader.h"
 
 #include <QAbstractTableModel>
@@ -14,7 +15,8 @@ namespace vantro {
 // its file name, a check for "shown") and its caption, edited in place. Rows
 // are dragged to a new place in the list; files and folders dropped from a
 // file manager go to AddFiles. Every change goes to the document, and the
-// model follows the document's changes made elsewhere.
+// model follows the document's changes made elsewhere, row by row. A picture
+// the saver cannot show is marked with a warning that says why.
 class PictureListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -22,7 +24,8 @@ class PictureListModel : public QAbstractTableModel
 public:
     enum Column { PictureColumn, CaptionColumn, ColumnCount };
 
-    explicit PictureListModel(SaverDocument& document, QObject* parent = nullptr);
+    PictureListModel(SaverDocument& document, DocumentHistory& history, const PictureChecker& checker,
+                     QObject* parent = nullptr);
     ~PictureListModel() override;
 
     // Follows the document again after it was replaced by another (the
@@ -54,11 +57,15 @@ public:
 
 private:
     void DocumentChanged(SaverDocument::Change change);
+    void FollowEdit(const ListEdit& edit);
 
     SaverDocument& document_;
+    DocumentHistory& history_;
     // Asked for while the view paints.
     mutable ThumbnailLoader thumbnails_;
     int listener_ = -1;
+    // The rows the views were last told of.
+    int rows_ = 0;
     // The model is changing the document itself and has told its views.
     bool changing_ = false;
 };

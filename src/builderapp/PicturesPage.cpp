@@ -1,10 +1,15 @@
 #include "builderapp/PicturesPage.h"
 
+#include "builderapp/BuilderIcons.h"
+
+#include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -13,6 +18,12 @@
 namespace vantro {
 
 namespace {
+
+// The name column never takes more than this share of the list's width: the
+// caption has the rest.
+constexpr double kNameShare = 0.5;
+// Rows measured to size the name column: enough for any screenful.
+constexpr int kRowsMeasured = 200;
 
 // The file dialog's filter: JPEG, which the engine reads itself, and every
 // format Qt's readers take.
@@ -30,19 +41,71 @@ QString PicturesFolder()
     return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
 }
 
+QStringList LocalFiles(const QMimeData* data)
+{
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+// The empty page takes files and folders dropped from a file manager.
+class DropArea : public QWidget
+{
+public:
+    explicit DropArea(std::function<void(const QStringList&)> dropped) : dropped_(std::move(dropped))
+    {
+        setAcceptDrops(true);
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (!LocalFiles(event->mimeData()).isEmpty())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        const QStringList paths = LocalFiles(event->mimeData());
+        if (paths.isEmpty())
+            return;
+        event->acceptProposedAction();
+        dropped_(paths);
+    }
+
+private:
+    std::function<void(const QStringList&)> dropped_;
+};
+
 } // namespace
 
-PicturesPage::PicturesPage(SaverDocument& document, QWidget* parent)
+PicturesPage::PicturesPage(SaverDocument& document, DocumentHistory& history, QWidget* parent)
     : QWidget(parent), addFilesButton_(tr("Add pictures...")), addFolderButton_(tr("Add folder...")),
-      removeButton_(tr("Remove")), document_(document), model_(document)
+      removeButton_(tr("Remove")), document_(document), history_(history), model_(document, history, checker_)
 {
     ShowError = [this](const QString& text) { QMessageBox::warning(this, tr("Pictures"), text); };
     model_.AddFiles = [this](const QStringList& paths, int row) { AddPaths(paths, row); };
 
+    DesignListPage();
+    pages_.addWidget(DesignEmptyPage());
+    pages_.addWidget(&listPage_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(&pages_);
+
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&model_, signal, this, &PicturesPage::FollowRows);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &PicturesPage::FollowRows);
+    FollowRows();
+}
+
+void PicturesPage::DesignListPage()
+{
     pictureList_.setModel(&model_);
     pictureList_.setRootIsDecorated(false);
     pictureList_.setUniformRowHeights(true);
-    pictureList_.setIconSize(QSize(ThumbnailLoader::kSize, ThumbnailLoader::kSize));
+    pictureList_.setIconSize(QSize(ThumbnailLoader::kCell, ThumbnailLoader::kCell));
     pictureList_.setSelectionMode(QAbstractItemView::ExtendedSelection);
     pictureList_.setSelectionBehavior(QAbstractItemView::SelectRows);
     pictureList_.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -52,9 +115,13 @@ PicturesPage::PicturesPage(SaverDocument& document, QWidget* parent)
     pictureList_.setDropIndicatorShown(true);
     pictureList_.setDragEnabled(true);
     pictureList_.setAcceptDrops(true);
+    pictureList_.setAlternatingRowColors(true);
     pictureList_.header()->setStretchLastSection(true);
-    pictureList_.setColumnWidth(PictureListModel::PictureColumn, 280);
+    pictureList_.header()->setResizeContentsPrecision(kRowsMeasured);
 
+    addFilesButton_.setIcon(BuilderIcon("list-add"));
+    addFolderButton_.setIcon(BuilderIcon("folder"));
+    removeButton_.setIcon(BuilderIcon("list-remove"));
     connect(&addFilesButton_, &QPushButton::clicked, this, &PicturesPage::ChooseFiles);
     connect(&addFolderButton_, &QPushButton::clicked, this, &PicturesPage::ChooseFolder);
     connect(&removeButton_, &QPushButton::clicked, this, &PicturesPage::RemoveSelected);
@@ -62,11 +129,54 @@ PicturesPage::PicturesPage(SaverDocument& document, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(&addFilesButton_);
     buttons->addWidget(&addFolderButton_);
-    buttons->addWidget(&removeButton_);
     buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
+    buttons->addWidget(&removeButton_);
+    auto* layout = new QVBoxLayout(&listPage_);
     layout->addWidget(&pictureList_);
     layout->addLayout(buttons);
+}
+
+QWidget* PicturesPage::DesignEmptyPage()
+{
+    auto* page = new DropArea([this](const QStringList& paths) { AddPaths(paths); });
+    auto* icon = new QLabel;
+    icon->setPixmap(BuilderIcon("image-x-generic").pixmap(96, 96));
+    icon->setAlignment(Qt::AlignCenter);
+    auto* invitation = new QLabel(tr("Drop pictures or folders here"));
+    QFont large = invitation->font();
+    large.setPointSizeF(large.pointSizeF() * 1.4);
+    invitation->setFont(large);
+    invitation->setAlignment(Qt::AlignCenter);
+    auto* addFiles = new QPushButton(BuilderIcon("list-add"), tr("Add pictures..."));
+    auto* addFolder = new QPushButton(BuilderIcon("folder"), tr("Add folder..."));
+    connect(addFiles, &QPushButton::clicked, this, &PicturesPage::ChooseFiles);
+    connect(addFolder, &QPushButton::clicked, this, &PicturesPage::ChooseFolder);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(addFiles);
+    buttons->addWidget(addFolder);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addStretch();
+    layout->addWidget(icon);
+    layout->addWidget(invitation);
+    layout->addSpacing(12);
+    layout->addLayout(buttons);
+    layout->addStretch(2);
+    return page;
+}
+
+void PicturesPage::FollowRows()
+{
+    const bool empty = model_.rowCount() == 0;
+    pages_.setCurrentIndex(empty ? 0 : 1);
+    removeButton_.setEnabled(!empty);
+    if (empty)
+        return;
+    pictureList_.resizeColumnToContents(PictureListModel::PictureColumn);
+    const int widest = int(pictureList_.viewport()->width() * kNameShare);
+    if (pictureList_.columnWidth(PictureListModel::PictureColumn) > widest)
+        pictureList_.setColumnWidth(PictureListModel::PictureColumn, widest);
 }
 
 void PicturesPage::AddPaths(const QStringList& paths, int row)
@@ -85,10 +195,13 @@ void PicturesPage::AddPaths(const QStringList& paths, int row)
         ShowError(tr("No pictures found there."));
         return;
     }
-    std::size_t at =
-        row < 0 ? document_.Pictures().size() : std::min(std::size_t(row), document_.Pictures().size());
+    std::vector<DocumentPicture> pictures;
+    pictures.reserve(files.size());
     for (const std::string& file : files)
-        document_.InsertPicture(at++, DocumentPicture{MediaSource::File(file), {}, true});
+        pictures.push_back(DocumentPicture{MediaSource::File(file), {}, true});
+    const std::size_t at =
+        row < 0 ? document_.Pictures().size() : std::min(std::size_t(row), document_.Pictures().size());
+    document_.InsertPictures(at, std::move(pictures));
 }
 
 void PicturesPage::RemoveSelected()
@@ -97,6 +210,7 @@ void PicturesPage::RemoveSelected()
     for (const QModelIndex& index : pictureList_.selectionModel()->selectedRows())
         rows << index.row();
     std::sort(rows.begin(), rows.end(), std::greater<int>());
+    DocumentHistory::Step step(history_, tr("Remove pictures"));
     for (int row : rows)
         document_.RemovePicture(std::size_t(row));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "builderapp/DocumentHistory.h"
 #include "builderapp/LoaderPictureChecker.h"
 #include "builderapp/PictureListModel.h"
 
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTreeView>
 #include <QWidget>
 
@@ -13,18 +15,25 @@ namespace vantro {
 
 // The pictures of the saver: a list with thumbnails and captions, pictures
 // added from files and folders (or dropped from a file manager), dragged into
-// their order and removed.
+// their order and removed. Without pictures the page says where to start.
 class PicturesPage : public QWidget
 {
+    // The widgets below live on these: made first, gone last.
+    QStackedWidget pages_;
+    QWidget listPage_;
+
 public:
-    explicit PicturesPage(SaverDocument& document, QWidget* parent = nullptr);
+    PicturesPage(SaverDocument& document, DocumentHistory& history, QWidget* parent = nullptr);
 
     // Adds picture files, and the pictures of folders (walked through, in
-    // path order), before row (-1: at the end). Says what cannot be added.
+    // path order), before row (-1: at the end), as one step. Says what
+    // cannot be added.
     void AddPaths(const QStringList& paths, int row = -1);
     void RemoveSelected();
 
     PictureListModel& Model() { return model_; }
+    // The page shows the list (not the empty page's invitation).
+    bool ShowsList() const { return pages_.currentWidget() == &listPage_; }
 
     // Where the page says what went wrong; tests put a recorder here.
     std::function<void(const QString& text)> ShowError;
@@ -35,12 +44,16 @@ public:
     QPushButton removeButton_;
 
 private:
+    void DesignListPage();
+    QWidget* DesignEmptyPage();
+    void FollowRows();
     void ChooseFiles();
     void ChooseFolder();
 
     SaverDocument& document_;
-    PictureListModel model_;
+    DocumentHistory& history_;
     LoaderPictureChecker checker_;
+    PictureListModel model_;
 };
 
 } // namespace vantro

@@ -3,14 +3,20 @@
 #include "builder/SaverDocument.h"
 
 #include <QImageReader>
+#include <QPainter>
 
 namespace vantro {
 
 namespace {
 
+QImage OnCell(const QImage& image);
+
+constexpr int kThumbnailFirst = 1;
+constexpr int kCheckLater = 0;
+
 // A reduced decode where the format offers one (JPEG scales while it
-// decodes), turned upright as the engine shows it.
-QImage ReadThumbnail(const QString& path)
+// decodes), turned upright as the engine shows it, centred on the cell.
+QImage ReadThumbnail(const QString& path, QString& error)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -19,17 +25,30 @@ QImage ReadThumbnail(const QString& path)
         reader.setScaledSize(size.scaled(ThumbnailLoader::kSize, ThumbnailLoader::kSize, Qt::KeepAspectRatio)
                                  .expandedTo(QSize(1, 1)));
     QImage image = reader.read();
-    if (!image.isNull() &&
-        (image.width() > ThumbnailLoader::kSize || image.height() > ThumbnailLoader::kSize))
+    if (image.isNull()) {
+        error = reader.errorString();
+        return {};
+    }
+    if (image.width() > ThumbnailLoader::kSize || image.height() > ThumbnailLoader::kSize)
         image = image.scaled(ThumbnailLoader::kSize, ThumbnailLoader::kSize, Qt::KeepAspectRatio,
                              Qt::SmoothTransformation);
-    return image;
+    return OnCell(image);
+}
+
+QImage OnCell(const QImage& image)
+{
+    QImage cell(ThumbnailLoader::kCell, ThumbnailLoader::kCell, QImage::Format_ARGB32_Premultiplied);
+    cell.fill(Qt::transparent);
+    QPainter painter(&cell);
+    painter.drawImage((cell.width() - image.width()) / 2, (cell.height() - image.height()) / 2, image);
+    return cell;
 }
 
 } // namespace
 
-ThumbnailLoader::ThumbnailLoader(const SaverDocument& document, QObject* parent)
-    : QObject(parent), document_(document)
+ThumbnailLoader::ThumbnailLoader(const SaverDocument& document, const PictureChecker& checker,
+                                 QObject* parent)
+    : QObject(parent), document_(document), checker_(checker)
 {
     // One thread: the machine's other cores are the window's and the build's.
     pool_.setMaxThreadCount(1);
@@ -47,29 +66,52 @@ QImage ThumbnailLoader::Thumbnail(const MediaSource& source)
         return *found;
     // Blank, full size: the list keeps its rows' height while thumbnails come.
     static const QImage blank = [] {
-        QImage image(kSize, kSize, QImage::Format_ARGB32);
+        QImage image(kCell, kCell, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         return image;
     }();
     if (asked_.contains(key))
         return blank;
     asked_.insert(key);
-    const unsigned generation = generation_->load();
-    auto current = generation_;
-    pool_.start([this, current, generation, source, key] {
-        if (current->load() != generation)
-            return;
-        QImage image;
-        try {
-            image = ReadThumbnail(QString::fromLocal8Bit(document_.LocalPath(source)));
-        } catch (const std::exception&) {
-            // A blob that cannot be read shows without a thumbnail.
-        }
-        // Queued to the window's thread (the loader waits for this task before it goes).
-        QMetaObject::invokeMethod(
-            this, [this, generation, key, image] { Store(generation, key, image); }, Qt::QueuedConnection);
+    // Every thumbnail asked for comes before any check: a check decodes the
+    // whole picture, a thumbnail only a reduced one.
+    Queue(kThumbnailFirst, source, key, [this](const std::string& path, QImage& image, QString& problem) {
+        image = ReadThumbnail(QString::fromLocal8Bit(path), problem);
+    });
+    // The saver's own loader has the last word: it may refuse what Qt's
+    // readers show in part (a cut JPEG).
+    Queue(kCheckLater, source, key, [this](const std::string& path, QImage&, QString& problem) {
+        problem = QString::fromLocal8Bit(checker_.Problem(path));
     });
     return blank;
+}
+
+void ThumbnailLoader::Queue(int priority, const MediaSource& source, const QString& key, Work work)
+{
+    const unsigned generation = generation_->load();
+    auto current = generation_;
+    pool_.start(
+        [this, current, generation, source, key, work = std::move(work)] {
+            if (current->load() != generation)
+                return;
+            QImage image;
+            QString problem;
+            try {
+                work(document_.LocalPath(source), image, problem);
+            } catch (const std::exception& e) {
+                problem = QString::fromLocal8Bit(e.what());
+            }
+            // Queued to the window's thread (the loader waits for this task before it goes).
+            QMetaObject::invokeMethod(
+                this, [this, generation, key, image, problem] { Store(generation, key, image, problem); },
+                Qt::QueuedConnection);
+        },
+        priority);
+}
+
+QString ThumbnailLoader::Problem(const MediaSource& source) const
+{
+    return problems_.value(KeyOf(source));
 }
 
 void ThumbnailLoader::Cancel()
@@ -85,11 +127,15 @@ QString ThumbnailLoader::KeyOf(const MediaSource& source)
     return QString::fromLocal8Bit(source.path) + QChar('\n') + QString::fromLocal8Bit(source.blobName);
 }
 
-void ThumbnailLoader::Store(unsigned generation, const QString& key, const QImage& image)
+void ThumbnailLoader::Store(unsigned generation, const QString& key, const QImage& image,
+                            const QString& problem)
 {
     if (generation != generation_->load())
         return;
-    made_.insert(key, image);
+    if (!image.isNull())
+        made_.insert(key, image);
+    if (!problem.isEmpty())
+        problems_.insert(key, problem);
     emit Ready();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builder/MediaSource.h"
+#include "builder/PictureCheck.h"
 
 #include <QHash>
 #include <QImage>
@@ -9,46 +10,59 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace vantro {
 
 class SaverDocument;
 
-// Small pictures of a document's pictures for its list. They are decoded on
-// threads of their own, so that a folder of thousands of photos never holds
-// up the window; the list asks again when Ready tells it one has come.
-// Sources are told apart by path and blob name: a picture moved in the list
-// keeps its thumbnail.
+// Small pictures of a document's pictures for its list, each centred on a
+// square of one size so that rows line up, and the judgement of the
+// engine's loader on each: a picture the saver cannot show is marked as soon
+// as it is listed, not at build time. Both are made on a thread of their
+// own, so that a folder of thousands of photos never holds up the window;
+// the list asks again when Ready tells it one has come. Sources are told
+// apart by path and blob name: a picture moved in the list keeps both.
 class ThumbnailLoader : public QObject
 {
     Q_OBJECT
 
 public:
+    // The picture fits in kSize; the square around it is kCell wide.
     static constexpr int kSize = 64;
+    static constexpr int kCell = 72;
 
-    explicit ThumbnailLoader(const SaverDocument& document, QObject* parent = nullptr);
+    ThumbnailLoader(const SaverDocument& document, const PictureChecker& checker, QObject* parent = nullptr);
     // Drops the work not yet started and waits for the rest.
     ~ThumbnailLoader() override;
 
     // The thumbnail of the source when it is made; else a blank image, and
     // it is made unless it was tried before (a file no reader takes).
     QImage Thumbnail(const MediaSource& source);
+    // Why the saver cannot show the source, once that is known; else empty.
+    QString Problem(const MediaSource& source) const;
     // Drops every thumbnail not yet made and waits for those being made: the
     // document may then be replaced.
     void Cancel();
 
 signals:
-    // A thumbnail was made (or found unreadable).
+    // A thumbnail was made, or a picture found unreadable.
     void Ready();
 
 private:
+    // Reads the file of the source into an image or a problem.
+    using Work = std::function<void(const std::string& path, QImage& image, QString& problem)>;
+
     static QString KeyOf(const MediaSource& source);
-    void Store(unsigned generation, const QString& key, const QImage& image);
+    void Queue(int priority, const MediaSource& source, const QString& key, Work work);
+    void Store(unsigned generation, const QString& key, const QImage& image, const QString& problem);
 
     const SaverDocument& document_;
+    const PictureChecker& checker_;
     QThreadPool pool_;
     QHash<QString, QImage> made_;
+    QHash<QString, QString> problems_;
     QSet<QString> asked_;
     // Counts the Cancel calls: a thumbnail asked for before one is dropped.
     std::shared_ptr<std::atomic<unsigned>> generation_ = std::make_shared<std::atomic<unsigned>>(0);

@@ -1,6 +1,9 @@
 // main() for test programs that need a QApplication. Widget tests run on the
-// offscreen platform unless the environment already chose one.
+// offscreen platform unless the environment already chose one, and keep
+// their preferences in a folder of their own, never the person's.
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -9,5 +12,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    const QTemporaryDir preferences;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
     return RUN_ALL_TESTS();
 }
