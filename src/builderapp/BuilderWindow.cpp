@@ -110,6 +110,7 @@ BuilderWindow::~BuilderWindow()
 
 void BuilderWindow::DesignPages()
 {
+    pages_.setDocumentMode(true);
     pages_.addTab(&picturesPage_, tr("&Pictures"));
     pages_.addTab(&musicPage_, tr("&Music"));
     pages_.addTab(&stylesPage_, tr("St&yles"));

@@ -22,6 +22,7 @@ namespace {
 // The name column never takes more than this share of the list's width: the
 // caption has the rest.
 constexpr double kNameShare = 0.5;
+constexpr int kColumnGap = 24;
 // Rows measured to size the name column: enough for any screenful.
 constexpr int kRowsMeasured = 200;
 
@@ -173,10 +174,11 @@ void PicturesPage::FollowRows()
     removeButton_.setEnabled(!empty);
     if (empty)
         return;
+    // The names' width and a gap before the captions, within the share.
     pictureList_.resizeColumnToContents(PictureListModel::PictureColumn);
+    const int fitted = pictureList_.columnWidth(PictureListModel::PictureColumn) + kColumnGap;
     const int widest = int(pictureList_.viewport()->width() * kNameShare);
-    if (pictureList_.columnWidth(PictureListModel::PictureColumn) > widest)
-        pictureList_.setColumnWidth(PictureListModel::PictureColumn, widest);
+    pictureList_.setColumnWidth(PictureListModel::PictureColumn, std::min(fitted, widest));
 }
 
 void PicturesPage::AddPaths(const QStringList& paths, int row)
