@@ -150,7 +150,8 @@ TEST_F(SaverDocumentTest, OpensAgainWithThePicturesCaptionsMusicAndSettingsItWas
         EXPECT_NE(back->Pictures()[0].source.FileName(), back->Pictures()[1].source.FileName());
         ASSERT_EQ(back->Music().size(), 1u);
         EXPECT_TRUE(back->Music()[0].enabled);
-        EXPECT_EQ(ReadBytes(back->LocalPath(back->Music()[0].source)), ReadBytes(document.Music()[0].source.path));
+        EXPECT_EQ(ReadBytes(back->LocalPath(back->Music()[0].source)),
+                  ReadBytes(document.Music()[0].source.path));
         ASSERT_TRUE(back->Splash().has_value());
         EXPECT_EQ(ReadBytes(back->LocalPath(*back->Splash())), ReadBytes(document.Splash()->path));
         EXPECT_EQ(back->Readme(), document.Readme());
@@ -294,6 +295,56 @@ TEST_F(SaverDocumentTest, TellsItsListenersOfEachChange)
     document.RemovePicture(0);
     EXPECT_EQ(told.size(), 5u);
     EXPECT_TRUE(document.Modified());
+}
+
+// Listeners of a list learn which rows changed, so that a view can follow
+// without starting over; a list replaced whole keeps its rows when its size
+// is kept.
+TEST_F(SaverDocumentTest, TellsWhichRowsOfAListChanged)
+{
+    using K = ListEdit::Kind;
+    struct Case
+    {
+        const char* what;
+        std::function<void(SaverDocument&)> change;
+        K kind;
+        std::size_t first, count, to;
+    };
+    const auto three = [this] {
+        std::vector<DocumentPicture> pictures;
+        for (const char* name : {"x.jpg", "y.jpg", "z.jpg"})
+            pictures.push_back({File(name), {}, true});
+        return pictures;
+    };
+    const std::vector<Case> cases = {
+        {"three inserted at 1", [&](SaverDocument& d) { d.InsertPictures(1, three()); }, K::Inserted, 1, 3,
+         0},
+        {"one removed", [](SaverDocument& d) { d.RemovePicture(2); }, K::Removed, 2, 1, 0},
+        {"one moved", [](SaverDocument& d) { d.MovePicture(0, 3); }, K::Moved, 0, 1, 3},
+        {"a caption", [](SaverDocument& d) { d.SetCaption(1, "c"); }, K::Changed, 1, 1, 0},
+        {"left out", [](SaverDocument& d) { d.SetPictureEnabled(3, false); }, K::Changed, 3, 1, 0},
+        {"replaced, as many",
+         [&](SaverDocument& d) {
+             d.SetPictures({three()[0], three()[1], three()[2], three()[0]});
+         },
+         K::Changed, 0, 4, 0},
+        {"replaced, fewer", [&](SaverDocument& d) { d.SetPictures(three()); }, K::Reset, 0, 0, 0},
+        {"a track added", [this](SaverDocument& d) { d.AddTrack(File("t.mp3")); }, K::Inserted, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaverDocument document;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+            document.AddPicture(File(name));
+        std::vector<ListEdit> told;
+        document.AddListener([&](SaverDocument::Change) { told.push_back(document.LastListEdit()); });
+        c.change(document);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].kind, c.kind);
+        EXPECT_EQ(told[0].first, c.first);
+        EXPECT_EQ(told[0].count, c.count);
+        EXPECT_EQ(told[0].to, c.to);
+    }
 }
 
 } // namespace
