@@ -1,7 +1,7 @@
 #include "builder/SaverWriter.h"
 
 #include "builder/BlobNames.h"
-#include "builder/PhotoDate.h"
+#include "picture/PhotoDate.h"
 #include "builder/PrivateFolder.h"
 #include "builder/SaverDocument.h"
 #include "package/FileNameChecks.h"

@@ -59,7 +59,7 @@ LivePictures::~LivePictures()
 void LivePictures::WalkAgainAndAgain()
 {
     // The first walk is shown from as it goes.
-    std::vector<std::string> unused;
+    std::vector<LivePicture> unused;
     if (!WalkInto(unused, true))
         return;
     {
@@ -72,7 +72,7 @@ void LivePictures::WalkAgainAndAgain()
             if (wake_.wait_for(lock, rewalkPause_, [this] { return stop_.load(); }))
                 return;
         }
-        std::vector<std::string> list;
+        std::vector<LivePicture> list;
         if (!WalkInto(list, false))
             return;
         const std::lock_guard lock(mutex_);
@@ -80,27 +80,32 @@ void LivePictures::WalkAgainAndAgain()
     }
 }
 
-bool LivePictures::WalkInto(std::vector<std::string>& list, bool shareAsFound)
+bool LivePictures::WalkInto(std::vector<LivePicture>& list, bool shareAsFound)
 {
-    const auto add = [&](std::vector<std::string>&& paths) {
-        if (shareAsFound) {
-            const std::lock_guard lock(mutex_);
-            shown_.insert(shown_.end(), std::make_move_iterator(paths.begin()),
-                          std::make_move_iterator(paths.end()));
-        } else {
-            list.insert(list.end(), std::make_move_iterator(paths.begin()),
-                        std::make_move_iterator(paths.end()));
-        }
+    const auto add = [&](std::vector<LivePicture>&& pictures) {
+        std::vector<LivePicture>& into = shareAsFound ? shown_ : list;
+        std::unique_lock lock(mutex_, std::defer_lock);
+        if (shareAsFound)
+            lock.lock();
+        into.insert(into.end(), std::make_move_iterator(pictures.begin()),
+                    std::make_move_iterator(pictures.end()));
         return !stop_.load();
+    };
+    const auto addFound = [&](std::vector<std::string>&& paths) {
+        std::vector<LivePicture> pictures;
+        pictures.reserve(paths.size());
+        for (std::string& path : paths)
+            pictures.push_back({std::move(path), true});
+        return add(std::move(pictures));
     };
     for (const std::string& entry : entries_) {
         if (stop_.load())
             return false;
         if (const std::optional<std::string> folder = folderOf_(entry)) {
-            if (!WalkPictureFolder(*folder, isPicture_, add, stop_))
+            if (!WalkPictureFolder(*folder, isPicture_, addFound, stop_))
                 return false;
         } else {
-            add({entry});
+            add({{entry, false}});
         }
     }
     return !stop_.load();
@@ -129,7 +134,7 @@ void LivePictures::BeginPass()
     givenCount_ = 0;
 }
 
-std::optional<std::string> LivePictures::Next(int sequence, const std::function<int(int)>& draw)
+std::optional<LivePicture> LivePictures::Next(int sequence, const std::function<int(int)>& draw)
 {
     const std::lock_guard lock(mutex_);
     if (next_ && sequence == 1)

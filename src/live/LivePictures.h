@@ -21,6 +21,14 @@ namespace vantro {
 // drive letter, or a folder that does not exist.
 std::optional<std::string> LiveFolderOf(std::string entry, const std::string& home, const std::string& base);
 
+// A picture of the list: a file found in a folder (its path), or an entry of
+// the list as it stands, to be resolved as any entry is.
+struct LivePicture
+{
+    std::string path;
+    bool walked = false;
+};
+
 // A picture list whose folder entries stand for the pictures inside them, as
 // they are while the show runs. A thread walks the folders in list order,
 // each in path order, and the pictures it finds are shown from the first
@@ -41,12 +49,12 @@ public:
     LivePictures(const LivePictures&) = delete;
     LivePictures& operator=(const LivePictures&) = delete;
 
-    // The next picture (its path, or a file entry as it stands): sequence 0
+    // The next picture: sequence 0
     // in list order; 1 drawn at random each time, never the last one again
     // when there is another; 2 drawn at random among those not yet shown in
     // this pass. Nothing while no picture is known yet. draw(n) gives 0 to
     // n - 1.
-    std::optional<std::string> Next(int sequence, const std::function<int(int)>& draw);
+    std::optional<LivePicture> Next(int sequence, const std::function<int(int)>& draw);
 
     // The pictures known now, and whether the first walk has ended.
     std::size_t Count() const;
@@ -55,7 +63,7 @@ public:
 private:
     void WalkAgainAndAgain();
     // One walk of every entry into list; false when stopped.
-    bool WalkInto(std::vector<std::string>& list, bool shareAsFound);
+    bool WalkInto(std::vector<LivePicture>& list, bool shareAsFound);
     // A pass begins: the list of a later walk, when there is one, is taken.
     void BeginPass();
     std::size_t DrawUnshown(std::size_t n, const std::function<int(int)>& draw);
@@ -69,9 +77,9 @@ private:
     std::condition_variable wake_;
     std::atomic<bool> stop_{false};
     // The list shown from; it grows while the first walk goes on.
-    std::vector<std::string> shown_;
+    std::vector<LivePicture> shown_;
     // The list of a later walk, until a pass takes it.
-    std::optional<std::vector<std::string>> next_;
+    std::optional<std::vector<LivePicture>> next_;
     bool firstWalkEnded_ = false;
 
     // The show's place: the last picture given, and the ones given in this

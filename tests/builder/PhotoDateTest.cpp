@@ -1,6 +1,6 @@
 // Date captions: the day each photo was taken, read from its Exif block when
 // the saver is built.
-#include "builder/PhotoDate.h"
+#include "picture/PhotoDate.h"
 #include "builder/SaverDocument.h"
 #include "builder/SaverReader.h"
 #include "builder/SaverWriter.h"

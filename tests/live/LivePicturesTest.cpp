@@ -74,7 +74,9 @@ protected:
     {
         std::vector<std::string> taken;
         for (int i = 0; i < count; ++i)
-            taken.push_back(fs::path(pictures.Next(sequence, draw).value_or("(none)")).filename().string());
+            taken.push_back(fs::path(pictures.Next(sequence, draw).value_or(LivePicture{"(none)"}).path)
+                                .filename()
+                                .string());
         return taken;
     }
 
@@ -132,7 +134,7 @@ TEST_F(LivePicturesTest, TheFirstPictureComesBeforeTheWalkEnds)
             release.wait();
         return IsJpeg(name);
     });
-    std::optional<std::string> first;
+    std::optional<LivePicture> first;
     for (int i = 0; i < 500 && !first; ++i) {
         first = pictures.Next(0, [](int) { return 0; });
         std::this_thread::sleep_for(5ms);
@@ -140,7 +142,8 @@ TEST_F(LivePicturesTest, TheFirstPictureComesBeforeTheWalkEnds)
     EXPECT_FALSE(pictures.FirstWalkEnded());
     release.count_down();
     ASSERT_TRUE(first);
-    EXPECT_EQ(fs::path(*first).filename(), "a.jpg");
+    EXPECT_EQ(fs::path(first->path).filename(), "a.jpg");
+    EXPECT_TRUE(first->walked);
 }
 
 // A picture added to the folder is shown on a later pass; one removed is no

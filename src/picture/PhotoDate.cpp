@@ -1,4 +1,4 @@
-#include "builder/PhotoDate.h"
+#include "picture/PhotoDate.h"
 
 #include <libexif/exif-data.h>
 
