@@ -13,6 +13,8 @@ namespace vantro {
 
 std::string MediaSource::FileName() const
 {
+    if (IsFolder())
+        return std::string(BaseName(path.substr(0, path.size() - 1)));
     return IsBlob() ? blobName : std::string(BaseName(path));
 }
 

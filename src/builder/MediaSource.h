@@ -6,7 +6,9 @@
 namespace vantro {
 
 // Where a media file of a saver document is: a file on disk, or a blob of a
-// saver that was opened (read only when its bytes are needed).
+// saver that was opened (read only when its bytes are needed). A picture may
+// also be a live folder: its path ends with '/', and the saver shows the
+// pictures in it as they are when it runs.
 struct MediaSource
 {
     // The file itself, or the saver file that holds the blob.
@@ -20,10 +22,17 @@ struct MediaSource
     bool raw = false;
 
     bool IsBlob() const { return !blobName.empty(); }
-    // The name the file came with: the file's own name or the blob's.
+    bool IsFolder() const { return !IsBlob() && !path.empty() && path.back() == '/'; }
+    // The name the file came with: the file's own name or the blob's (a
+    // folder's own name).
     std::string FileName() const;
 
     static MediaSource File(const std::string& path) { return MediaSource{path, {}, 0, 0, false}; }
+    // A live folder; path may end with '/' or not.
+    static MediaSource Folder(const std::string& path)
+    {
+        return File(!path.empty() && path.back() == '/' ? path : path + '/');
+    }
 };
 
 // Copies a blob out of its saver into folder as the file name: a byte copy

@@ -14,6 +14,9 @@ std::vector<PictureProblem> CheckPictures(const SaverDocument& document, const P
     std::vector<PictureProblem> problems;
     const auto& pictures = document.Pictures();
     for (std::size_t i = 0; i < pictures.size(); ++i) {
+        // A live folder's pictures are judged when the saver shows them.
+        if (pictures[i].source.IsFolder())
+            continue;
         std::string message;
         try {
             message = checker.Problem(document.LocalPath(pictures[i].source));

@@ -5,6 +5,7 @@
 #include "builder/SettingsCheck.h"
 #include "package/AsciiCase.h"
 #include "package/FileNameChecks.h"
+#include "package/LiveSettings.h"
 #include "package/PathResolver.h"
 #include "package/PendingFile.h"
 #include "package/SaverFile.h"
@@ -28,7 +29,7 @@ constexpr std::uint64_t kSniffLength = 65536;
 
 // The sections the document itself writes; every other one is carried.
 constexpr std::string_view kOwnSections[] = {"Set",   "Caption", "captions", "Pictures",
-                                             "Music", "zippos",  "notzip"};
+                                             "Music", "zippos",  "notzip",   kLiveSection};
 
 std::string FolderOf(const std::string& path)
 {
@@ -88,13 +89,29 @@ struct SectionReader
         return std::nullopt;
     }
 
-    template <class Add> void Read(std::string_view section, Add add)
+    // A live folder: an entry that ends with a folder separator and names a
+    // folder of this system by its full path, found or not (it may be on
+    // the machine the saver runs on only).
+    static std::optional<MediaSource> LiveFolder(std::string entry)
+    {
+        if (entry.empty() || (entry.back() != '/' && entry.back() != '\\'))
+            return std::nullopt;
+        RestoreEquals(entry);
+        const std::optional<std::string> path = LocalPath(entry);
+        if (!path || (path->front() != '/' && path->rfind("~/", 0) != 0))
+            return std::nullopt;
+        return MediaSource::Folder(*path);
+    }
+
+    template <class Add> void Read(std::string_view section, Add add, bool folders = false)
     {
         for (const std::string& entry : file.SectionKeys(section)) {
             if (entry.empty())
                 continue;
             const bool enabled = file.ReadBool(section, entry, true);
-            if (auto source = Find(entry))
+            if (auto folder = folders ? LiveFolder(entry) : std::nullopt)
+                add(*folder, enabled);
+            else if (auto source = Find(entry))
                 add(*source, enabled);
             else
                 carried.push_back({std::string(section), entry, file.ReadString(section, entry, "")});
@@ -159,21 +176,28 @@ SaverDocument OpenSaver(const std::string& path)
     // The engine looks a caption up by the name the file has when shown.
     std::vector<std::optional<std::string>> keyedCaptions;
     std::vector<DocumentPicture> pictures;
-    reader.Read("Pictures", [&](const MediaSource& source, bool enabled) {
-        const std::string name = source.FileName();
-        keyedCaptions.push_back(file.HasKey("captions", name)
-                                    ? std::optional(file.ReadString("captions", name, ""))
-                                    : std::nullopt);
-        pictures.push_back(DocumentPicture{source, {}, enabled});
-    });
+    reader.Read(
+        "Pictures",
+        [&](const MediaSource& source, bool enabled) {
+            const std::string name = source.FileName();
+            keyedCaptions.push_back(!source.IsFolder() && file.HasKey("captions", name)
+                                        ? std::optional(file.ReadString("captions", name, ""))
+                                        : std::nullopt);
+            pictures.push_back(DocumentPicture{source, {}, enabled});
+        },
+        true);
     const bool anyKeyed = std::any_of(keyedCaptions.begin(), keyedCaptions.end(),
                                       [](const auto& caption) { return caption.has_value(); });
-    const CaptionSource captions = CaptionsOf(settings, anyKeyed);
+    CaptionSource captions = CaptionsOf(settings, anyKeyed);
+    // Dates asked for by the day each photo was taken are read again when built.
+    if (captions != CaptionSource::None &&
+        file.ReadString(kLiveSection, kLiveCaptionsKey, "") == kLiveCaptionsByDate)
+        captions = CaptionSource::PhotoDate;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         // A picture without its own caption shows its name: kept as its text.
         if (keyedCaptions[i])
             pictures[i].caption = *keyedCaptions[i];
-        else if (captions == CaptionSource::PerPicture)
+        else if (captions == CaptionSource::PerPicture && !pictures[i].source.IsFolder())
             pictures[i].caption = SaverNameFromPath(pictures[i].source.FileName());
         document.InsertPicture(i, std::move(pictures[i]));
     }

@@ -1,7 +1,8 @@
 #include "builder/SaverWriter.h"
 
+#include "package/LiveSettings.h"
+
 #include "builder/BlobNames.h"
-#include "picture/PhotoDate.h"
 #include "builder/PrivateFolder.h"
 #include "builder/SaverDocument.h"
 #include "package/FileNameChecks.h"
@@ -9,6 +10,7 @@
 #include "package/SaverPacker.h"
 #include "package/SettingFields.h"
 #include "package/StartupPaths.h"
+#include "picture/PhotoDate.h"
 
 #include <stdexcept>
 #include <sys/stat.h>
@@ -26,7 +28,12 @@ constexpr const char* kReadmeName = "readme.txt";
 // is keyed (not for a picture whose caption the engine finds itself).
 struct Plan
 {
+    // The pictures packed as blobs; the live folders are not.
     std::vector<const DocumentPicture*> pictures;
+    // The keys of the picture section, in the document's order: packed
+    // pictures by their names, live folders by their paths.
+    std::vector<std::string> pictureKeys;
+    std::size_t folders = 0;
     std::vector<const DocumentTrack*> tracks;
     std::string settingsName;
     std::vector<std::string> pictureNames;
@@ -59,12 +66,14 @@ Plan MakePlan(const SaverDocument& document, const std::string& outPath)
 {
     Plan plan;
     for (const DocumentPicture& picture : document.Pictures())
-        if (picture.enabled)
+        if (picture.enabled && !picture.source.IsFolder())
             plan.pictures.push_back(&picture);
+        else if (picture.enabled)
+            ++plan.folders;
     for (const DocumentTrack& track : document.Music())
         if (track.enabled)
             plan.tracks.push_back(&track);
-    if (plan.pictures.empty())
+    if (plan.pictures.empty() && plan.folders == 0)
         throw std::runtime_error(document.Pictures().empty() ? "the saver has no pictures"
                                                              : "every picture of the saver is left out");
     plan.settingsName = SettingsNameFor(outPath);
@@ -98,6 +107,11 @@ Plan MakePlan(const SaverDocument& document, const std::string& outPath)
         plan.captionKeyed.push_back(keyed || (captions == CaptionSource::FileName &&
                                               SaverNameFromPath(name) != SaverNameFromPath(wanted)));
     }
+    std::size_t packed = 0;
+    for (const DocumentPicture& picture : document.Pictures())
+        if (picture.enabled)
+            plan.pictureKeys.push_back(picture.source.IsFolder() ? picture.source.path
+                                                                 : plan.pictureNames[packed++]);
     if (const auto& splash = document.Splash()) {
         RequireFile(*splash);
         RequireCarried(*splash);
@@ -161,8 +175,11 @@ void WriteSettingsFile(const SaverDocument& document, const Plan& plan,
     for (std::size_t i = 0; i < plan.pictures.size(); ++i)
         if (plan.captionKeyed[i])
             file.WriteString("captions", plan.pictureNames[i], captions[i]);
-    for (const std::string& name : plan.pictureNames)
-        file.WriteString("Pictures", EncodeEntryName(name), "1");
+    for (const std::string& key : plan.pictureKeys)
+        file.WriteString("Pictures", EncodeEntryName(key), "1");
+    // Pictures found in live folders have no keys: the show reads their dates.
+    if (document.Captions() == CaptionSource::PhotoDate)
+        file.WriteString(kLiveSection, kLiveCaptionsKey, kLiveCaptionsByDate);
     for (const std::string& name : plan.trackNames)
         file.WriteString("Music", EncodeEntryName(name), "1");
     for (const CarriedLine& line : document.CarriedLines())
@@ -188,7 +205,10 @@ std::string Counted(std::size_t count, const char* one, const char* many)
 
 std::string CountsText(const BuildSummary& summary)
 {
-    return Counted(summary.pictures, "picture", "pictures") + ", " + Counted(summary.tracks, "track", "tracks");
+    std::string text = Counted(summary.pictures, "picture", "pictures");
+    if (summary.folders > 0)
+        text += ", " + Counted(summary.folders, "live folder", "live folders");
+    return text + ", " + Counted(summary.tracks, "track", "tracks");
 }
 
 BuildSummary BuildSaver(const SaverDocument& document, const BuildRequest& request)
@@ -224,7 +244,7 @@ BuildSummary BuildSaver(const SaverDocument& document, const BuildRequest& reque
     } catch (const PackCancelled&) {
         throw WorkCancelled();
     }
-    return BuildSummary{plan.pictures.size(), plan.tracks.size(), FileSize(request.outPath)};
+    return BuildSummary{plan.pictures.size(), plan.tracks.size(), FileSize(request.outPath), plan.folders};
 }
 
 } // namespace vantro

@@ -31,9 +31,11 @@ struct BuildSummary
     std::size_t pictures = 0;
     std::size_t tracks = 0;
     std::uint64_t bytes = 0; // of the saver file
+    std::size_t folders = 0; // live: not packed
 };
 
-// What a saver holds, as people read it: "12 pictures, 1 track".
+// What a saver holds, as people read it: "12 pictures, 1 track", or
+// "0 pictures, 1 live folder, 1 track".
 std::string CountsText(const BuildSummary& summary);
 
 // Writes the document as a saver: the engine, every picture and track not

@@ -347,4 +347,42 @@ TEST_F(SaverDocumentTest, TellsWhichRowsOfAListChanged)
     }
 }
 
+// A live folder is written where it stands in the list, by its path, and
+// packs nothing; the saver says how it captions the pictures found there,
+// and opens again with the folder in its place.
+TEST_F(SaverDocumentTest, ALiveFolderIsWrittenByItsPathInItsPlaceAndOpensAgain)
+{
+    std::filesystem::create_directories(folder / "photos=2024");
+    SaverDocument document;
+    document.AddPicture(File("one/a.jpg"));
+    document.AddPicture(MediaSource::Folder(folder / "photos=2024"));
+    document.AddPicture(File("two/b.jpg"));
+    document.SetCaptions(CaptionSource::PhotoDate);
+    const std::string saver = folder / "Live.scr";
+    const BuildSummary summary = Build(document, saver);
+    EXPECT_EQ(summary.pictures, 2u);
+    EXPECT_EQ(summary.folders, 1u);
+    EXPECT_EQ(CountsText(summary), "2 pictures, 1 live folder, 0 tracks");
+
+    const IniDocument file = PackedSettings(saver);
+    EXPECT_EQ(file.SectionKeys("Pictures"),
+              (std::vector<std::string>{"a.jpg", folder / "photos**2024/", "b.jpg"}));
+    EXPECT_EQ(file.ReadString("Live", "Captions", ""), "date");
+    for (const std::string& key : file.SectionKeys("zippos"))
+        EXPECT_EQ(key.find("photos"), std::string::npos) << "the folder packs nothing: " << key;
+
+    const SaverDocument opened = OpenSaver(saver);
+    ASSERT_EQ(opened.Pictures().size(), 3u);
+    EXPECT_TRUE(opened.Pictures()[1].source.IsFolder());
+    EXPECT_EQ(opened.Pictures()[1].source.path, folder / "photos=2024/");
+    EXPECT_EQ(opened.Pictures()[1].source.FileName(), "photos=2024");
+    EXPECT_EQ(opened.Captions(), CaptionSource::PhotoDate);
+    EXPECT_TRUE(opened.CarriedLines().empty());
+
+    // A saver of a live folder alone is a saver.
+    SaverDocument folderOnly;
+    folderOnly.AddPicture(MediaSource::Folder(folder / "photos=2024"));
+    EXPECT_EQ(Build(folderOnly, folder / "Only.scr").folders, 1u);
+}
+
 } // namespace
