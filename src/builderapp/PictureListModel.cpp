@@ -5,6 +5,7 @@
 #include <QDataStream>
 #include <QFont>
 #include <QIODevice>
+#include <QLocale>
 #include <QMimeData>
 #include <QPainter>
 #include <QUrl>
@@ -133,6 +134,8 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || std::size_t(index.row()) >= document_.Pictures().size())
         return {};
     const DocumentPicture& picture = document_.Pictures()[std::size_t(index.row())];
+    if (picture.source.IsFolder())
+        return FolderData(picture, index.column(), role);
     if (index.column() == PictureColumn) {
         switch (role) {
         case Qt::DisplayRole:
@@ -170,6 +173,39 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const
         return captions == CaptionSource::PerPicture ? QVariant()
                                                      : QVariant(tr("Captions come from elsewhere: "
                                                                    "see the Captions page"));
+    default:
+        return {};
+    }
+}
+
+QVariant PictureListModel::FolderData(const DocumentPicture& folder, int column, int role) const
+{
+    const int count = thumbnails_.PictureCount(folder.source);
+    if (column == PictureColumn) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return Text(folder.source.FileName());
+        case Qt::ToolTipRole:
+            return tr("%1\nA live folder: the saver shows the pictures in it and in its subfolders as they "
+                      "are "
+                      "when it runs.")
+                .arg(Text(folder.source.path));
+        case Qt::DecorationRole:
+            return thumbnails_.Thumbnail(folder.source);
+        case Qt::CheckStateRole:
+            return folder.enabled ? Qt::Checked : Qt::Unchecked;
+        default:
+            return {};
+        }
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        if (count < 0)
+            return tr("Live folder: counting its pictures...");
+        return count == 1 ? tr("Live folder: 1 picture now")
+                          : tr("Live folder: %1 pictures now").arg(QLocale().toString(count));
+    case Qt::ForegroundRole:
+        return QColor(Qt::gray);
     default:
         return {};
     }
@@ -213,7 +249,11 @@ Qt::ItemFlags PictureListModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-    flags |= index.column() == PictureColumn ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    if (index.column() == PictureColumn)
+        flags |= Qt::ItemIsUserCheckable;
+    else if (std::size_t(index.row()) < document_.Pictures().size() &&
+             !document_.Pictures()[std::size_t(index.row())].source.IsFolder())
+        flags |= Qt::ItemIsEditable; // a folder's pictures have no captions of their own
     return flags;
 }
 

@@ -58,6 +58,7 @@ public:
 private:
     void DocumentChanged(SaverDocument::Change change);
     void FollowEdit(const ListEdit& edit);
+    QVariant FolderData(const DocumentPicture& folder, int column, int role) const;
 
     SaverDocument& document_;
     DocumentHistory& history_;

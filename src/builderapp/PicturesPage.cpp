@@ -2,6 +2,7 @@
 
 #include "builderapp/BuilderIcons.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -86,6 +87,22 @@ PicturesPage::PicturesPage(SaverDocument& document, DocumentHistory& history, QW
       removeButton_(tr("Remove")), document_(document), history_(history), model_(document, history, checker_)
 {
     ShowError = [this](const QString& text) { QMessageBox::warning(this, tr("Pictures"), text); };
+    AskFolderUse = [this](const QString& folder) {
+        QMessageBox question(
+            QMessageBox::Question, tr("Add folder"),
+            tr("How should the saver show the pictures of %1?").arg(QDir::toNativeSeparators(folder)),
+            QMessageBox::Cancel, this);
+        question.setInformativeText(
+            tr("Copied, the saver holds them and shows them anywhere. Live, it shows the "
+               "folder as it is each time it runs, new photos included."));
+        QPushButton* copy = question.addButton(tr("&Copy the pictures"), QMessageBox::AcceptRole);
+        QPushButton* live = question.addButton(tr("Show the folder &live"), QMessageBox::AcceptRole);
+        question.setDefaultButton(copy);
+        question.exec();
+        return question.clickedButton() == copy   ? FolderUse::Copy
+               : question.clickedButton() == live ? FolderUse::Live
+                                                  : FolderUse::Cancel;
+    };
     model_.AddFiles = [this](const QStringList& paths, int row) { AddPaths(paths, row); };
 
     DesignListPage();
@@ -229,8 +246,26 @@ void PicturesPage::ChooseFolder()
 {
     const QString folder =
         QFileDialog::getExistingDirectory(this, tr("Add a folder of pictures"), PicturesFolder());
-    if (!folder.isEmpty())
+    if (folder.isEmpty())
+        return;
+    switch (AskFolderUse(folder)) {
+    case FolderUse::Copy:
         AddPaths({folder});
+        return;
+    case FolderUse::Live:
+        AddLiveFolder(folder);
+        return;
+    case FolderUse::Cancel:
+        return;
+    }
+}
+
+void PicturesPage::AddLiveFolder(const QString& folder, int row)
+{
+    const std::size_t at =
+        row < 0 ? document_.Pictures().size() : std::min(std::size_t(row), document_.Pictures().size());
+    const std::string path = QDir(folder).absolutePath().toLocal8Bit().toStdString();
+    document_.InsertPicture(at, DocumentPicture{MediaSource::Folder(path), {}, true});
 }
 
 } // namespace vantro

@@ -35,8 +35,17 @@ public:
     // The page shows the list (not the empty page's invitation).
     bool ShowsList() const { return pages_.currentWidget() == &listPage_; }
 
-    // Where the page says what went wrong; tests put a recorder here.
+    // Adds a live folder before row (-1: at the end): the saver shows the
+    // pictures in it as they are when it runs.
+    void AddLiveFolder(const QString& folder, int row = -1);
+
+    // How a folder chosen with "Add folder..." joins the saver.
+    enum class FolderUse { Copy, Live, Cancel };
+
+    // Where the page says what went wrong and asks how a folder is used;
+    // tests put their own here.
     std::function<void(const QString& text)> ShowError;
+    std::function<FolderUse(const QString& folder)> AskFolderUse;
 
     QTreeView pictureList_;
     QPushButton addFilesButton_;

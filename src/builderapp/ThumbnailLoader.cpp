@@ -1,6 +1,7 @@
 #include "builderapp/ThumbnailLoader.h"
 
 #include "builder/SaverDocument.h"
+#include "live/FolderWalk.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -9,38 +10,51 @@ namespace vantro {
 
 namespace {
 
-QImage OnCell(const QImage& image);
-
 constexpr int kThumbnailFirst = 1;
 constexpr int kCheckLater = 0;
+// A live folder shows this many of its pictures, two by two.
+constexpr int kFolderShown = 4;
 
 // A reduced decode where the format offers one (JPEG scales while it
-// decodes), turned upright as the engine shows it, centred on the cell.
-QImage ReadThumbnail(const QString& path, QString& error)
+// decodes), turned upright as the engine shows it, within side pixels.
+QImage ReadReduced(const QString& path, int side, QString& error)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid())
-        reader.setScaledSize(size.scaled(ThumbnailLoader::kSize, ThumbnailLoader::kSize, Qt::KeepAspectRatio)
-                                 .expandedTo(QSize(1, 1)));
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     QImage image = reader.read();
     if (image.isNull()) {
         error = reader.errorString();
         return {};
     }
-    if (image.width() > ThumbnailLoader::kSize || image.height() > ThumbnailLoader::kSize)
-        image = image.scaled(ThumbnailLoader::kSize, ThumbnailLoader::kSize, Qt::KeepAspectRatio,
-                             Qt::SmoothTransformation);
-    return OnCell(image);
+    if (image.width() > side || image.height() > side)
+        image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
 }
 
-QImage OnCell(const QImage& image)
+QImage EmptyCell()
 {
     QImage cell(ThumbnailLoader::kCell, ThumbnailLoader::kCell, QImage::Format_ARGB32_Premultiplied);
     cell.fill(Qt::transparent);
+    return cell;
+}
+
+// The pictures centred in equal squares of the cell, two by two when there
+// are more than one.
+QImage OnCell(const std::vector<QImage>& images)
+{
+    QImage cell = EmptyCell();
     QPainter painter(&cell);
-    painter.drawImage((cell.width() - image.width()) / 2, (cell.height() - image.height()) / 2, image);
+    const int across = images.size() > 1 ? 2 : 1;
+    const int square = cell.width() / across;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const QImage& image = images[i];
+        const int left = int(i) % across * square;
+        const int top = int(i) / across * square;
+        painter.drawImage(left + (square - image.width()) / 2, top + (square - image.height()) / 2, image);
+    }
     return cell;
 }
 
@@ -73,15 +87,26 @@ QImage ThumbnailLoader::Thumbnail(const MediaSource& source)
     if (asked_.contains(key))
         return blank;
     asked_.insert(key);
+    if (source.IsFolder()) {
+        // A large folder is counted to its end unless the document goes.
+        Queue(
+            kThumbnailFirst, source, key,
+            [this, asked = generation_->load(), current = generation_](const std::string& path, Made& made) {
+                made = ReadFolder(path, [asked, current] { return current->load() != asked; });
+            });
+        return blank;
+    }
     // Every thumbnail asked for comes before any check: a check decodes the
     // whole picture, a thumbnail only a reduced one.
-    Queue(kThumbnailFirst, source, key, [this](const std::string& path, QImage& image, QString& problem) {
-        image = ReadThumbnail(QString::fromLocal8Bit(path), problem);
+    Queue(kThumbnailFirst, source, key, [](const std::string& path, Made& made) {
+        const QImage image = ReadReduced(QString::fromLocal8Bit(path), kSize, made.problem);
+        if (!image.isNull())
+            made.image = OnCell({image});
     });
     // The saver's own loader has the last word: it may refuse what Qt's
     // readers show in part (a cut JPEG).
-    Queue(kCheckLater, source, key, [this](const std::string& path, QImage&, QString& problem) {
-        problem = QString::fromLocal8Bit(checker_.Problem(path));
+    Queue(kCheckLater, source, key, [this](const std::string& path, Made& made) {
+        made.problem = QString::fromLocal8Bit(checker_.Problem(path));
     });
     return blank;
 }
@@ -94,24 +119,56 @@ void ThumbnailLoader::Queue(int priority, const MediaSource& source, const QStri
         [this, current, generation, source, key, work = std::move(work)] {
             if (current->load() != generation)
                 return;
-            QImage image;
-            QString problem;
+            Made made;
             try {
-                work(document_.LocalPath(source), image, problem);
+                work(document_.LocalPath(source), made);
             } catch (const std::exception& e) {
-                problem = QString::fromLocal8Bit(e.what());
+                made.problem = QString::fromLocal8Bit(e.what());
             }
             // Queued to the window's thread (the loader waits for this task before it goes).
             QMetaObject::invokeMethod(
-                this, [this, generation, key, image, problem] { Store(generation, key, image, problem); },
-                Qt::QueuedConnection);
+                this, [this, generation, key, made] { Store(generation, key, made); }, Qt::QueuedConnection);
         },
         priority);
+}
+
+ThumbnailLoader::Made ThumbnailLoader::ReadFolder(const std::string& path,
+                                                  const std::function<bool()>& cancelled) const
+{
+    // Counted as the saver would find the pictures now; the first few shown.
+    Made made;
+    made.pictures = 0;
+    std::vector<std::string> first;
+    const std::atomic<bool> stop{false};
+    WalkPictureFolder(
+        path, [this](std::string_view name) { return checker_.IsPictureName(std::string(name)); },
+        [&](std::vector<std::string>&& paths) {
+            made.pictures += int(paths.size());
+            for (std::string& found : paths)
+                if (first.size() < kFolderShown)
+                    first.push_back(std::move(found));
+            return !cancelled();
+        },
+        stop);
+    std::vector<QImage> images;
+    for (const std::string& picture : first) {
+        QString ignored;
+        const QImage image = ReadReduced(QString::fromLocal8Bit(picture), kCell / 2 - 2, ignored);
+        if (!image.isNull())
+            images.push_back(image);
+    }
+    made.image = images.empty() ? EmptyCell() : OnCell(images);
+    return made;
 }
 
 QString ThumbnailLoader::Problem(const MediaSource& source) const
 {
     return problems_.value(KeyOf(source));
+}
+
+int ThumbnailLoader::PictureCount(const MediaSource& folder) const
+{
+    return counts_.value(KeyOf(folder), -1);
 }
 
 void ThumbnailLoader::Cancel()
@@ -127,15 +184,16 @@ QString ThumbnailLoader::KeyOf(const MediaSource& source)
     return QString::fromLocal8Bit(source.path) + QChar('\n') + QString::fromLocal8Bit(source.blobName);
 }
 
-void ThumbnailLoader::Store(unsigned generation, const QString& key, const QImage& image,
-                            const QString& problem)
+void ThumbnailLoader::Store(unsigned generation, const QString& key, const Made& made)
 {
     if (generation != generation_->load())
         return;
-    if (!image.isNull())
-        made_.insert(key, image);
-    if (!problem.isEmpty())
-        problems_.insert(key, problem);
+    if (!made.image.isNull())
+        made_.insert(key, made.image);
+    if (!made.problem.isEmpty())
+        problems_.insert(key, made.problem);
+    if (made.pictures >= 0)
+        counts_.insert(key, made.pictures);
     emit Ready();
 }
 

@@ -247,4 +247,29 @@ TEST_F(BuilderEditingTest, RecentSaversAndTheWindowSizeAreKeptForTheNextTime)
     EXPECT_EQ(next->size(), QSize(700, 520));
 }
 
+// A live folder is one row: a few of its pictures, how many it holds now,
+// no caption of its own; the saver built from it packs none of them.
+TEST_F(BuilderEditingTest, ALiveFolderIsOneRowWithItsPicturesCounted)
+{
+    const auto window = Window();
+    PicturesPage& page = window->picturesPage_;
+    page.AddLiveFolder(QString::fromStdString(folder / "photos"));
+    PictureListModel& model = page.Model();
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0, PictureListModel::PictureColumn).data().toString(), "photos");
+    const QModelIndex count = model.index(0, PictureListModel::CaptionColumn);
+    model.index(0, PictureListModel::PictureColumn).data(Qt::DecorationRole); // painted: counted
+    QTRY_COMPARE_WITH_TIMEOUT(count.data().toString(), QString("Live folder: 3 pictures now"), 10000);
+    EXPECT_FALSE(model.flags(count) & Qt::ItemIsEditable);
+    const QImage mosaic = model.index(0, PictureListModel::PictureColumn).data(Qt::DecorationRole).value<QImage>();
+    EXPECT_EQ(mosaic.size(), QSize(ThumbnailLoader::kCell, ThumbnailLoader::kCell));
+    EXPECT_EQ(mosaic.pixelColor(mosaic.width() / 4, mosaic.height() / 4), QColor(Qt::red)) << "a.png first";
+
+    window->BuildTo(QString::fromStdString(folder / "Live.scr"));
+    ASSERT_TRUE(WaitForBuild(*window));
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    const QString said = window->statusBar()->currentMessage();
+    EXPECT_TRUE(said.startsWith("Built Live.scr: 0 pictures, 1 live folder, 0 tracks")) << said.toStdString();
+}
+
 } // namespace
