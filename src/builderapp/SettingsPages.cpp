@@ -300,7 +300,7 @@ void SettingsPages::DesignShowPage()
     AddChoices(sizeCombo_,
                {{tr("Fit to the screen"), 0}, {tr("Original size"), 1}, {tr("Stretch to the screen"), 2}});
     splashButton_.setText(tr("&Choose..."));
-    noSplashButton_.setText(tr("&None"));
+    noSplashButton_.setText(tr("&Remove"));
     auto* splashRow = new QHBoxLayout;
     splashRow->addWidget(&splashLabel_);
     splashRow->addWidget(&splashButton_);
@@ -348,7 +348,11 @@ void SettingsPages::DesignCaptionsPage()
     QFormLayout& form = FormOf(captionsPage_);
     form.addRow(tr("&Text:"), &captionsCombo_);
     form.addRow(tr("&Font:"), &fontCombo_);
-    form.addRow(tr("&Size:"), style);
+    // A row of several fields: its label takes the first one's keyboard
+    // focus, as the form gives none to a row that is no single field.
+    auto* sizeLabel = new QLabel(tr("&Size:"));
+    sizeLabel->setBuddy(&fontSizeEdit_);
+    form.addRow(sizeLabel, style);
     form.addRow(tr("&Colour:"), &fontColorButton_);
     form.addRow(tr("&Position:"), &positionCombo_);
     form.addRow(QString(), place);

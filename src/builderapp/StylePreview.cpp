@@ -57,7 +57,7 @@ QSize StylePreview::ScreenShape() const
 QRect StylePreview::ScreenRect() const
 {
     const QSize size = ScreenShape().scaled(this->size(), Qt::KeepAspectRatio);
-    return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    return QRect(QPoint((width() - size.width()) / 2, 0), size);
 }
 
 QSize StylePreview::sizeHint() const

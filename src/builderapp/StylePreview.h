@@ -33,7 +33,7 @@ public:
     void Pass();
 
     // Where the saver's screen is drawn: the largest rectangle of the
-    // monitor's shape, centred.
+    // monitor's shape, at the top, in the middle.
     QRect ScreenRect() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

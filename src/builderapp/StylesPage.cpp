@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vantro {
@@ -31,6 +32,9 @@ StylesPage::StylesPage(SaverDocument& document, QWidget* parent)
     splitter_.setChildrenCollapsible(false);
     splitter_.setStretchFactor(0, 0);
     splitter_.setStretchFactor(1, 1);
+    // The list as narrow as its names allow at first; the preview has the
+    // rest, and the person may move the line between them.
+    splitter_.setSizes({styleList_.minimumWidth(), QWIDGETSIZE_MAX});
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(&splitter_);
 
@@ -62,8 +66,17 @@ void StylesPage::DesignList()
     }
     styleList_.setSortingEnabled(true);
     styleList_.sortByColumn(NumberColumn, Qt::AscendingOrder);
-    styleList_.resizeColumnToContents(NumberColumn);
-    styleList_.resizeColumnToContents(NameColumn);
+    // Every name whole, without a horizontal scroll bar; the preview takes
+    // the rest. The last column, measured before it stretches to the edge.
+    styleList_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    styleList_.header()->setStretchLastSection(false);
+    int width = styleList_.verticalScrollBar()->sizeHint().width() + 2 * styleList_.frameWidth();
+    for (int column : {NumberColumn, NameColumn}) {
+        styleList_.resizeColumnToContents(column);
+        width += styleList_.columnWidth(column);
+    }
+    styleList_.header()->setStretchLastSection(true);
+    styleList_.setMinimumWidth(width);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(&allButton_);
@@ -91,8 +104,8 @@ void StylesPage::DesignPreview()
     auto* layout = new QVBoxLayout(side);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(&playingLabel_);
-    layout->addWidget(&preview_, 1);
     layout->addWidget(hint);
+    layout->addWidget(&preview_, 1);
     splitter_.addWidget(side);
 }
 

@@ -107,7 +107,8 @@ TEST_F(PageLayout, EachMnemonicIsUniqueOnItsPageAndStartsAWord)
         int mnemonics = 0;
         for (QWidget* widget : page.findChildren<QWidget*>()) {
             QString text;
-            if (const auto* label = qobject_cast<QLabel*>(widget))
+            const auto* label = qobject_cast<QLabel*>(widget);
+            if (label)
                 text = label->text();
             else if (const auto* button = qobject_cast<QAbstractButton*>(widget))
                 text = button->text();
@@ -118,6 +119,8 @@ TEST_F(PageLayout, EachMnemonicIsUniqueOnItsPageAndStartsAWord)
             ++mnemonics;
             SCOPED_TRACE(text.toStdString());
             EXPECT_TRUE(atWordStart) << "a mnemonic inside a word";
+            if (label)
+                EXPECT_NE(label->buddy(), nullptr) << "without a field to go to, the label shows its '&'";
             const auto [other, added] = taken.emplace(*letter, text);
             EXPECT_TRUE(added) << "shares its letter with " << other->second.toStdString();
         }
