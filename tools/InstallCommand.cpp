@@ -36,7 +36,12 @@ int RunUninstall(const std::vector<std::string>& args)
     const ToolArgs parsed(args, {});
     if (parsed.Positional().size() != 1)
         throw UsageError("expected exactly one NAME");
-    ForThisUser().Uninstall(parsed.Positional().front());
+    const std::string& name = parsed.Positional().front();
+    const UninstallReport report = ForThisUser().Uninstall(name);
+    if (!report.editedSettingsFile.empty())
+        std::printf("removed the entry \"%s\" from %s\n", name.c_str(), report.editedSettingsFile.c_str());
+    for (const std::string& file : report.removedFiles)
+        std::printf("removed %s\n", file.c_str());
     return 0;
 }
 

@@ -2,9 +2,11 @@
 #include "Commands.h"
 #include "ToolArgs.h"
 
+#include "builder/NearestName.h"
 #include "builder/SaverDocument.h"
 #include "builder/SaverWriter.h"
 #include "builderapp/LoaderPictureChecker.h"
+#include "package/AsciiCase.h"
 #include "package/FileNameChecks.h"
 #include "package/StartupPaths.h"
 #include "package/TextFile.h"
@@ -14,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -42,19 +45,36 @@ private:
     std::chrono::steady_clock::time_point shown_;
 };
 
-std::uint8_t ChoiceOf(const ToolArgs& args, const std::string& option,
-                      const std::vector<std::string>& choices, std::uint8_t fallback)
+constexpr std::pair<std::string_view, CaptionSource> kCaptionWords[] = {
+    {"none", CaptionSource::None}, {"name", CaptionSource::FileName}, {"date", CaptionSource::PhotoDate}};
+
+// What --captions names: one of its words, else a file of captions. A value
+// that is no file but near one of the words is a slip of that word: reading
+// it as a file would only say that "names" cannot be read.
+CaptionSource CaptionsOf(const std::string& value)
 {
-    if (!args.Has(option))
-        return fallback;
-    const std::string value = args.Required(option);
-    for (std::size_t i = 0; i < choices.size(); ++i)
-        if (choices[i] == value)
-            return std::uint8_t(i);
-    std::string list;
-    for (const std::string& choice : choices)
-        list += (list.empty() ? "" : ", ") + choice;
-    throw UsageError("--" + option + " must be one of " + list + ", not '" + value + "'");
+    std::vector<std::string_view> words;
+    for (const auto& [word, source] : kCaptionWords) {
+        if (value == word)
+            return source;
+        words.push_back(word);
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(value, error))
+        if (const std::string meant = LikelyMeant(value, words); !meant.empty())
+            throw MisspeltWord("--captions " + value + ": no such word or file; did you mean " + meant + "?");
+    return CaptionSource::PerPicture;
+}
+
+// The saver file: what --out names, with ".scr" added when it has not that
+// extension, as the desktop's screen savers know savers by it.
+std::string SaverPathOf(const std::string& out)
+{
+    constexpr std::string_view kExtension = ".scr";
+    const bool hasExtension = out.size() > kExtension.size() &&
+                              AsciiEqualNoCase(std::string_view(out).substr(out.size() - kExtension.size()),
+                                               kExtension);
+    return hasExtension ? out : out + std::string(kExtension);
 }
 
 // "all", or numbers and ranges of styles: "1-20,118".
@@ -149,20 +169,20 @@ int RunMake(const std::vector<std::string>& words)
                         {"strict"});
     if (args.Positional().empty())
         throw UsageError("name at least one PICTURE-OR-FOLDER");
-    const std::string out = args.Required("out");
+    const std::string out = SaverPathOf(args.Required("out"));
     const std::string engine = args.Value("engine", EngineBesideTool());
 
     // Every choice is read before any picture is looked at: a mistake in the
     // command line costs no time.
     SaverDocument document;
     const std::string captions = args.Value("captions", "none");
-    const bool captionFile = captions != "none" && captions != "name" && captions != "date";
+    const CaptionSource captionSource = CaptionsOf(captions);
     document.ChangeSettings([&](SettingsRecord& s) {
         s.ScrName = args.Value("title", SaverNameFromPath(out));
         s.ImageInterval = ToolArgs::ToInt("interval", args.Value("interval", "3"), 1, 1000);
         s.EffectSpeed2 = ToolArgs::ToInt("speed", args.Value("speed", "3"), 1, 5);
-        s.ImageSequence = ChoiceOf(args, "order", {"in-order", "shuffle", "random"}, s.ImageSequence);
-        s.ImageSize = ChoiceOf(args, "size", {"fit", "original", "stretch"}, s.ImageSize);
+        s.ImageSequence = std::uint8_t(args.Choice("order", {"in-order", "shuffle", "random"}, s.ImageSequence));
+        s.ImageSize = std::uint8_t(args.Choice("size", {"fit", "original", "stretch"}, s.ImageSize));
         if (args.Has("styles"))
             s.useeffects = StylesOf(args.Required("styles"));
         if (args.Has("caption-position"))
@@ -171,12 +191,9 @@ int RunMake(const std::vector<std::string>& words)
         if (args.Has("background"))
             s.BackgroundColor = ColorOf(args.Required("background"));
     });
-    document.SetCaptions(captions == "none"   ? CaptionSource::None
-                         : captions == "name" ? CaptionSource::FileName
-                         : captions == "date" ? CaptionSource::PhotoDate
-                                              : CaptionSource::PerPicture);
+    document.SetCaptions(captionSource);
     std::map<std::string, std::string> captionTexts;
-    if (captionFile)
+    if (captionSource == CaptionSource::PerPicture)
         captionTexts = ReadCaptionFile(captions);
     for (const std::string& track : args.All("music")) {
         RequireFile("music", track);

@@ -1,5 +1,7 @@
 #include "ToolArgs.h"
 
+#include "builder/NearestName.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -25,6 +27,10 @@ ToolArgs::ToolArgs(const std::vector<std::string>& words, const std::vector<std:
                 throw UsageError("option " + w + " needs a value");
             values_[name].push_back(words[++i]);
         } else {
+            std::vector<std::string_view> options(valueOptions.begin(), valueOptions.end());
+            options.insert(options.end(), flagOptions.begin(), flagOptions.end());
+            if (const std::string meant = LikelyMeant(name, options); !meant.empty())
+                throw MisspeltWord("unknown option " + w + "; did you mean --" + meant + "?");
             throw UsageError("unknown option " + w);
         }
     }
@@ -48,6 +54,23 @@ std::vector<std::string> ToolArgs::All(const std::string& name) const
 {
     auto it = values_.find(name);
     return it == values_.end() ? std::vector<std::string>{} : it->second;
+}
+
+std::size_t ToolArgs::Choice(const std::string& name, const std::vector<std::string>& choices,
+                            std::size_t fallback) const
+{
+    if (!Has(name))
+        return fallback;
+    const std::string value = Required(name);
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (choices[i] == value)
+            return i;
+    if (const std::string meant = LikelyMeant(value, {choices.begin(), choices.end()}); !meant.empty())
+        throw MisspeltWord("--" + name + " " + value + ": no such choice; did you mean " + meant + "?");
+    std::string list;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i];
+    throw UsageError("--" + name + " must be one of " + list + ", not '" + value + "'");
 }
 
 int ToolArgs::ToInt(const std::string& option, const std::string& text, int min, int max)

@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "ToolArgs.h"
 
+#include "builder/NearestName.h"
 #include "raster/FrameMemory.h"
 
 #include <QGuiApplication>
@@ -29,12 +30,15 @@ struct Command
 constexpr const char* kMakeDetails =
     "  Makes a saver from pictures and folders (walked recursively, sorted by path), checking each\n"
     "  picture with the engine's loader; a picture it cannot read is named and skipped.\n"
+    "  --out SAVER           the saver file to write; .scr is added to a name without it\n"
     "  --title T             the saver's title (default: the SAVER file's name)\n"
     "  --music FILE          a track to play (MP3, or what the desktop's media player plays); repeatable\n"
-    "  --interval S          seconds each picture stays, 1 to 1000 (default 3)\n"
+    "  --interval S          time per picture, in seconds, 1 to 1000 (default 3)\n"
     "  --speed N             transition speed, 1 fastest to 5 slowest (default 3)\n"
-    "  --order O             in-order, shuffle (default) or random (each picture once per round)\n"
-    "  --size M              fit (shrink larger pictures, the default), original or stretch\n"
+    "  --order O             in-order (in order), shuffle (the default) or random (intelligent\n"
+    "                        random: every picture once a round, in a random order)\n"
+    "  --size M              fit (fit to the screen: larger pictures shrink, the default), original\n"
+    "                        (original size) or stretch (stretch to the screen)\n"
     "  --styles LIST|all     transition styles from 1 to 150, as in 1-20,118 (default all; see `styles`)\n"
     "  --captions C          none (default), name (the file name without extension), date (the day the\n"
     "                        photo was taken, from its Exif data), or FILE: a text file of lines\n"
@@ -138,6 +142,9 @@ int main(int argc, char** argv)
             return PrintHelp(&c);
         try {
             return c.run(std::vector<std::string>(argv + 2, argv + argc));
+        } catch (const MisspeltWord& e) {
+            std::fprintf(stderr, "vantro-tool %s: %s\n", c.name, e.what());
+            return 2;
         } catch (const UsageError& e) {
             std::fprintf(stderr, "vantro-tool %s: %s\nusage: vantro-tool %s\n", c.name, e.what(), c.usage);
             return 2;
@@ -145,6 +152,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vantro-tool %s: %s\n", c.name, e.what());
             return 1;
         }
+    }
+    std::vector<std::string_view> names;
+    for (const Command& c : kCommands)
+        names.push_back(c.name);
+    if (const std::string meant = vantro::LikelyMeant(argv[1], names); !meant.empty()) {
+        std::fprintf(stderr, "vantro-tool: unknown command '%s'; did you mean %s?\n", argv[1], meant.c_str());
+        return 2;
     }
     std::fprintf(stderr, "vantro-tool: unknown command '%s'\n", argv[1]);
     PrintUsage(stderr);

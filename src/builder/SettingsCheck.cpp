@@ -1,5 +1,6 @@
 #include "builder/SettingsCheck.h"
 
+#include "builder/NearestName.h"
 #include "builder/SaverEntries.h"
 #include "package/AsciiCase.h"
 #include "package/PathResolver.h"
@@ -16,39 +17,6 @@ using S = SettingsRecord;
 
 constexpr std::string_view kMediaSections[] = {"Pictures", "Music", "Flash", "Video", "Web"};
 constexpr std::string_view kOtherSections[] = {"Set", "Caption", "captions", "effects", "zippos", "notzip"};
-
-// Letters to change, add or drop to turn a into b, letter case aside.
-std::size_t Distance(std::string_view a, std::string_view b)
-{
-    const std::string x = AsciiLower(a), y = AsciiLower(b);
-    std::vector<std::size_t> row(y.size() + 1);
-    for (std::size_t j = 0; j <= y.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= x.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= y.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[y.size()];
-}
-
-template <class Names> std::string Nearest(std::string_view name, const Names& names)
-{
-    std::string best;
-    std::size_t bestDistance = std::string::npos;
-    for (const auto& candidate : names) {
-        const std::size_t d = Distance(name, candidate);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = std::string(candidate);
-        }
-    }
-    return best;
-}
 
 // "[Name]", as the file writes a section.
 std::string Bracketed(std::string_view section)

@@ -2,14 +2,16 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace vantro {
 
 MusicPage::MusicPage(SaverDocument& document, QWidget* parent)
-    : QWidget(parent), addButton_(tr("Add music...")), removeButton_(tr("Remove")), upButton_(tr("Up")),
-      downButton_(tr("Down")), document_(document)
+    : QWidget(parent), addButton_(tr("&Add music...")), removeButton_(tr("&Remove")), upButton_(tr("Move &up")),
+      downButton_(tr("Move &down")), document_(document)
 {
     connect(&addButton_, &QPushButton::clicked, this, &MusicPage::ChooseTracks);
     connect(&removeButton_, &QPushButton::clicked, this, &MusicPage::RemoveSelected);
@@ -20,13 +22,26 @@ MusicPage::MusicPage(SaverDocument& document, QWidget* parent)
             document_.SetTrackEnabled(std::size_t(trackList_.row(item)), item->checkState() == Qt::Checked);
     });
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {&addButton_, &removeButton_, &upButton_, &downButton_})
-        buttons->addWidget(button);
-    buttons->addStretch();
+    // As the desktop's own list editors: the list, and its buttons in a
+    // column beside it.
+    const std::pair<QPushButton*, const char*> buttons[] = {{&addButton_, "list-add"},
+                                                            {&removeButton_, "list-remove"},
+                                                            {&upButton_, "go-up"},
+                                                            {&downButton_, "go-down"}};
+    auto* column = new QVBoxLayout;
+    for (const auto& [button, icon] : buttons) {
+        button->setIcon(QIcon::fromTheme(icon));
+        column->addWidget(button);
+    }
+    column->addStretch();
+    auto* hint = new QLabel(tr("The saver plays these tracks during the show. A track not checked is left out."));
+    hint->setWordWrap(true);
+    auto* row = new QHBoxLayout;
+    row->addWidget(&trackList_, 1);
+    row->addLayout(column);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(&trackList_);
-    layout->addLayout(buttons);
+    layout->addWidget(hint);
+    layout->addLayout(row);
     Attach();
 }
 

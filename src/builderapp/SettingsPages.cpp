@@ -148,6 +148,17 @@ template <class Slot> void OnChange(P& pages, const FontBinding& b, Slot slot)
     QObject::connect(&(pages.*b.control), &QFontComboBox::currentFontChanged, &pages, slot);
 }
 
+// A page's form: each field at its own size (only text fields grow), the
+// labels as the platform aligns them, and the whole at the top of the page
+// however tall the window is.
+QFormLayout& FormOf(QWidget& page)
+{
+    auto* form = new QFormLayout(&page);
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    form->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return *form;
+}
+
 void AddChoices(QComboBox& combo, std::initializer_list<std::pair<QString, int>> choices)
 {
     for (const auto& [text, value] : choices)
@@ -265,12 +276,18 @@ void SettingsPages::DesignSaverPage()
 {
     readmeEdit_.setPlaceholderText(tr("Shown on the Readme page of the saver's settings"));
     websiteEdit_.setPlaceholderText(tr("https://"));
-    auto* form = new QFormLayout(&saverPage_);
-    form->addRow(tr("&Title:"), &titleEdit_);
-    form->addRow(tr("&Author:"), &authorEdit_);
-    form->addRow(tr("&Web address:"), &websiteEdit_);
-    form->addRow(tr("&E-mail:"), &emailEdit_);
-    form->addRow(tr("&Read-me:"), &readmeEdit_);
+    // Wide enough for a long title or address, not the width of the window.
+    const int textWidth = 40 * saverPage_.fontMetrics().averageCharWidth();
+    for (QLineEdit* edit : {&titleEdit_, &authorEdit_, &websiteEdit_, &emailEdit_})
+        edit->setMaximumWidth(textWidth);
+    // A line of the read-me as the settings dialog shows it, with its margins.
+    readmeEdit_.setMaximumWidth(72 * readmeEdit_.fontMetrics().averageCharWidth());
+    QFormLayout& form = FormOf(saverPage_);
+    form.addRow(tr("&Title:"), &titleEdit_);
+    form.addRow(tr("&Author:"), &authorEdit_);
+    form.addRow(tr("&Web address:"), &websiteEdit_);
+    form.addRow(tr("&E-mail:"), &emailEdit_);
+    form.addRow(tr("&Read-me:"), &readmeEdit_);
 }
 
 void SettingsPages::DesignShowPage()
@@ -279,21 +296,23 @@ void SettingsPages::DesignShowPage()
     intervalEdit_.setSuffix(tr(" s"));
     speedEdit_.setRange(1, 5);
     AddChoices(orderCombo_, {{tr("In order"), 0}, {tr("Shuffle"), 1}, {tr("Intelligent random"), 2}});
+    orderCombo_.setItemData(2, tr("Every picture once a round, in a random order"), Qt::ToolTipRole);
     AddChoices(sizeCombo_,
                {{tr("Fit to the screen"), 0}, {tr("Original size"), 1}, {tr("Stretch to the screen"), 2}});
-    splashButton_.setText(tr("Choose..."));
-    noSplashButton_.setText(tr("None"));
+    splashButton_.setText(tr("&Choose..."));
+    noSplashButton_.setText(tr("&Remove"));
     auto* splashRow = new QHBoxLayout;
-    splashRow->addWidget(&splashLabel_, 1);
+    splashRow->addWidget(&splashLabel_);
     splashRow->addWidget(&splashButton_);
     splashRow->addWidget(&noSplashButton_);
-    auto* form = new QFormLayout(&showPage_);
-    form->addRow(tr("Time per &picture:"), &intervalEdit_);
-    form->addRow(tr("Transition &speed (1-5):"), &speedEdit_);
-    form->addRow(tr("&Order:"), &orderCombo_);
-    form->addRow(tr("Picture si&ze:"), &sizeCombo_);
-    form->addRow(tr("&Background colour:"), &backgroundButton_);
-    form->addRow(tr("Splash picture:"), splashRow);
+    splashRow->addStretch();
+    QFormLayout& form = FormOf(showPage_);
+    form.addRow(tr("&Time per picture:"), &intervalEdit_);
+    form.addRow(tr("Transition &speed (1 fastest, 5 slowest):"), &speedEdit_);
+    form.addRow(tr("&Order:"), &orderCombo_);
+    form.addRow(tr("&Picture size:"), &sizeCombo_);
+    form.addRow(tr("&Background colour:"), &backgroundButton_);
+    form.addRow(tr("Splash picture:"), splashRow);
 }
 
 void SettingsPages::DesignCaptionsPage()
@@ -303,6 +322,7 @@ void SettingsPages::DesignCaptionsPage()
                                 {tr("The file name"), int(CaptionSource::FileName)},
                                 {tr("The day the photo was taken"), int(CaptionSource::PhotoDate)}});
     fontSizeEdit_.setRange(4, 200);
+    fontSizeEdit_.setSuffix(tr(" pt"));
     boldCheck_.setText(tr("&Bold"));
     italicCheck_.setText(tr("&Italic"));
     AddChoices(positionCombo_, {{tr("Below the picture"), 1},
@@ -318,35 +338,41 @@ void SettingsPages::DesignCaptionsPage()
     style->addWidget(&italicCheck_);
     style->addStretch();
     auto* place = new QHBoxLayout;
-    place->addWidget(new QLabel(tr("X:")));
-    place->addWidget(&xEdit_);
-    place->addWidget(new QLabel(tr("Y:")));
-    place->addWidget(&yEdit_);
+    for (auto [text, edit] : {std::pair{tr("&X:"), &xEdit_}, std::pair{tr("&Y:"), &yEdit_}}) {
+        auto* label = new QLabel(text);
+        label->setBuddy(edit);
+        place->addWidget(label);
+        place->addWidget(edit);
+    }
     place->addStretch();
-    auto* form = new QFormLayout(&captionsPage_);
-    form->addRow(tr("&Captions:"), &captionsCombo_);
-    form->addRow(tr("&Font:"), &fontCombo_);
-    form->addRow(tr("Si&ze:"), style);
-    form->addRow(tr("Co&lour:"), &fontColorButton_);
-    form->addRow(tr("&Position:"), &positionCombo_);
-    form->addRow(QString(), place);
+    QFormLayout& form = FormOf(captionsPage_);
+    form.addRow(tr("&Text:"), &captionsCombo_);
+    form.addRow(tr("&Font:"), &fontCombo_);
+    // A row of several fields: its label takes the first one's keyboard
+    // focus, as the form gives none to a row that is no single field.
+    auto* sizeLabel = new QLabel(tr("&Size:"));
+    sizeLabel->setBuddy(&fontSizeEdit_);
+    form.addRow(sizeLabel, style);
+    form.addRow(tr("&Colour:"), &fontColorButton_);
+    form.addRow(tr("&Position:"), &positionCombo_);
+    form.addRow(QString(), place);
 }
 
 void SettingsPages::DesignExitPage()
 {
-    mouseMoveCheck_.setText(tr("Moving the mouse ends the show"));
-    mousePressCheck_.setText(tr("A mouse click ends the show"));
-    keyboardCheck_.setText(tr("A key ends the show"));
-    showCursorCheck_.setText(tr("Show the mouse pointer (only a key ends the show)"));
-    escKeyCheck_.setText(tr("Only the Esc key ends the show"));
-    noUserSettingCheck_.setText(tr("No user setting: the saver's settings dialog shows only the read-me"));
-    auto* layout = new QVBoxLayout(&exitPage_);
-    for (QCheckBox* check :
-         {&mouseMoveCheck_, &mousePressCheck_, &keyboardCheck_, &showCursorCheck_, &escKeyCheck_})
-        layout->addWidget(check);
-    layout->addSpacing(12);
-    layout->addWidget(&noUserSettingCheck_);
-    layout->addStretch();
+    mouseMoveCheck_.setText(tr("&Moving the mouse"));
+    mousePressCheck_.setText(tr("A mouse &click"));
+    keyboardCheck_.setText(tr("A &key"));
+    escKeyCheck_.setText(tr("Only the &Esc key"));
+    showCursorCheck_.setText(tr("Show the mouse &pointer (only a key ends the show)"));
+    noUserSettingCheck_.setText(tr("&No user setting: the saver's settings dialog shows only the read-me"));
+    auto* endsOn = new QVBoxLayout;
+    for (QCheckBox* check : {&mouseMoveCheck_, &mousePressCheck_, &keyboardCheck_, &escKeyCheck_})
+        endsOn->addWidget(check, 0, Qt::AlignLeft);
+    QFormLayout& form = FormOf(exitPage_);
+    form.addRow(tr("The show ends on:"), endsOn);
+    form.addRow(tr("Mouse pointer:"), &showCursorCheck_);
+    form.addRow(tr("Settings dialog:"), &noUserSettingCheck_);
 }
 
 } // namespace vantro

@@ -3,47 +3,110 @@
 #include "effects/Effects.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vantro {
 
-StylesPage::StylesPage(SaverDocument& document, QWidget* parent)
-    : QWidget(parent), allButton_(tr("All")), noneButton_(tr("None")), document_(document)
+namespace {
+
+TransitionStyle StyleOf(const QTreeWidgetItem& item)
 {
-    for (int style = kFirstStyle; style <= kLastStyle; ++style) {
-        const std::string_view name = Effects[style].Name;
-        auto* item = new QListWidgetItem(QStringLiteral("%1  %2").arg(style, 3).arg(
-                                             QString::fromUtf8(name.data(), qsizetype(name.size()))),
-                                         &styleList_);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setData(Qt::UserRole, style);
-    }
-    connect(&styleList_, &QListWidget::itemChanged, this, [this] { StoreStyles(); });
-    connect(&styleList_, &QListWidget::currentRowChanged, this,
-            [this](int row) { preview_.SetStyle(TransitionStyle(kFirstStyle + std::max(row, 0))); });
+    return TransitionStyle(item.data(StylesPage::NumberColumn, Qt::DisplayRole).toInt());
+}
+
+QString NameOf(TransitionStyle style)
+{
+    const std::string_view name = Effects[style].Name;
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+} // namespace
+
+StylesPage::StylesPage(SaverDocument& document, QWidget* parent)
+    : QWidget(parent), allButton_(tr("Check &all")), noneButton_(tr("&Uncheck all")), document_(document)
+{
+    DesignList();
+    DesignPreview();
+    splitter_.setChildrenCollapsible(false);
+    splitter_.setStretchFactor(0, 0);
+    splitter_.setStretchFactor(1, 1);
+    // The list as narrow as its names allow at first; the preview has the
+    // rest, and the person may move the line between them.
+    splitter_.setSizes({styleList_.minimumWidth(), QWIDGETSIZE_MAX});
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(&splitter_);
+
+    connect(&styleList_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { StyleChecked(item); });
+    connect(&styleList_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { PreviewStyle(item); });
     connect(&allButton_, &QPushButton::clicked, this, [this] { ChooseAll(true); });
     connect(&noneButton_, &QPushButton::clicked, this, [this] { ChooseAll(false); });
+    Attach();
+    styleList_.setCurrentItem(StyleItem(kFirstStyle));
+}
+
+void StylesPage::DesignList()
+{
+    styleList_.setColumnCount(2);
+    styleList_.setHeaderLabels({tr("No."), tr("Style")});
+    styleList_.setRootIsDecorated(false);
+    styleList_.setUniformRowHeights(true);
+    styleList_.setAlternatingRowColors(true);
+    for (int style = kFirstStyle; style <= kLastStyle; ++style) {
+        auto* item = new QTreeWidgetItem(&styleList_);
+        // A number, not its text: sorting puts 9 before 10.
+        item->setData(NumberColumn, Qt::DisplayRole, style);
+        item->setTextAlignment(NumberColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(NameColumn, NameOf(TransitionStyle(style)));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(NumberColumn, Qt::Unchecked);
+        items_.push_back(item);
+    }
+    styleList_.setSortingEnabled(true);
+    styleList_.sortByColumn(NumberColumn, Qt::AscendingOrder);
+    // Every name whole, without a horizontal scroll bar; the preview takes
+    // the rest. The last column, measured before it stretches to the edge.
+    styleList_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    styleList_.header()->setStretchLastSection(false);
+    int width = styleList_.verticalScrollBar()->sizeHint().width() + 2 * styleList_.frameWidth();
+    for (int column : {NumberColumn, NameColumn}) {
+        styleList_.resizeColumnToContents(column);
+        width += styleList_.columnWidth(column);
+    }
+    styleList_.header()->setStretchLastSection(true);
+    styleList_.setMinimumWidth(width);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(&allButton_);
     buttons->addWidget(&noneButton_);
-    buttons->addWidget(&countLabel_, 1);
-    auto* list = new QVBoxLayout;
+    buttons->addStretch();
+    auto* side = new QWidget;
+    auto* list = new QVBoxLayout(side);
+    list->setContentsMargins(0, 0, 0, 0);
     list->addWidget(&styleList_);
+    list->addWidget(&countLabel_);
     list->addLayout(buttons);
-    auto* side = new QVBoxLayout;
-    side->addWidget(&preview_);
-    auto* hint = new QLabel(tr("The style in focus plays here with your own pictures. "
-                               "The saver uses the styles that are checked."));
+    splitter_.addWidget(side);
+}
+
+void StylesPage::DesignPreview()
+{
+    QFont title = playingLabel_.font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.2);
+    playingLabel_.setFont(title);
+    auto* hint = new QLabel(tr("Checked styles are the ones the saver uses. The style you select or check "
+                               "plays here with your own pictures."));
     hint->setWordWrap(true);
-    hint->setMaximumWidth(preview_.width());
-    side->addWidget(hint);
-    side->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(list, 1);
-    layout->addLayout(side);
-    Attach();
-    styleList_.setCurrentRow(0);
+    auto* side = new QWidget;
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&playingLabel_);
+    layout->addWidget(hint);
+    layout->addWidget(&preview_, 1);
+    splitter_.addWidget(side);
 }
 
 StylesPage::~StylesPage()
@@ -62,6 +125,11 @@ void StylesPage::Attach()
     ShowStyles();
 }
 
+QTreeWidgetItem* StylesPage::StyleItem(TransitionStyle style) const
+{
+    return items_.at(std::size_t(style - kFirstStyle));
+}
+
 void StylesPage::ChooseAll(bool chosen)
 {
     document_.ChangeSettings([&](SettingsRecord& s) {
@@ -77,29 +145,47 @@ void StylesPage::ShowStyles()
     showing_ = true;
     const EffectSet& styles = document_.Settings().useeffects;
     int chosen = 0;
-    for (int row = 0; row < styleList_.count(); ++row) {
-        const bool on = styles.test(std::size_t(kFirstStyle + row));
+    for (QTreeWidgetItem* item : items_) {
+        const bool on = styles.test(StyleOf(*item));
         chosen += on;
-        QListWidgetItem* item = styleList_.item(row);
-        if ((item->checkState() == Qt::Checked) != on)
-            item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        if ((item->checkState(NumberColumn) == Qt::Checked) != on)
+            item->setCheckState(NumberColumn, on ? Qt::Checked : Qt::Unchecked);
     }
     countLabel_.setText(tr("%1 of %2 styles chosen").arg(chosen).arg(kLastStyle));
+    preview_.SetBackground(document_.Settings().BackgroundColor);
     showing_ = false;
+}
+
+void StylesPage::StyleChecked(QTreeWidgetItem* item)
+{
+    if (showing_)
+        return;
+    StoreStyles();
+    // The style just checked is the one to see.
+    if (item->checkState(NumberColumn) == Qt::Checked) {
+        styleList_.setCurrentItem(item);
+        styleList_.scrollToItem(item);
+    }
 }
 
 void StylesPage::StoreStyles()
 {
-    if (showing_)
-        return;
     showing_ = true;
     document_.ChangeSettings([&](SettingsRecord& s) {
-        for (int row = 0; row < styleList_.count(); ++row)
-            s.useeffects.set(std::size_t(kFirstStyle + row),
-                             styleList_.item(row)->checkState() == Qt::Checked);
+        for (const QTreeWidgetItem* item : items_)
+            s.useeffects.set(StyleOf(*item), item->checkState(NumberColumn) == Qt::Checked);
     });
     showing_ = false;
     ShowStyles();
+}
+
+void StylesPage::PreviewStyle(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const TransitionStyle style = StyleOf(*item);
+    playingLabel_.setText(tr("Playing: %1 %2").arg(style).arg(NameOf(style)));
+    preview_.SetStyle(style);
 }
 
 void StylesPage::ShowPreviewPictures()

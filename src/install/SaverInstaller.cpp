@@ -83,10 +83,14 @@ private:
     std::unique_ptr<PendingFile> file_;
 };
 
-void RemoveFile(const std::string& path)
+// True when there was a file to remove.
+bool RemoveFile(const std::string& path)
 {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    if (::unlink(path.c_str()) == 0)
+        return true;
+    if (errno != ENOENT)
         ThrowErrno("cannot remove " + path);
+    return false;
 }
 
 bool Exists(const std::string& path)
@@ -168,7 +172,7 @@ std::string SaverInstaller::Install(const std::string& saverPath, const std::str
     return installed;
 }
 
-void SaverInstaller::Uninstall(const std::string& name)
+UninstallReport SaverInstaller::Uninstall(const std::string& name)
 {
     CheckName(name);
     if (const std::string owner = OtherOwner(name); !owner.empty())
@@ -183,19 +187,27 @@ void SaverInstaller::Uninstall(const std::string& name)
     if (!listed && !Exists(installed) && !Exists(entry))
         throw InstallError("no saver is installed under the name '" + name + "'");
 
+    UninstallReport report;
+    const auto remove = [&](const std::string& path) {
+        if (RemoveFile(path))
+            report.removedFiles.push_back(path);
+    };
     if (listed) {
         struct stat status
         {
         };
         // The file install began, with nothing but the saver's entry since.
         if (programs.Text() == XScreenSaverPrograms::NewFileText() &&
-            ::lstat(settingsPath.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-            RemoveFile(settingsPath);
-        else
+            ::lstat(settingsPath.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            remove(settingsPath);
+        } else {
             SettingsRewrite(settingsPath, programs.Text()).Commit();
+            report.editedSettingsFile = settingsPath;
+        }
     }
-    RemoveFile(entry);
-    RemoveFile(installed);
+    remove(entry);
+    remove(installed);
+    return report;
 }
 
 } // namespace vantro

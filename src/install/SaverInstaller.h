@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vantro {
 
@@ -12,6 +13,16 @@ class InstallError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// What uninstalling took back, for the person to be told.
+struct UninstallReport
+{
+    // Each file removed, in the order removed.
+    std::vector<std::string> removedFiles;
+    // The xscreensaver settings file the saver's entry was taken out of, when
+    // the file stays (other lines in it); empty otherwise.
+    std::string editedSettingsFile;
 };
 
 // Installs savers for one user, where the desktop's screen savers find them:
@@ -33,7 +44,7 @@ public:
     // each file appears whole. Throws InstallError, std::system_error.
     std::string Install(const std::string& saverPath, const std::string& name);
     // Throws InstallError when nothing is installed under name.
-    void Uninstall(const std::string& name);
+    UninstallReport Uninstall(const std::string& name);
 
     std::string InstalledSaverPath(const std::string& name) const;
     std::string DesktopEntryPath(const std::string& name) const;

@@ -141,6 +141,8 @@ void SettingsDialog::DesignOptionsPage()
     imageSizeGroup_.setTitle(QStringLiteral("Image Size"));
     imageSizeGroup_.setGeometry(8, 6, 150, 92);
     optimizationRadio_.setText(QStringLiteral("Optimization"));
+    // The hints speak as the builder and vantro-tool do.
+    optimizationRadio_.setToolTip(QStringLiteral("Fit to the screen: a larger picture shrinks to fit"));
     originalRadio_.setText(QStringLiteral("Original Size"));
     stretchRadio_.setText(QStringLiteral("Stretch to Screen"));
     imageSequenceGroup_.setTitle(QStringLiteral("Image Sequence"));
@@ -168,9 +170,11 @@ void SettingsDialog::DesignOptionsPage()
     intervalEdit_.setGeometry(160, 56, 70, 22);
     intervalEdit_.setRange(1, 1000);
     intervalEdit_.setValue(3);
+    intervalEdit_.setToolTip(QStringLiteral("Time per picture, in seconds"));
     speedEdit_.setGeometry(160, 88, 70, 22);
     speedEdit_.setRange(1, 5);
     speedEdit_.setValue(4);
+    speedEdit_.setToolTip(QStringLiteral("1 fastest, 5 slowest"));
 
     playMusicCheck_.setText(QStringLiteral("Play background music"));
     playMusicCheck_.setGeometry(172, 142, 280, 20);

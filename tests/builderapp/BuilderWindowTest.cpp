@@ -150,18 +150,18 @@ TEST_F(BuilderWindowTest, TheStylesPageWritesTheDocumentsStyleSetAndPreviewsTheS
     styles.noneButton_.click();
     EXPECT_EQ((window->Document().Settings().useeffects & AllStyles()).count(), 0u);
     for (int style : {5, 17, 150})
-        styles.styleList_.item(style - 1)->setCheckState(Qt::Checked);
+        styles.StyleItem(style)->setCheckState(StylesPage::NumberColumn, Qt::Checked);
     EXPECT_EQ(window->Document().Settings().useeffects & AllStyles(), EffectSet().set(5).set(17).set(150));
     EXPECT_EQ(styles.countLabel_.text(), "3 of 150 styles chosen");
-    styles.styleList_.item(4)->setCheckState(Qt::Unchecked);
+    styles.StyleItem(5)->setCheckState(StylesPage::NumberColumn, Qt::Unchecked);
     EXPECT_EQ(window->Document().Settings().useeffects & AllStyles(), EffectSet().set(17).set(150));
     styles.allButton_.click();
     EXPECT_EQ(window->Document().Settings().useeffects & AllStyles(), AllStyles());
-    EXPECT_EQ(styles.styleList_.item(4)->checkState(), Qt::Checked);
+    EXPECT_EQ(styles.StyleItem(5)->checkState(StylesPage::NumberColumn), Qt::Checked);
 
     // The preview runs the engine's control with the style in focus, between
     // the saver's own pictures.
-    styles.styleList_.setCurrentRow(16);
+    styles.styleList_.setCurrentItem(styles.StyleItem(17));
     EXPECT_TRUE(QTest::qWaitFor([&] { return styles.preview_.control_.Style() == 17; }, 10000));
     EXPECT_TRUE(styles.preview_.control_.Picture().HasGraphic());
 }

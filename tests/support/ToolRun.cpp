@@ -13,12 +13,13 @@ QString BuildDir()
     return QStringLiteral(VANTRO_TEST_BUILD_DIR);
 }
 
-ToolRun RunTool(const QStringList& arguments, const QProcessEnvironment& extra)
+ToolRun RunTool(const QStringList& arguments, const QProcessEnvironment& extra, const QString& workingFolder)
 {
-    return RunProgram(BuildDir() + "/vantro-tool", arguments, extra);
+    return RunProgram(BuildDir() + "/vantro-tool", arguments, extra, workingFolder);
 }
 
-ToolRun RunProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra)
+ToolRun RunProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra,
+                   const QString& workingFolder)
 {
     static const QTemporaryDir runtime;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -26,6 +27,8 @@ ToolRun RunProgram(const QString& program, const QStringList& arguments, const Q
     environment.insert(extra);
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
     process.start(program, arguments);
     const bool finished = process.waitForFinished(60000);
     EXPECT_TRUE(finished) << "did not finish: " << program.toStdString();

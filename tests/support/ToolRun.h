@@ -23,12 +23,14 @@ struct ToolRun
 
 // Runs the built vantro-tool as outside checks run it. It gets a private
 // runtime folder, so that its standard error holds only what it says itself,
-// and the variables of environment over the test's own.
-ToolRun RunTool(const QStringList& arguments, const QProcessEnvironment& environment = {});
+// and the variables of environment over the test's own; it runs in
+// workingFolder when one is given, else in the test's own.
+ToolRun RunTool(const QStringList& arguments, const QProcessEnvironment& environment = {},
+                const QString& workingFolder = {});
 
 // Runs a built program as RunTool runs vantro-tool.
 ToolRun RunProgram(const QString& program, const QStringList& arguments,
-                   const QProcessEnvironment& environment = {});
+                   const QProcessEnvironment& environment = {}, const QString& workingFolder = {});
 
 // Writes bytes as the file name in folder, an input for the tool; its path.
 QString WriteToolInput(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes);

@@ -51,6 +51,10 @@ TEST_F(InstallCommand, InstallsUnderTheFileNameInTheUsersDataFolderAndUninstalls
 
     const auto uninstall = RunTool({"uninstall", "Holiday"}, environment);
     ASSERT_EQ(uninstall.exitCode, 0) << uninstall.err;
+    // Install made the settings file: it goes as a whole.
+    EXPECT_EQ(uninstall.out, "removed " + Path("home/.xscreensaver").toStdString() + "\nremoved " +
+                                 Path("data/applications/screensavers/Holiday.desktop").toStdString() +
+                                 "\nremoved " + installed.toStdString() + "\n");
     EXPECT_TRUE(QDir(Path("data/vantroscreen/savers")).isEmpty());
     EXPECT_TRUE(QDir(Path("data/applications/screensavers")).isEmpty());
     EXPECT_TRUE(QDir(Path("home")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -59,6 +63,27 @@ TEST_F(InstallCommand, InstallsUnderTheFileNameInTheUsersDataFolderAndUninstalls
     ASSERT_EQ(named.exitCode, 0) << named.err;
     EXPECT_TRUE(QFile::exists(Path("data/vantroscreen/savers/Ann_s_show.scr")));
     EXPECT_EQ(RunTool({"uninstall", "Ann's show"}, environment).exitCode, 0);
+}
+
+// A settings file of the person's own keeps its other lines: uninstall says
+// it took the entry out, and names each file it removed.
+TEST_F(InstallCommand, UninstallSaysWhatItTookBack)
+{
+    Write(Path("home/.xscreensaver"), "lock: True\n");
+    ASSERT_EQ(RunTool({"install", Path("Holiday.scr")}, environment).exitCode, 0);
+    const auto uninstall = RunTool({"uninstall", "Holiday"}, environment);
+    ASSERT_EQ(uninstall.exitCode, 0) << uninstall.err;
+    EXPECT_EQ(uninstall.out, "removed the entry \"Holiday\" from " + Path("home/.xscreensaver").toStdString() +
+                                 "\nremoved " +
+                                 Path("data/applications/screensavers/Holiday.desktop").toStdString() +
+                                 "\nremoved " + Path("data/vantroscreen/savers/Holiday.scr").toStdString() +
+                                 "\n");
+    EXPECT_EQ(uninstall.err, "");
+
+    const auto again = RunTool({"uninstall", "Holiday"}, environment);
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(again.err, "vantro-tool uninstall: no saver is installed under the name 'Holiday'\n");
 }
 
 TEST_F(InstallCommand, SaysInOneLineWhatIsWrong)
