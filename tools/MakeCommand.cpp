@@ -6,6 +6,7 @@
 #include "builder/SaverDocument.h"
 #include "builder/SaverWriter.h"
 #include "builderapp/LoaderPictureChecker.h"
+#include "live/FolderWalk.h"
 #include "package/AsciiCase.h"
 #include "package/FileNameChecks.h"
 #include "package/StartupPaths.h"
@@ -14,6 +15,7 @@
 #include <QColor>
 #include <QCoreApplication>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -71,9 +73,9 @@ CaptionSource CaptionsOf(const std::string& value)
 std::string SaverPathOf(const std::string& out)
 {
     constexpr std::string_view kExtension = ".scr";
-    const bool hasExtension = out.size() > kExtension.size() &&
-                              AsciiEqualNoCase(std::string_view(out).substr(out.size() - kExtension.size()),
-                                               kExtension);
+    const bool hasExtension =
+        out.size() > kExtension.size() &&
+        AsciiEqualNoCase(std::string_view(out).substr(out.size() - kExtension.size()), kExtension);
     return hasExtension ? out : out + std::string(kExtension);
 }
 
@@ -159,6 +161,36 @@ std::string SizeText(std::uint64_t bytes)
     return text;
 }
 
+// Inserts each live folder where it was named among the pictures, and says
+// how many pictures it holds now.
+void AddLiveFolders(SaverDocument& document, const std::vector<std::pair<std::size_t, std::string>>& folders,
+                    const std::vector<std::string>& named, const PictureChecker& checker)
+{
+    // With --live every folder is live: each other path named is one picture
+    // (or none, when it was skipped). A folder goes after the pictures of the
+    // paths named before it.
+    std::size_t at = 0, path = 0;
+    for (const auto& [before, folder] : folders) {
+        for (; path < before; ++path)
+            if (at < document.Pictures().size() && document.Pictures()[at].source.path == named[path])
+                ++at;
+        const std::string absolute = std::filesystem::absolute(folder).lexically_normal().string();
+        std::size_t count = 0;
+        const std::atomic<bool> stop{false};
+        WalkPictureFolder(
+            MediaSource::Folder(absolute).path,
+            [&](std::string_view name) { return checker.IsPictureName(std::string(name)); },
+            [&](std::vector<std::string>&& found) {
+                count += found.size();
+                return true;
+            },
+            stop);
+        std::printf("%s: live folder, %s now\n", absolute.c_str(),
+                    (std::to_string(count) + (count == 1 ? " picture" : " pictures")).c_str());
+        document.InsertPicture(at++, DocumentPicture{MediaSource::Folder(absolute), {}, true});
+    }
+}
+
 } // namespace
 
 int RunMake(const std::vector<std::string>& words)
@@ -166,7 +198,7 @@ int RunMake(const std::vector<std::string>& words)
     const ToolArgs args(words,
                         {"out", "title", "music", "interval", "speed", "order", "size", "styles", "captions",
                          "caption-position", "background", "splash", "readme", "engine"},
-                        {"strict"});
+                        {"strict", "live"});
     if (args.Positional().empty())
         throw UsageError("name at least one PICTURE-OR-FOLDER");
     const std::string out = SaverPathOf(args.Required("out"));
@@ -181,7 +213,8 @@ int RunMake(const std::vector<std::string>& words)
         s.ScrName = args.Value("title", SaverNameFromPath(out));
         s.ImageInterval = ToolArgs::ToInt("interval", args.Value("interval", "3"), 1, 1000);
         s.EffectSpeed2 = ToolArgs::ToInt("speed", args.Value("speed", "3"), 1, 5);
-        s.ImageSequence = std::uint8_t(args.Choice("order", {"in-order", "shuffle", "random"}, s.ImageSequence));
+        s.ImageSequence =
+            std::uint8_t(args.Choice("order", {"in-order", "shuffle", "random"}, s.ImageSequence));
         s.ImageSize = std::uint8_t(args.Choice("size", {"fit", "original", "stretch"}, s.ImageSize));
         if (args.Has("styles"))
             s.useeffects = StylesOf(args.Required("styles"));
@@ -210,8 +243,19 @@ int RunMake(const std::vector<std::string>& words)
         document.SetReadme(ReadText(args.Required("readme")));
     RequireFile("engine", engine);
 
-    const std::vector<std::string> files = FindPictureFiles(args.Positional(), checker);
-    if (files.empty())
+    // With --live the folders stay where they are, in their places among
+    // the pictures named; they are counted, not read.
+    std::vector<std::string> named;
+    std::vector<std::pair<std::size_t, std::string>> liveFolders; // before the named picture at
+    for (const std::string& path : args.Positional()) {
+        std::error_code error;
+        if (args.Has("live") && std::filesystem::is_directory(path, error))
+            liveFolders.emplace_back(named.size(), path);
+        else
+            named.push_back(path);
+    }
+    std::vector<std::string> files = FindPictureFiles(named, checker);
+    if (files.empty() && liveFolders.empty())
         throw ToolFailure("no pictures found in what was named");
     std::set<std::string> captioned;
     for (const std::string& file : files) {
@@ -240,8 +284,9 @@ int RunMake(const std::vector<std::string>& words)
                      it->message.c_str());
         document.RemovePicture(it->index);
     }
-    if (document.Pictures().empty())
+    if (document.Pictures().empty() && liveFolders.empty())
         throw ToolFailure("none of the pictures can be shown");
+    AddLiveFolders(document, liveFolders, named, checker);
 
     BuildRequest request;
     request.enginePath = engine;

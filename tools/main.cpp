@@ -51,8 +51,11 @@ constexpr const char* kMakeDetails =
     "  --splash FILE         a picture shown first, without a transition\n"
     "  --readme FILE         a text the saver's settings dialog shows\n"
     "  --strict              refuse the saver when a picture cannot be read, instead of skipping it\n"
+    "  --live                folders named are shown as they are each time the saver runs (new photos\n"
+    "                        included), not copied into it; pictures named one by one are still copied\n"
     "  --engine E            the engine to build on (default: the vantroscreen beside vantro-tool)\n"
-    "  Prints one line at the end: the saver, its pictures, tracks and size.\n";
+    "  Prints one line at the end: the saver, its pictures, live folders, tracks and size; with --live,\n"
+    "  first a line for each folder with the pictures it holds now.\n";
 
 constexpr const char* kSettingsDetails =
     "  settings FILE prints every setting as the engine reads it from FILE, as Field=value; a saver\n"
@@ -67,7 +70,7 @@ const Command kCommands[] = {
      "make --out SAVER [--title T] [--music FILE]... [--interval S] [--speed N] "
      "[--order in-order|shuffle|random] [--size fit|original|stretch] [--styles LIST|all] "
      "[--captions none|name|date|FILE] [--caption-position N] [--background COLOR] [--splash FILE] "
-     "[--readme FILE] [--strict] [--engine E] PICTURE-OR-FOLDER...",
+     "[--readme FILE] [--strict] [--live] [--engine E] PICTURE-OR-FOLDER...",
      kMakeDetails},
     {"styles", RunStyles, "styles"},
     {"settings", RunSettings, "settings [--check] FILE", kSettingsDetails},

@@ -3,6 +3,7 @@
 #include "builder/NearestName.h"
 #include "builder/SaverEntries.h"
 #include "package/AsciiCase.h"
+#include "package/LiveSettings.h"
 #include "package/PathResolver.h"
 #include "package/SettingFields.h"
 
@@ -16,7 +17,8 @@ namespace {
 using S = SettingsRecord;
 
 constexpr std::string_view kMediaSections[] = {"Pictures", "Music", "Flash", "Video", "Web"};
-constexpr std::string_view kOtherSections[] = {"Set", "Caption", "captions", "effects", "zippos", "notzip"};
+constexpr std::string_view kOtherSections[] = {"Set",    "Caption", "captions",  "effects",
+                                               "zippos", "notzip",  kLiveSection};
 
 // "[Name]", as the file writes a section.
 std::string Bracketed(std::string_view section)
@@ -93,6 +95,23 @@ std::string Misreading(const SettingField& field, const std::string& value)
             },
         },
         field.member);
+}
+
+// The settings of pictures found in live folders: their captions, by name
+// (the default) or by date.
+void CheckLiveSection(const IniDocument& file, const std::string& section, std::vector<std::string>& findings)
+{
+    for (const std::string& key : file.SectionKeys(section)) {
+        if (key != kLiveCaptionsKey) {
+            findings.push_back("[" + section + "] " + key +
+                               ": unknown key (nearest known: " + kLiveCaptionsKey + ")");
+            continue;
+        }
+        const std::string value = file.ReadString(section, key, "");
+        if (value != kLiveCaptionsByDate && value != "name")
+            findings.push_back("[" + section + "] " + key + "=" + value +
+                               ": read as name (the other value is " + kLiveCaptionsByDate + ")");
+    }
 }
 
 void CheckFieldSection(const IniDocument& file, std::string_view section, std::vector<std::string>& findings)
@@ -189,6 +208,8 @@ std::vector<std::string> CheckSettings(const IniDocument& file, const MediaLooku
         }
         if (AsciiEqualNoCase(section, "Set") || AsciiEqualNoCase(section, "Caption"))
             CheckFieldSection(file, section, findings);
+        if (AsciiEqualNoCase(section, kLiveSection))
+            CheckLiveSection(file, section, findings);
     }
 
     std::set<std::string> pictureNames;

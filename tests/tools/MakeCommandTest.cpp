@@ -1,5 +1,6 @@
 // vantro-tool make and the help, run as a person runs them; the saver that
 // make writes is shown by the engine in tests/e2e/MakeSaverTest.cpp.
+#include "builder/SaverReader.h"
 #include "support/ToolRun.h"
 
 #include <QDir>
@@ -84,4 +85,41 @@ TEST(MakeCommand, RefusesABadCommandLineWith2AndAFailureWith1WritingNothing)
 }
 
 } // namespace
+// With --live a folder stays where it is, in its place among the pictures
+// named: counted, not read (a broken picture in it is the show's to pass
+// over), and the saver packs none of its pictures.
+TEST(MakeCommand, LiveFoldersAreCountedAndWrittenInTheirPlaces)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("photos/2024");
+    for (const char* name : {"first.png", "last.png", "photos/a.png", "photos/2024/b.png"})
+        QImage(8, 8, QImage::Format_RGB32).save(folder.filePath(name));
+    QFile broken(folder.filePath("photos/broken.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("no picture");
+    broken.close();
+    const QString saver = folder.filePath("Live.scr");
+    const test::ToolRun run = test::RunTool({"make", "--live", "--captions", "date", "--out", saver,
+                                             folder.filePath("first.png"), folder.filePath("photos"),
+                                             folder.filePath("last.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string photos = folder.filePath("photos").toStdString();
+    EXPECT_EQ(run.out, photos + ": live folder, 3 pictures now\n" + saver.toStdString() +
+                           ": 2 pictures, 1 live folder, 0 tracks, " +
+                           run.out.substr(run.out.rfind(", ") + 2));
+    const SaverDocument document = OpenSaver(saver.toStdString());
+    ASSERT_EQ(document.Pictures().size(), 3u);
+    EXPECT_EQ(document.Pictures()[0].source.FileName(), "first.png");
+    EXPECT_EQ(document.Pictures()[1].source.path, photos + "/");
+    EXPECT_EQ(document.Pictures()[2].source.FileName(), "last.png");
+    EXPECT_EQ(document.Captions(), CaptionSource::PhotoDate);
+
+    const test::ToolRun missing =
+        test::RunTool({"make", "--live", "--out", saver, folder.filePath("photos/gone")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("gone: no such file or folder"), std::string::npos) << missing.err;
+    const test::ToolRun check = test::RunTool({"settings", "--check", saver});
+    EXPECT_EQ(check.exitCode, 0) << check.out;
+}
+
 } // namespace vantro
