@@ -128,9 +128,9 @@ void MeasureSize(int width, int height, int rounds, char* program)
                 variance += (v - mean) * (v - mean);
             const double deviation = std::sqrt(variance / double(ms.size()));
             std::printf("%dx%d\t%d\t%d/%d\t%zu\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.2f\n", width, height, style,
-                        speed.step, speed.delay, ms.size(), double(ms.size()) / seconds,
-                        Percentile(ms, 0.5), Percentile(ms, 0.05), Percentile(ms, 0.95),
-                        *std::max_element(ms.begin(), ms.end()), deviation);
+                        speed.step, speed.delay, ms.size(), double(ms.size()) / seconds, Percentile(ms, 0.5),
+                        Percentile(ms, 0.05), Percentile(ms, 0.95), *std::max_element(ms.begin(), ms.end()),
+                        deviation);
             std::fflush(stdout);
         }
 }
