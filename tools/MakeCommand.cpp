@@ -4,10 +4,10 @@
 
 #include "builder/SaverDocument.h"
 #include "builder/SaverWriter.h"
-#include "builderapp/LoaderPictureChecker.h"
 #include "package/FileNameChecks.h"
 #include "package/StartupPaths.h"
 #include "package/TextFile.h"
+#include "transition/loading/LoaderPictureChecker.h"
 
 #include <QColor>
 #include <QCoreApplication>

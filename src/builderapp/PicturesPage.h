@@ -1,7 +1,7 @@
 #pragma once
 
-#include "builderapp/LoaderPictureChecker.h"
 #include "builderapp/PictureListModel.h"
+#include "transition/loading/LoaderPictureChecker.h"
 
 #include <QPushButton>
 #include <QTreeView>

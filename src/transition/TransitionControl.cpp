@@ -4,9 +4,9 @@
 
 #include "picture/ControlDrawing.h"
 #include "raster/RasterOps.h"
-#include "transition/BitmapImage.h"
-#include "transition/QtColor.h"
 #include "transition/QtRegion.h"
+#include "transition/loading/BitmapImage.h"
+#include "transition/loading/QtColor.h"
 
 #include <QApplication>
 #include <QPaintEvent>

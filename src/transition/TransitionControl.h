@@ -4,10 +4,10 @@
 #include "raster/Color.h"
 #include "raster/Rect.h"
 #include "raster/Region.h"
-#include "transition/PictureHolder.h"
-#include "transition/PictureLoader.h"
 #include "transition/TransitionRun.h"
 #include "transition/compose/ComposeFrame.h"
+#include "transition/loading/PictureHolder.h"
+#include "transition/loading/PictureLoader.h"
 
 #include <QRegion>
 #include <QString>
