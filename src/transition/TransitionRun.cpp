@@ -160,7 +160,7 @@ void TransitionRun::Tick()
     QElapsedTimer frameStart;
     frameStart.start();
     // Not a share of it: OnComplete may start the next transition, which
-    // waits for every holder of this one to let go.
+    // starts only once nothing holds this one.
     const std::weak_ptr<Transition> ours = transition_;
     try {
         SetProgress(NextProgress());
