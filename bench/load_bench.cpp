@@ -6,8 +6,8 @@
 // buffers count as well as ours: the peak is the most bytes live at once
 // during one load, above what was live before it.
 #include "picture/JpegDecoder.h"
-#include "transition/PictureHolder.h"
-#include "transition/PictureLoader.h"
+#include "transition/loading/PictureHolder.h"
+#include "transition/loading/PictureLoader.h"
 
 #include <QDir>
 #include <QFile>

@@ -199,8 +199,8 @@ int main(int argc, char** argv)
     // Every picture has been extracted once the first pass is over.
     const auto afterFirstPass =
         std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.shown >= 60; });
-    // Open files and threads come and go with each transition (its
-    // animation thread): what the first pass reached is the bound.
+    // Open files and threads come and go with the pictures and the music:
+    // what the first pass reached is the bound.
     int files = 0, threads = 0;
     for (auto s = samples.begin(); s != afterFirstPass; ++s) {
         files = std::max(files, s->files);

@@ -7,8 +7,8 @@
 #include "package/TestFiles.h"
 #include "picture/JpegDecoder.h"
 #include "picture/PictureError.h"
-#include "transition/PictureHolder.h"
-#include "transition/PictureLoader.h"
+#include "transition/loading/PictureHolder.h"
+#include "transition/loading/PictureLoader.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 #include "PictureFiles.h"
 #include "ToolArgs.h"
 
-#include "transition/PictureHolder.h"
-#include "transition/PictureLoader.h"
+#include "transition/loading/PictureHolder.h"
+#include "transition/loading/PictureLoader.h"
 
 #include <QFont>
 

@@ -5,12 +5,12 @@
 #include "builder/NearestName.h"
 #include "builder/SaverDocument.h"
 #include "builder/SaverWriter.h"
-#include "builderapp/LoaderPictureChecker.h"
 #include "live/FolderWalk.h"
 #include "package/AsciiCase.h"
 #include "package/FileNameChecks.h"
 #include "package/StartupPaths.h"
 #include "package/TextFile.h"
+#include "transition/loading/LoaderPictureChecker.h"
 
 #include <QColor>
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 
 #include "ToolArgs.h"
 #include "picture/PictureError.h"
-#include "transition/BitmapImage.h"
-#include "transition/PictureHolder.h"
-#include "transition/PictureLoader.h"
+#include "transition/loading/BitmapImage.h"
+#include "transition/loading/PictureHolder.h"
+#include "transition/loading/PictureLoader.h"
 
 #include <QFileInfo>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "builderapp/BuildJob.h"
 
-#include "builderapp/LoaderPictureChecker.h"
+#include "transition/loading/LoaderPictureChecker.h"
 
 namespace vantro {
 

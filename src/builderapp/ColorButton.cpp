@@ -1,6 +1,6 @@
 #include "builderapp/ColorButton.h"
 
-#include "transition/QtColor.h"
+#include "transition/loading/QtColor.h"
 
 #include <QColorDialog>
 #include <QPixmap>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "builderapp/DocumentHistory.h"
-#include "builderapp/LoaderPictureChecker.h"
 #include "builderapp/PictureListModel.h"
+#include "transition/loading/LoaderPictureChecker.h"
 
 #include <QPushButton>
 #include <QStackedWidget>

@@ -1,6 +1,6 @@
 #include "presentation/FlatColorComboBox.h"
 
-#include "transition/QtColor.h"
+#include "transition/loading/QtColor.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #include "presentation/FlatControlStyle.h"
 
 #include "raster/Color.h"
-#include "transition/QtColor.h"
+#include "transition/loading/QtColor.h"
 
 #include <QPainter>
 #include <QStyleOption>

@@ -3,7 +3,7 @@
 #include "package/PathResolver.h"
 #include "package/RunContext.h"
 #include "presentation/SettingText.h"
-#include "transition/QtColor.h"
+#include "transition/loading/QtColor.h"
 
 #include <QImageReader>
 

@@ -2,8 +2,8 @@
 
 #include "package/SaverSettings.h"
 #include "raster/Random.h"
-#include "transition/LoadOptions.h"
 #include "transition/TransitionControl.h"
+#include "transition/loading/LoadOptions.h"
 
 #include <QPointer>
 #include <QTimer>

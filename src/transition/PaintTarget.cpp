@@ -1,7 +1,7 @@
 #include "transition/PaintTarget.h"
 
 #include "raster/PixelConvert.h"
-#include "transition/BitmapImage.h"
+#include "transition/loading/BitmapImage.h"
 
 #include <QImage>
 #include <QPaintEngine>

@@ -4,33 +4,21 @@
 
 #include "picture/ControlDrawing.h"
 #include "raster/RasterOps.h"
-#include "transition/BitmapImage.h"
-#include "transition/QtColor.h"
 #include "transition/QtRegion.h"
+#include "transition/loading/BitmapImage.h"
+#include "transition/loading/QtColor.h"
 
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
 namespace vantro {
 
 namespace {
-
-// Resets a flag when the scope is left, also by an exception.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 // The part r of the buffer, with every pixel of one colour made fully
 // transparent.
@@ -195,10 +183,10 @@ void TransitionControl::BgPictureChanged()
 
 void TransitionControl::paintEvent(QPaintEvent* event)
 {
-    // Painting never nests and never leaves the GUI thread.
-    if (painting_ || QThread::currentThread() != thread())
+    // Painting never nests.
+    if (painting_)
         return;
-    FlagScope painting(painting_);
+    const QScopedValueRollback painting(painting_, true);
     pendingUpdate_ -= event->region();
     Paint(event->region());
 }

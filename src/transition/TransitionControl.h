@@ -4,10 +4,10 @@
 #include "raster/Color.h"
 #include "raster/Rect.h"
 #include "raster/Region.h"
-#include "transition/PictureHolder.h"
-#include "transition/PictureLoader.h"
 #include "transition/TransitionRun.h"
 #include "transition/compose/ComposeFrame.h"
+#include "transition/loading/PictureHolder.h"
+#include "transition/loading/PictureLoader.h"
 
 #include <QRegion>
 #include <QString>
@@ -47,8 +47,8 @@ using ControlCustomDrawEvent = std::function<void(TransitionControl* sender, Bit
 // fill a window, as an alignment to the whole client area would); AutoSize and
 // SizeToPicture resize only a control that no layout manages.
 //
-// Every member is used on the GUI thread. The animation thread only times the
-// frames; each step runs here.
+// Every member is used on the GUI thread; so are the frames, each drawn by
+// the run's frame clock.
 class TransitionControl : public QWidget, private RunOwner
 {
     Q_OBJECT
@@ -92,10 +92,13 @@ public:
     // from outside composes the frames.
     bool Manual() const { return run_.Manual(); }
     void SetManual(bool value) { run_.SetManual(value); }
+    // Off: Execute returns only when the transition has ended (or is held).
     bool Threaded() const { return run_.Threaded(); }
     void SetThreaded(bool value) { run_.SetThreaded(value); }
-    QThread::Priority ThreadPriority() const { return run_.ThreadPriority(); }
-    void SetThreadPriority(QThread::Priority value) { run_.SetThreadPriority(value); }
+    // Kept as a setting of the control; the frames are drawn on the GUI
+    // thread whatever it says, at the same pace.
+    QThread::Priority ThreadPriority() const { return threadPriority_; }
+    void SetThreadPriority(QThread::Priority value) { threadPriority_ = value; }
     // The fill colour of the client area and of new screen area.
     vantro::Color Color() const { return color_; }
     void SetColor(vantro::Color value);
@@ -107,8 +110,8 @@ public:
     void SetTransparentColor(vantro::Color value);
 
     // Starts a transition from what is shown to Picture; nothing while one is
-    // under way or without a graphic. An error while preparing or while the
-    // loop engine runs leaves the control idle and reaches the caller.
+    // under way or without a graphic. An error while preparing it leaves the
+    // control idle and reaches the caller.
     void Execute();
     // Ends a running transition where it stands, without OnComplete.
     void Stop() { run_.Stop(); }
@@ -186,6 +189,7 @@ private:
     vantro::Color color_ = kWhite;
     bool transparentMode_ = false;
     vantro::Color transparentColor_ = kBlack;
+    QThread::Priority threadPriority_ = QThread::NormalPriority;
 
     // The frame shown: the run composes into it during a transition, and it
     // keeps the last frame afterwards.

@@ -1,26 +1,23 @@
 #include "transition/TransitionRun.h"
 
-#include "transition/AnimationThread.h"
-
 #include "effects/PixelStyles.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
-#include <cassert>
 
 namespace vantro {
 
-TransitionRun::TransitionRun(QObject& context, RunOwner& owner) : context_(context), owner_(owner) {}
-
-TransitionRun::~TransitionRun()
+TransitionRun::TransitionRun(QObject& context, RunOwner& owner) : context_(context), owner_(owner)
 {
-    assert(threads_.empty() && "a run is closed before it goes");
+    clock_.setSingleShot(true);
+    // Frames a few milliseconds apart: a coarse timer would make their
+    // pace uneven.
+    clock_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&clock_, &QTimer::timeout, [this] { Tick(); });
 }
 
 void TransitionRun::SetStep(std::uint16_t value)
@@ -28,67 +25,48 @@ void TransitionRun::SetStep(std::uint16_t value)
     step_ = std::clamp<std::uint16_t>(value, 1, 100);
 }
 
-bool TransitionRun::Animating() const
-{
-    const RunState state = State();
-    return state != RunState::Idle && state != RunState::Closing;
-}
-
-bool TransitionRun::IsStopping() const
-{
-    const RunState state = State();
-    return state == RunState::Stopping || state == RunState::StopAfterFrame;
-}
-
 void TransitionRun::SetManual(bool value)
 {
-    if (value == Manual())
+    if (value == manual_)
         return;
-    manual_.store(value, std::memory_order_relaxed);
+    manual_ = value;
     if (!Animating()) {
         // Idle: the next transition is driven from its starting end.
         progress_ = reverse_ ? 100 : 0;
         return;
     }
-    // Held to running. A running engine notices the flag itself, so at most
-    // one engine runs.
-    if (!value && State() == RunState::Held) {
-        SetState(RunState::Running);
-        QPointer<QObject> alive(&context_);
-        try {
-            Animate();
-        } catch (...) {
-            if (alive)
-                AbandonTransition();
-            throw;
-        }
+    if (value && state_ == RunState::Running) {
+        clock_.stop();
+        state_ = RunState::Held;
+    } else if (!value && state_ == RunState::Held) {
+        state_ = RunState::Running;
+        Animate();
     }
 }
 
 void TransitionRun::Execute(const std::function<TransitionStart()>& prepare)
 {
-    if (Animating() || Closing())
+    if (Animating() || Closing() || !ended_.expired())
         return;
-    SetState(RunState::Running);
-    const unsigned transition = ++transition_;
+    state_ = RunState::Running;
     QPointer<QObject> alive(&context_);
     try {
         TransitionStart start = prepare();
-        screen_ = &start.screen;
-        oldFrame_ = std::make_unique<Bitmap>(std::move(start.oldFrame));
-        picture_ = std::move(start.picture);
-        handlersPicture_.reset();
-        screenHistory_ = {Region(screen_->Bounds()), false};
-        jumpedToEnd_ = false;
+        transition_.reset(new Transition{.screen = start.screen,
+                                         .oldFrame = std::move(start.oldFrame),
+                                         .picture = std::move(start.picture),
+                                         .handlersPicture = nullptr,
+                                         .history = {Region(start.screen.Bounds()), false}});
+        const std::weak_ptr<Transition> ours = transition_;
         // When Progress already stands there, nothing is composed here: the
         // first step composes the first frame.
         SetProgress(reverse_ ? 100 : 0);
         // A handler of the start frame may have stopped it already, or
         // destroyed the control.
-        if (!alive || !Animating() || transition_ != transition)
+        if (ours.expired())
             return;
-        if (Manual())
-            SetState(RunState::Held);
+        if (manual_)
+            state_ = RunState::Held;
         else
             Animate();
     } catch (...) {
@@ -100,37 +78,8 @@ void TransitionRun::Execute(const std::function<TransitionStart()>& prepare)
 
 void TransitionRun::Stop()
 {
-    if (!Animating() || IsStopping())
-        return;
-    if (frameDepth_ > 0) {
-        // Called from a handler inside a frame: the frame still uses the work
-        // bitmaps, and a thread engine is waiting for this very step. The
-        // transition ends as soon as the frame is done.
-        SetState(RunState::StopAfterFrame);
-        if (thread_)
-            thread_->requestInterruption();
-        return;
-    }
-    // Should the end not come, the transition stays as it was.
-    struct StoppingScope
-    {
-        TransitionRun& run;
-        RunState before;
-        ~StoppingScope()
-        {
-            if (run.State() == RunState::Stopping)
-                run.SetState(before);
-        }
-    } stoppingScope{*this, State()};
-    SetState(RunState::Stopping);
-    if (thread_) {
-        AnimationThread* thread = thread_;
-        thread->requestInterruption();
-        WaitForThread(*thread);
-        ReleaseEndedThreads();
-    } else {
-        TransitionEnded();
-    }
+    if (Animating())
+        EndTransition(false);
 }
 
 void TransitionRun::SetProgress(int value)
@@ -141,17 +90,24 @@ void TransitionRun::SetProgress(int value)
     // A frame of lower progress may uncover area that the style itself does
     // not invalidate.
     if (value < progress_ && !owner_.Painting())
-        owner_.InvalidatePictureRect(screen_->Bounds());
+        owner_.InvalidatePictureRect(transition_->screen.Bounds());
     progress_ = std::uint8_t(value);
+    ComposeTransitionFrame();
+}
 
+void TransitionRun::ComposeTransitionFrame()
+{
+    const std::shared_ptr<Transition> transition = transition_;
     FrameEvents events = owner_.BoundFrameEvents();
-    if ((events.beforeNewFrame || events.customDraw || events.afterNewFrame) && !handlersPicture_)
-        handlersPicture_ = std::make_unique<Bitmap>(picture_->Clone());
+    const bool handlers = events.beforeNewFrame || events.customDraw || events.afterNewFrame;
+    if (handlers && !transition->handlersPicture)
+        transition->handlersPicture = std::make_unique<Bitmap>(transition->picture->Clone());
     // Without a handler nothing writes to the picture: composing only reads
     // it.
-    Bitmap& picture = handlersPicture_ ? *handlersPicture_ : const_cast<Bitmap&>(*picture_);
-    FrameState state{.screen = *screen_,
-                     .oldFrame = *oldFrame_,
+    Bitmap& picture = transition->handlersPicture ? *transition->handlersPicture
+                                                  : const_cast<Bitmap&>(*transition->picture);
+    FrameState state{.screen = transition->screen,
+                     .oldFrame = transition->oldFrame,
                      .picture = picture,
                      .progress = progress_,
                      .step = step_,
@@ -159,13 +115,13 @@ void TransitionRun::SetProgress(int value)
                      .pictureRect = owner_.PictureBounds(),
                      .painting = owner_.Painting(),
                      .events = &events,
-                     .history = &screenHistory_};
+                     .history = &transition->history};
     // Style 0 without a handler jumps to the end inside the frame; the
     // after-frame handler already reads the new position.
-    const auto takeProgress = [this, &state] {
+    const auto takeProgress = [this, &state, &transition] {
         if (state.progress != progress_) {
             progress_ = std::uint8_t(state.progress);
-            jumpedToEnd_ = true;
+            transition->jumpedToEnd = true;
         }
     };
     if (events.afterNewFrame)
@@ -174,167 +130,102 @@ void TransitionRun::SetProgress(int value)
             takeProgress();
             handler(picture, screen);
         };
-    {
-        ++frameDepth_;
-        struct DepthScope
-        {
-            int& depth;
-            ~DepthScope() { --depth; }
-        } depthScope{frameDepth_};
-        // Every frame draws the whole screen that it does not know to hold
-        // the old frame (the history says where): one left to the paint
-        // before is simply replaced.
-        pendingFrame_.reset();
-        ComposeFrame(state, output_);
-        takeProgress();
-        if (!Closing())
-            owner_.Progressed();
-    }
-    if (State() == RunState::StopAfterFrame && frameDepth_ == 0 && !thread_) {
-        // A Stop asked for inside the frame ends the transition now; with a
-        // thread engine the thread's end handler does it.
-        TransitionEnded();
-    }
-}
-
-std::optional<int> TransitionRun::FrameStep()
-{
-    SetProgress(NextProgress());
-    if (EndReached())
-        return std::nullopt;
-    return Delay();
+    // Every frame draws the whole screen that it does not know to hold the
+    // old frame (the history says where): one left to the paint before is
+    // simply replaced.
+    pendingFrame_.reset();
+    Output output(*this, !handlers);
+    ComposeFrame(state, output);
+    takeProgress();
+    if (!Closing())
+        owner_.Progressed();
 }
 
 void TransitionRun::Close()
 {
-    SetState(RunState::Closing);
-    if (thread_)
-        thread_->requestInterruption();
-    // The current thread ends through its end handler, which must still be
-    // served; so must a thread still returning from an earlier one.
-    for (const auto& thread : threads_)
-        WaitForThread(*thread);
-    threads_.clear();
+    clock_.stop();
+    state_ = RunState::Closing;
 }
 
 void TransitionRun::Animate()
 {
-    if (threaded_) {
-        ReleaseEndedThreads();
-        auto thread = std::make_unique<AnimationThread>(*this, context_);
-        thread_ = thread.get();
-        threads_.push_back(std::move(thread));
-        thread_->start(threadPriority_);
-        return;
-    }
-    RunLoopEngine();
+    // The first frame follows at once.
+    clock_.start(0);
+    if (!threaded_)
+        WaitWhileRunning();
 }
 
-void TransitionRun::RunLoopEngine()
+void TransitionRun::Tick()
 {
-    // A handler may destroy the control while events are pumped; from then on
-    // nothing of it may be touched.
+    QElapsedTimer frameStart;
+    frameStart.start();
+    // Not a share of it: OnComplete may start the next transition, which
+    // starts only once nothing holds this one.
+    const std::weak_ptr<Transition> ours = transition_;
+    try {
+        SetProgress(NextProgress());
+        // A handler inside the frame may have stopped or held the
+        // transition, or the control may be going away.
+        if (!Drives(ours))
+            return;
+        if (EndReached()) {
+            EndTransition(true);
+            return;
+        }
+    } catch (...) {
+        // A failed frame costs that frame and the transition goes on; a
+        // failed OnComplete ends nothing more. Nothing may cross the event
+        // dispatch that runs this step.
+        if (!Drives(ours))
+            return;
+    }
+    // Delay counts from the start of one frame to the start of the next,
+    // composition included.
+    clock_.start(int(std::max<qint64>(0, qint64(delay_) - frameStart.elapsed())));
+}
+
+void TransitionRun::WaitWhileRunning()
+{
+    // Events keep flowing meanwhile, the clock's among them: any of them may
+    // end or hold the transition, start another, or destroy the control.
     QPointer<QObject> alive(&context_);
-    const unsigned transition = transition_;
-    struct LoopScope
-    {
-        QPointer<QObject>& alive;
-        TransitionRun& run;
-        unsigned outer;
-        ~LoopScope()
-        {
-            if (alive)
-                run.loopTransition_ = outer;
-        }
-    } loopScope{alive, *this, loopTransition_};
-    loopTransition_ = transition;
-
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
-    const auto ours = [&] { return alive && Animating() && transition_ == transition; };
-    bool ended = false;
-    for (;;) {
-        QElapsedTimer t0;
-        t0.start();
-        const std::optional<int> due = FrameStep();
-        if (!alive)
-            return;
-        // A handler inside the frame may have stopped the transition.
-        if (!ours())
-            break;
-        ended = !due;
-        if (ended)
-            break;
-        // Keep the application responsive until the frame's time is up.
-        const auto waiting = [&] { return ours() && t0.elapsed() <= *due && !Manual() && !IsStopping(); };
-        while (waiting()) {
-            wake.start(int(std::max<qint64>(1, *due - t0.elapsed() + 1)));
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        }
-        if (!alive)
-            return;
-        // An event may have ended this transition, and may have started
-        // another one with an engine of its own.
-        if (!ours() || Manual() || IsStopping())
-            break;
-    }
-    loopTransition_ = loopScope.outer;
-    if (ended)
-        TransitionEnded();
-    else if (ours() && State() == RunState::Running && Manual())
-        SetState(RunState::Held);
+    const std::weak_ptr<Transition> ours = transition_;
+    while (alive && Drives(ours))
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void TransitionRun::TransitionEnded()
+bool TransitionRun::Drives(const std::weak_ptr<Transition>& transition) const
 {
-    thread_ = nullptr;
-    const RunState state = State();
-    const bool quiet = state != RunState::Running && state != RunState::Held;
-    // Manual switched on: the transition stays under way without an engine.
-    if (!quiet && Manual()) {
-        SetState(RunState::Held);
-        return;
-    }
-    if (state != RunState::Closing)
-        SetState(RunState::Idle);
-    ReleaseWorkBitmaps();
-    if (!quiet)
+    return transition_ && transition_ == transition.lock() && state_ == RunState::Running;
+}
+
+void TransitionRun::EndTransition(bool reachedEnd)
+{
+    clock_.stop();
+    state_ = RunState::Idle;
+    ReleaseTransition();
+    if (reachedEnd)
         owner_.Completed();
 }
 
-void TransitionRun::ThreadEnded([[maybe_unused]] AnimationThread* thread, bool reachedEnd)
+void TransitionRun::AbandonTransition()
 {
-    assert(thread == thread_ && "only the run's own engine reports its end");
-    if (!reachedEnd && State() == RunState::Running && !Manual()) {
-        // Manual went on and off again before this engine took notice: the
-        // transition goes on with a new engine rather than ending early.
-        thread_ = nullptr;
-        Animate();
-        return;
-    }
-    TransitionEnded();
+    clock_.stop();
+    ReleaseTransition();
+    if (!Closing())
+        state_ = RunState::Idle;
 }
 
-void TransitionRun::WaitForThread(AnimationThread& thread)
+void TransitionRun::ReleaseTransition()
 {
-    // The thread may be blocked in a call that only this (GUI) thread can
-    // run: keep serving those calls until it has finished.
-    while (!thread.wait(QDeadlineTimer(2)))
-        QCoreApplication::sendPostedEvents(&context_, QEvent::MetaCall);
-}
-
-void TransitionRun::ReleaseEndedThreads()
-{
-    std::erase_if(threads_, [this](const std::unique_ptr<AnimationThread>& thread) {
-        return thread.get() != thread_ && thread->isFinished();
-    });
+    WritePendingFrame();
+    ended_ = transition_;
+    transition_.reset();
 }
 
 bool TransitionRun::Output::TakePixelFrame(const PixelFrame& frame)
 {
-    // A handler around a nested frame may still draw on the screen after it.
-    if (run_.frameDepth_ != 1)
+    if (!mayLeaveFrame_)
         return false;
     run_.pendingFrame_ = frame;
     return true;
@@ -346,23 +237,7 @@ void TransitionRun::WritePendingFrame()
         return;
     const PixelFrame frame = *pendingFrame_;
     pendingFrame_.reset();
-    ComposePixelFrame(*screen_, frame);
-}
-
-void TransitionRun::ReleaseWorkBitmaps()
-{
-    // The frame shown stays on the screen.
-    WritePendingFrame();
-    picture_.reset();
-    handlersPicture_.reset();
-    oldFrame_.reset();
-}
-
-void TransitionRun::AbandonTransition()
-{
-    ReleaseWorkBitmaps();
-    if (!Closing())
-        SetState(RunState::Idle);
+    ComposePixelFrame(transition_->screen, frame);
 }
 
 int TransitionRun::NextProgress() const
@@ -374,7 +249,7 @@ int TransitionRun::NextProgress() const
 
 bool TransitionRun::EndReached() const
 {
-    return jumpedToEnd_ || progress_ == (reverse_ ? 0 : 100);
+    return transition_->jumpedToEnd || progress_ == (reverse_ ? 0 : 100);
 }
 
 } // namespace vantro

@@ -4,35 +4,26 @@
 #include "raster/Rect.h"
 #include "transition/compose/ComposeFrame.h"
 
-#include <QThread>
+#include <QTimer>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QObject;
 
 namespace vantro {
 
-class AnimationThread;
-
-// Where a transition stands.
+// Where a run stands.
 enum class RunState : std::uint8_t {
     // No transition is under way.
     Idle,
-    // Under way, driven by an engine (or about to be).
+    // Under way, its frames drawn by the frame clock.
     Running,
-    // Under way without an engine: Manual is on, and Progress written from
+    // Under way without the clock: Manual is on, and Progress written from
     // outside composes the frames.
     Held,
-    // Stop is ending it where it stands, without OnComplete.
-    Stopping,
-    // Stop was asked from inside a frame, which still uses the work bitmaps:
-    // the transition ends, without OnComplete, once that frame is done.
-    StopAfterFrame,
     // The control is going away: no frame is composed and no event fires.
     Closing,
 };
@@ -63,73 +54,85 @@ struct TransitionStart
     std::shared_ptr<const Bitmap> picture;
 };
 
-// The run of a control's transitions: the timing properties, the work
-// bitmaps, the position and the state of the transition under way, and the
-// two engines that time its frames: a thread (AnimationThread) or a loop on
-// the GUI thread that keeps events flowing between frames. Both only call
-// FrameStep; every frame is composed on the GUI thread.
+// The run of a control's transitions: the timing properties, the position,
+// and the transition under way. One timer on the GUI thread, the frame
+// clock, draws every frame: each of its steps composes one frame and sets the
+// clock for the next, Delay after this one's start.
 class TransitionRun
 {
 public:
-    // context is the control: the thread runs each step in its thread, and
-    // the loop engine watches it for destruction.
+    // context is the control: a wait for the end of a transition watches it
+    // for destruction.
     TransitionRun(QObject& context, RunOwner& owner);
-    ~TransitionRun();
     TransitionRun(const TransitionRun&) = delete;
     TransitionRun& operator=(const TransitionRun&) = delete;
 
     std::uint16_t Step() const { return step_; }
     void SetStep(std::uint16_t value);
-    std::uint16_t Delay() const { return delay_.load(std::memory_order_relaxed); }
-    void SetDelay(std::uint16_t value) { delay_.store(value, std::memory_order_relaxed); }
+    std::uint16_t Delay() const { return delay_; }
+    void SetDelay(std::uint16_t value) { delay_ = value; }
     std::uint8_t Style() const { return style_; }
     void SetStyle(std::uint8_t value) { style_ = value; }
     bool Reverse() const { return reverse_; }
     void SetReverse(bool value) { reverse_ = value; }
-    bool Manual() const { return manual_.load(std::memory_order_relaxed); }
+    bool Manual() const { return manual_; }
     void SetManual(bool value);
+    // On: Execute, and Manual switched off, return at once. Off: they return
+    // only when the transition has ended or is held, keeping events flowing
+    // meanwhile. Either way the clock draws the same frames.
     bool Threaded() const { return threaded_; }
     void SetThreaded(bool value) { threaded_ = value; }
-    QThread::Priority ThreadPriority() const { return threadPriority_; }
-    void SetThreadPriority(QThread::Priority value) { threadPriority_ = value; }
 
-    RunState State() const { return state_.load(std::memory_order_relaxed); }
-    bool Animating() const;
-    bool Closing() const { return State() == RunState::Closing; }
+    RunState State() const { return state_; }
+    bool Animating() const { return state_ == RunState::Running || state_ == RunState::Held; }
+    bool Closing() const { return state_ == RunState::Closing; }
     std::uint8_t Progress() const { return progress_; }
 
     // Starts a transition (nothing while one is under way): prepare gives
-    // what it starts from; the start frame is composed, then an engine runs
-    // unless Manual is on. An error leaves the run idle and reaches the
-    // caller.
+    // what it starts from; the start frame is composed, then the clock runs
+    // unless Manual is on. An error while preparing or composing the start
+    // frame leaves the run idle and reaches the caller.
     void Execute(const std::function<TransitionStart()>& prepare);
+    // Ends the transition under way where it stands, without OnComplete.
     void Stop();
     void SetProgress(int value);
-    // One frame: the next position by the step rule, composed. Gives the
-    // time from this frame's start to the next one's in milliseconds, or
-    // nullopt when the transition has reached its end.
-    std::optional<int> FrameStep();
-    // Ends the run for good (the control is going away): a running thread is
-    // stopped and waited for; no event fires from then on.
+    // Ends the run for good (the control is going away): no frame is drawn
+    // and no event fires from then on.
     void Close();
 
     // The frame the screen is to show but does not hold yet (the last frame
     // composed was taken to be shown straight from its pictures, which the
-    // run keeps meanwhile), or null.
+    // transition keeps meanwhile), or null.
     const PixelFrame* PendingFrame() const { return pendingFrame_ ? &*pendingFrame_ : nullptr; }
     // Writes that frame into the screen, which then holds what it shows.
     void WritePendingFrame();
 
 private:
-    friend class AnimationThread;
+    // The work of one transition: what each frame reads and writes.
+    struct Transition
+    {
+        Bitmap& screen;
+        const Bitmap oldFrame;
+        std::shared_ptr<const Bitmap> picture;
+        // The frame handlers are given the picture to draw on, and the
+        // frames after them read what they drew: from the first frame with
+        // a handler on, the transition works on a copy of its own.
+        std::unique_ptr<Bitmap> handlersPicture;
+        // What the last frame left on the screen, for the next one.
+        ScreenHistory history;
+        // The frame replaced the old picture in one step on its own (style 0
+        // without a handler): the transition ends there in either direction.
+        bool jumpedToEnd = false;
+    };
 
-    // Where the run's frames go: the owner, except that a frame composed
-    // outside any other frame's handler may be left for the owner's paint
-    // to show straight from the two pictures.
+    // Where a frame goes: the owner; a frame that runs no handler may be
+    // left for the owner's paint to show straight from the two pictures (a
+    // frame with handlers may be drawn over by them, or by a frame composed
+    // inside one of them).
     class Output final : public FrameOutput
     {
     public:
-        explicit Output(TransitionRun& run) : run_(run) {}
+        Output(TransitionRun& run, bool mayLeaveFrame) : run_(run), mayLeaveFrame_(mayLeaveFrame) {}
         void InvalidatePictureRect(const Rect& r) override { run_.owner_.InvalidatePictureRect(r); }
         void InvalidatePictureRegion(const Region& r) override { run_.owner_.InvalidatePictureRegion(r); }
         void UpdateNow() override { run_.owner_.UpdateNow(); }
@@ -137,68 +140,52 @@ private:
 
     private:
         TransitionRun& run_;
+        const bool mayLeaveFrame_;
     };
 
-    bool IsStopping() const;
+    // Composes the frame for progress_.
+    void ComposeTransitionFrame();
+    // Starts the clock; waits for the end when not Threaded.
     void Animate();
-    void RunLoopEngine();
-    // The end of a transition's engine, or of the transition when Stop ends
-    // it. With Manual on, the transition stays under way, held.
-    void TransitionEnded();
-    // The animation thread's end handler, on the GUI thread.
-    void ThreadEnded(AnimationThread* thread, bool reachedEnd);
-    void WaitForThread(AnimationThread& thread);
-    void ReleaseEndedThreads();
-    // Drops the work bitmaps and goes idle after an error.
+    // The clock's step: one frame by the step rule, and the clock set for
+    // the next, or the end of the transition.
+    void Tick();
+    void WaitWhileRunning();
+    // The clock is drawing that transition: it is the one under way, and
+    // running.
+    bool Drives(const std::weak_ptr<Transition>& transition) const;
+    // With reachedEnd, OnComplete follows; otherwise the transition stops
+    // where it stands.
+    void EndTransition(bool reachedEnd);
+    // Drops the transition's work after an error.
     void AbandonTransition();
-    // Frees the old frame and the pictures of the transition that ended.
-    void ReleaseWorkBitmaps();
+    // Frees the old frame and the pictures of the transition that ended; the
+    // frame shown stays on the screen.
+    void ReleaseTransition();
     int NextProgress() const;
     bool EndReached() const;
-    void SetState(RunState state) { state_.store(state, std::memory_order_relaxed); }
 
     QObject& context_;
     RunOwner& owner_;
 
     std::uint16_t step_ = 4;
-    std::atomic<std::uint16_t> delay_{30};
+    std::uint16_t delay_ = 30;
     std::uint8_t style_ = 101;
     bool reverse_ = false;
-    std::atomic<bool> manual_{false};
+    bool manual_ = false;
     bool threaded_ = true;
-    QThread::Priority threadPriority_ = QThread::NormalPriority;
 
-    // Read by the animation thread between its steps.
-    std::atomic<RunState> state_{RunState::Idle};
+    RunState state_ = RunState::Idle;
     std::uint8_t progress_ = 0;
-    // The frame replaced the old picture in one step on its own (style 0
-    // without a handler): the transition ends there in either direction.
-    bool jumpedToEnd_ = false;
-    Bitmap* screen_ = nullptr;
-    std::unique_ptr<Bitmap> oldFrame_;
-    std::shared_ptr<const Bitmap> picture_;
-    // The frame handlers are given the picture to draw on, and the frames
-    // after them read what they drew: from the first frame with a handler
-    // on, the transition works on a copy of its own.
-    std::unique_ptr<Bitmap> handlersPicture_;
-    // What the last frame left on the screen, for the next one.
-    ScreenHistory screenHistory_;
-    Output output_{*this};
+    // The transition under way. Each frame holds it too, so that a handler
+    // that stops it inside the frame frees nothing the frame still uses.
+    std::shared_ptr<Transition> transition_;
+    // The transition that ended last: still there only while a frame of it
+    // is being composed (one of the frame's handlers stopped it). The
+    // screen is that frame's until it returns: no new transition starts.
+    std::weak_ptr<const Transition> ended_;
     std::optional<PixelFrame> pendingFrame_;
-    // Nesting of frames being composed: a Stop from inside one waits for the
-    // frame to finish.
-    int frameDepth_ = 0;
-
-    // The running animation thread (null with no thread engine), and every
-    // thread object not yet released: one may still be returning from its
-    // end handler when the next transition starts.
-    AnimationThread* thread_ = nullptr;
-    std::vector<std::unique_ptr<AnimationThread>> threads_;
-    // Counts the transitions started, so that a loop engine left on the
-    // stack by a nested Stop and Execute does not drive the new one.
-    unsigned transition_ = 0;
-    // The transition the innermost loop engine on the stack drives (0: none).
-    unsigned loopTransition_ = 0;
+    QTimer clock_;
 };
 
 } // namespace vantro

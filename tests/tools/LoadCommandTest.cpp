@@ -1,9 +1,9 @@
 // vantro-tool load, run as outside checks run it, against the engine's own
 // loading steps run in-process.
 #include "support/ToolRun.h"
-#include "transition/BitmapImage.h"
-#include "transition/PictureHolder.h"
-#include "transition/PictureLoader.h"
+#include "transition/loading/BitmapImage.h"
+#include "transition/loading/PictureHolder.h"
+#include "transition/loading/PictureLoader.h"
 
 #include <QImage>
 #include <QProcess>

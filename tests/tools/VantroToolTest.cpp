@@ -1,9 +1,9 @@
 #include "effects/Effects.h"
 #include "raster/RasterOps.h"
 #include "support/NoiseBitmap.h"
-#include "transition/BitmapImage.h"
-#include "transition/compose/ComposeFrame.h"
 #include "support/ToolRun.h"
+#include "transition/compose/ComposeFrame.h"
+#include "transition/loading/BitmapImage.h"
 
 #include <QImage>
 #include <QProcess>

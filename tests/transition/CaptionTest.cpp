@@ -1,4 +1,4 @@
-#include "transition/Caption.h"
+#include "transition/loading/Caption.h"
 
 #include <QFontMetrics>
 #include <QImage>

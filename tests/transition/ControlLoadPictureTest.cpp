@@ -1,7 +1,7 @@
 #include "ControlTestSupport.h"
 #include "picture/PictureError.h"
-#include "transition/BitmapImage.h"
 #include "transition/TransitionControl.h"
+#include "transition/loading/BitmapImage.h"
 
 #include <QHBoxLayout>
 #include <QTemporaryDir>

@@ -24,7 +24,7 @@ using test::Render;
 constexpr Color kFill = MakeColor(10, 20, 30);
 
 // A control of the given client size that shows `picture` (composed in one
-// frame by style 0 on the loop engine).
+// frame by style 0, Execute returning at its end).
 std::unique_ptr<TransitionControl> ShowingControl(int width, int height, Bitmap picture)
 {
     auto c = std::make_unique<TransitionControl>();
@@ -38,7 +38,7 @@ std::unique_ptr<TransitionControl> ShowingControl(int width, int height, Bitmap 
     return c;
 }
 
-// A manual control on the loop engine, showing nothing yet, at geometry in
+// A manual control, Execute returning at the end, showing nothing yet, at geometry in
 // window, which is shown and has painted it once.
 void ShowManualControl(QWidget& window, const QRect& geometry, TransitionControl*& c)
 {

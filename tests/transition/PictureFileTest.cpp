@@ -1,10 +1,10 @@
-#include "transition/PictureFile.h"
+#include "transition/loading/PictureFile.h"
 #include "ControlTestSupport.h"
 #include "PictureTestFiles.h"
 #include "picture/PictureError.h"
-#include "transition/BitmapImage.h"
-#include "transition/PictureHolder.h"
-#include "transition/PictureLoader.h"
+#include "transition/loading/BitmapImage.h"
+#include "transition/loading/PictureHolder.h"
+#include "transition/loading/PictureLoader.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The picture holder: graphic, bitmap copy and change notification.
 
-#include "transition/PictureHolder.h"
+#include "transition/loading/PictureHolder.h"
 #include "transition/ControlTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "transition/PictureLoader.h"
+#include "transition/loading/PictureLoader.h"
 #include "ControlTestSupport.h"
 #include "PictureTestFiles.h"
-#include "transition/BitmapImage.h"
-#include "transition/PictureHolder.h"
+#include "transition/loading/BitmapImage.h"
+#include "transition/loading/PictureHolder.h"
 
 #include <QTemporaryDir>
 

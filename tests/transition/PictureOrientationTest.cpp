@@ -1,8 +1,8 @@
 // Photos whose Exif block says the camera was held turned are shown upright.
 #include "PictureTestFiles.h"
-#include "transition/BitmapImage.h"
-#include "transition/PictureHolder.h"
-#include "transition/PictureLoader.h"
+#include "transition/loading/BitmapImage.h"
+#include "transition/loading/PictureHolder.h"
+#include "transition/loading/PictureLoader.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Transitions through the real control, one after another, with random
-// styles (0..150), steps, directions and picture sizes, on the loop engine:
-// each must end (no hang), complete exactly once, and show its end picture.
+// styles (0..150), steps, directions and picture sizes, each Execute waiting
+// for its end: each must end (no hang), complete exactly once, and show its end picture.
 // Leaks and memory faults show in the sanitizer build, which runs it too.
 //
 // VANTRO_SOAK_TRANSITIONS and VANTRO_SOAK_SEED change the size of the run and
@@ -71,7 +71,7 @@ TEST(SoakTest, RandomTransitionsThroughTheControlAllEnd)
         control.Picture().Assign(picture.Clone());
 
         completes = 0;
-        control.Execute(); // the loop engine returns at the end of the transition
+        control.Execute(); // returns at the end of the transition
         ASSERT_FALSE(control.Animating());
         ASSERT_EQ(completes, 1);
         // Style 0 without a handler ends on the new picture either way; the

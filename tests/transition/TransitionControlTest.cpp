@@ -1,5 +1,6 @@
-// Behaviour of the transition control: values, the step rule, both timing
-// engines, Stop, Manual, and destruction while a transition runs.
+// Behaviour of the transition control: values, the step rule, the frame
+// clock with Execute returning at once or at the end, Stop, Manual, and
+// destruction while a transition runs.
 
 #include "transition/TransitionControl.h"
 #include "transition/ControlTestSupport.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -104,16 +106,17 @@ TEST(TransitionControlTest, StepIsClampedToOneToHundred)
     }
 }
 
-struct EngineCase
+// Threaded on: Execute returns at once; off: at the end of the transition.
+struct ExecuteCase
 {
     bool threaded;
 };
 
-class EngineTest : public testing::TestWithParam<EngineCase>
+class ExecuteTest : public testing::TestWithParam<ExecuteCase>
 {
 };
 
-TEST_P(EngineTest, ProgressFollowsTheStepRuleAndCompletesOnceOnTheGuiThread)
+TEST_P(ExecuteTest, ProgressFollowsTheStepRuleAndCompletesOnceOnTheGuiThread)
 {
     std::vector<int> threes;
     for (int p = 3; p <= 99; p += 3)
@@ -148,7 +151,7 @@ TEST_P(EngineTest, ProgressFollowsTheStepRuleAndCompletesOnceOnTheGuiThread)
     }
 }
 
-TEST_P(EngineTest, FrameEventsComeInOrder)
+TEST_P(ExecuteTest, FrameEventsComeInOrder)
 {
     auto c = MakeControl(GetParam().threaded);
     c->SetStyle(0);
@@ -170,7 +173,7 @@ TEST_P(EngineTest, FrameEventsComeInOrder)
     EXPECT_EQ(r.events, expected);
 }
 
-TEST_P(EngineTest, StyleZeroWithoutHandlerReplacesThePictureInOneFrame)
+TEST_P(ExecuteTest, StyleZeroWithoutHandlerReplacesThePictureInOneFrame)
 {
     for (const bool reverse : {false, true}) {
         auto c = MakeControl(GetParam().threaded);
@@ -199,7 +202,7 @@ TEST_P(EngineTest, StyleZeroWithoutHandlerReplacesThePictureInOneFrame)
     }
 }
 
-TEST_P(EngineTest, ExecuteWhileRunningDoesNothing)
+TEST_P(ExecuteTest, ExecuteWhileRunningDoesNothing)
 {
     auto c = MakeControl(GetParam().threaded);
     c->SetStep(10);
@@ -209,14 +212,14 @@ TEST_P(EngineTest, ExecuteWhileRunningDoesNothing)
     c->OnAfterNewFrame = [&](TransitionControl* sender, Bitmap&, Bitmap&) { sender->Execute(); };
     c->Execute();
     if (GetParam().threaded)
-        c->Execute(); // the thread engine returns at once, still running
+        c->Execute(); // returned at once, still running
     ASSERT_TRUE(WaitUntil([&] { return r.completes > 0; }));
     EXPECT_EQ(r.progress, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
     test::PumpFor(20);
     EXPECT_EQ(r.completes, 1);
 }
 
-TEST_P(EngineTest, ManualHoldsUntilReleasedThenRunsToTheEnd)
+TEST_P(ExecuteTest, ManualHoldsUntilReleasedThenRunsToTheEnd)
 {
     auto c = MakeControl(GetParam().threaded);
     c->SetStep(25);
@@ -226,7 +229,7 @@ TEST_P(EngineTest, ManualHoldsUntilReleasedThenRunsToTheEnd)
     c->Execute();
     EXPECT_TRUE(c->Animating());
     test::PumpFor(30);
-    EXPECT_TRUE(r.progress.empty()) << "no engine runs while held";
+    EXPECT_TRUE(r.progress.empty()) << "no frame comes while held";
 
     // Written progress composes frames; reaching an end ends nothing.
     c->SetProgress(60);
@@ -245,7 +248,7 @@ TEST_P(EngineTest, ManualHoldsUntilReleasedThenRunsToTheEnd)
     EXPECT_FALSE(c->Animating());
 }
 
-TEST_P(EngineTest, StopEndsWithoutCompleteAndKeepsTheLastFrame)
+TEST_P(ExecuteTest, StopEndsWithoutCompleteAndKeepsTheLastFrame)
 {
     auto c = MakeControl(GetParam().threaded);
     c->SetStep(1);
@@ -260,8 +263,8 @@ TEST_P(EngineTest, StopEndsWithoutCompleteAndKeepsTheLastFrame)
         ASSERT_TRUE(WaitUntil([&] { return c->Progress() >= 10; }));
         c->Stop();
     } else {
-        // The loop engine keeps the event loop running: Stop arrives from an
-        // event while Execute is still on the stack.
+        // Execute waits for the end with events flowing: Stop arrives from
+        // an event while Execute is still on the stack.
         c->OnProgress = [&](TransitionControl* sender) {
             r.progress.push_back(sender->Progress());
             if (sender->Progress() == 10)
@@ -294,7 +297,7 @@ TEST_P(EngineTest, StopEndsWithoutCompleteAndKeepsTheLastFrame)
 // picture assigned while it runs is the next transition's. A frame handler
 // draws on the transition's copy: the later frames show what it drew, the
 // control's picture does not.
-TEST_P(EngineTest, ATransitionKeepsItsPictureWhateverTheControlIsGivenMeanwhile)
+TEST_P(ExecuteTest, ATransitionKeepsItsPictureWhateverTheControlIsGivenMeanwhile)
 {
     const Bitmap pattern = PatternBitmap(20, 10);
     for (const bool handler : {false, true}) {
@@ -324,7 +327,7 @@ TEST_P(EngineTest, ATransitionKeepsItsPictureWhateverTheControlIsGivenMeanwhile)
     }
 }
 
-TEST_P(EngineTest, StopFromAHandlerInsideAFrameEndsAfterThatFrame)
+TEST_P(ExecuteTest, StopFromAHandlerInsideAFrameEndsAfterThatFrame)
 {
     auto c = MakeControl(GetParam().threaded);
     c->SetStep(10);
@@ -351,16 +354,65 @@ TEST_P(EngineTest, StopFromAHandlerInsideAFrameEndsAfterThatFrame)
     ASSERT_TRUE(WaitUntil([&] { return r.completes == 1; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, testing::Values(EngineCase{true}, EngineCase{false}),
-                         [](const testing::TestParamInfo<EngineCase>& info) {
-                             return info.param.threaded ? "Thread" : "Loop";
+// The frame under way still draws with its bitmaps on the screen when a
+// handler of it stops its transition: the next one may not resize that
+// screen under it.
+TEST_P(ExecuteTest, ExecuteFromTheHandlerThatStoppedAFrameStartsNothing)
+{
+    auto c = MakeControl(GetParam().threaded);
+    c->SetStep(10);
+    Recorder r;
+    r.Attach(*c);
+    bool asked = false;
+    c->OnBeforeNewFrame = [&](TransitionControl* sender, Bitmap&, Bitmap&) {
+        if (sender->Progress() == 30 && !asked) {
+            asked = true;
+            sender->Stop();
+            sender->Picture().Assign(PatternBitmap(40, 30));
+            sender->Execute();
+        }
+    };
+    c->Execute();
+    ASSERT_TRUE(WaitUntil([&] { return asked && !c->Animating(); }));
+    test::PumpFor(30);
+    EXPECT_FALSE(c->Animating());
+    EXPECT_EQ(c->Progress(), 30);
+    EXPECT_EQ(r.completes, 0);
+    // Once that frame is over, the next transition starts as ever.
+    c->OnBeforeNewFrame = nullptr;
+    c->SetStep(100);
+    c->Execute();
+    ASSERT_TRUE(WaitUntil([&] { return r.completes == 1; }));
+}
+
+TEST_P(ExecuteTest, AFrameThatFailsCostsThatFrameAndTheTransitionGoesOn)
+{
+    auto c = MakeControl(GetParam().threaded);
+    c->SetStep(25);
+    Recorder r;
+    r.Attach(*c);
+    c->OnAfterNewFrame = [](TransitionControl* sender, Bitmap&, Bitmap&) {
+        if (sender->Progress() == 50)
+            throw std::runtime_error("a handler that fails");
+    };
+    c->Execute();
+    ASSERT_TRUE(WaitUntil([&] { return r.completes > 0; }));
+    // The failed frame never reached its OnProgress.
+    EXPECT_EQ(r.progress, (std::vector<int>{25, 75, 100}));
+    test::PumpFor(20);
+    EXPECT_EQ(r.completes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Execute, ExecuteTest, testing::Values(ExecuteCase{true}, ExecuteCase{false}),
+                         [](const testing::TestParamInfo<ExecuteCase>& info) {
+                             return info.param.threaded ? "ReturningAtOnce" : "WaitingForTheEnd";
                          });
 
-TEST(TransitionControlTest, StopAndExecuteFromAnEventLeaveOneEngine)
+TEST(TransitionControlTest, StopAndExecuteFromAnEventDriveOnlyTheNewTransition)
 {
     // The slideshow's own pattern: an event stops the running transition
-    // and starts the next, while the loop engine of the first is still on
-    // the stack; the new one runs on a thread.
+    // and starts the next, while the Execute of the first still waits for
+    // its end; the new one returns at once.
     auto c = MakeControl(false);
     c->SetStep(1);
     c->SetDelay(2);
@@ -492,7 +544,7 @@ TEST(TransitionControlTest, AutoSizeResizesOnlyAControlNoLayoutManages)
     EXPECT_EQ(laidOut->size(), given);
 }
 
-TEST(TransitionControlTest, DestroyingDuringAThreadedTransitionIsSafeAndSilent)
+TEST(TransitionControlTest, DestroyingDuringATransitionIsSafeAndSilent)
 {
     for (int round = 0; round < 3; ++round) {
         auto c = MakeControl(true);
@@ -519,7 +571,7 @@ TEST(TransitionControlTest, DestroyingDuringAThreadedTransitionIsSafeAndSilent)
     }
 }
 
-TEST(TransitionControlTest, DestroyingDuringTheLoopEngineReturnsFromExecute)
+TEST(TransitionControlTest, DestroyingWhileExecuteWaitsForTheEndReturnsFromExecute)
 {
     auto* c = MakeControl(false).release();
     c->SetStep(1);

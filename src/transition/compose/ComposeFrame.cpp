@@ -1,5 +1,7 @@
 #include "transition/compose/ComposeFrame.h"
 
+#include "transition/compose/OwnStylePlan.h"
+
 #include "effects/EffectGeometry.h"
 #include "effects/Effects.h"
 #include "effects/PixelStyles.h"
@@ -190,132 +192,113 @@ Region DrawRevealOver(Bitmap& screen, const Region& clip, const Bitmap& picture,
     return oldAgain.Union(newNow);
 }
 
-// Styles 0..127: the control's own composition. before: what the frame
-// before left on the screen; after: set to what this frame leaves, when it
-// can tell.
+OwnStyleFacts FactsOf(const FrameState& state, const StyleCopies& copies)
+{
+    return {.style = state.style,
+            .progress = state.progress,
+            .beforeHandler = state.events && state.events->beforeNewFrame,
+            .customDraw = state.events && state.events->customDraw,
+            .afterHandler = state.events && state.events->afterNewFrame,
+            .copiesInPlace = IsRectangleStyle(state.style) && CopiesInPlace(copies, state),
+            .oneSize = DistinctOfOneSize(state.screen, state.oldFrame, state.picture),
+            .history = state.history != nullptr};
+}
+
+// Styles 0..127: the control's own composition, as its plan says. before:
+// what the frame before left on the screen; after: set to what this frame
+// leaves, when it can tell.
 void ComposeOwnStyle(FrameState& state, FrameOutput& output, const ScreenHistory& before,
                      std::optional<ScreenHistory>& after)
 {
     Bitmap& screen = state.screen;
     const Bitmap& picture = state.picture;
-    const int style = state.style;
     const Rect whole = picture.Bounds();
     const FrameGeometry geometry = EffectGeometry(whole, state.step, state.progress);
     StyleCopies copies;
-    if (IsRectangleStyle(style))
-        copies = RectangleStyleCopies(style, geometry);
+    if (IsRectangleStyle(state.style))
+        copies = RectangleStyleCopies(state.style, geometry);
+    const OwnStylePlan plan = PlanOwnStyleFrame(FactsOf(state, copies));
 
-    // A handler of the frame event is shown the whole old frame.
-    const bool beforeHandler = state.events && state.events->beforeNewFrame;
-    const bool inBetween = state.progress > 0 && state.progress < 100;
-    // Without that handler reveals, fades and turns draw from the old frame
-    // and the picture in one pass further down; so do the rectangle styles
-    // whose copies only uncover the picture in place, as reveals.
-    const bool inPlaceCopies = IsRectangleStyle(style) && CopiesInPlace(copies, state);
-    const bool splitPass = (IsRegionStyle(style) || inPlaceCopies) && !beforeHandler && inBetween;
-    const bool copiesAsReveal = inPlaceCopies && splitPass;
-    const bool pixelPass = IsPixelStyle(style) && !beforeHandler && inBetween;
-    const bool copiesOnly = IsRectangleStyle(style) && !copiesAsReveal && !beforeHandler && inBetween;
-    // A handler after the frame may draw anywhere on it.
-    const bool afterHandler = state.events && state.events->afterNewFrame;
-    if (copiesOnly)
-        DrawOldFrameAround(screen, state.oldFrame, picture, copies, before.offOld.Bounds());
-    else if (!splitPass && !pixelPass)
+    if (plan.oldFrame == OldFramePass::Whole)
         Draw(screen, 0, 0, state.oldFrame);
+    else if (plan.oldFrame == OldFramePass::AroundCopies)
+        DrawOldFrameAround(screen, state.oldFrame, picture, copies, before.offOld.Bounds());
     BeforeNewFrame(state);
-    // A style number outside the style type leaves the old frame as it is.
-    if (style < 0 || style >= kFirstTableStyle)
+    if (plan.oldFrameOnly)
         return;
 
-    Rect invalid = whole;
-    // Where a reveal drawn over the frame before changed the screen: within
-    // invalid, often far less of it.
-    std::optional<Region> changed;
-    // G, or for style 0 the region the handler left on the screen.
     std::optional<Region> clip;
-
-    if (style == 0) {
-        if (state.events && state.events->customDraw) {
-            state.events->customDraw(state.picture, screen, clip);
-        } else {
-            // No effect: the new picture replaces the old one in this one
-            // frame and the owner finds the end at once. The full draw below
-            // puts it on the screen.
-            state.progress = 100;
-        }
-    } else if (copiesAsReveal) {
+    if (plan.clip == ClipSource::Copies)
         clip = CopiesRegion(copies);
-        invalid = copies.Final().r;
-    } else if (IsRectangleStyle(style)) {
+    else if (plan.clip == ClipSource::RegionStyle)
+        clip = RegionStyleClip(state.style, geometry, state.progress);
+    else if (plan.clip == ClipSource::CustomDraw)
+        state.events->customDraw(state.picture, screen, clip);
+    if (plan.intermediateCopies)
         for (const StyleCopy& copy : copies.Intermediate()) {
             DrawStyleCopy(screen, picture, copy);
             output.InvalidatePictureRect(copy.r);
         }
-        invalid = copies.Final().r;
-    } else if (IsPixelStyle(style)) {
-        // At the two ends the frame is the old one or the whole new picture
-        // (drawn below), so the pixel pass is only made in between.
-        if (pixelPass) {
-            const PixelFrame frame{style, &state.oldFrame, &picture, state.progress};
-            // The owner may take the frame to show it straight from the old
-            // frame and the picture; a handler after the frame is shown the
-            // screen, so it must hold the frame.
-            const bool taken = !afterHandler && DistinctOfOneSize(screen, state.oldFrame, picture) &&
-                               output.TakePixelFrame(frame);
-            if (!taken)
-                ComposePixelFrame(screen, frame);
-            // A turn changes the old frame only where it shows the picture:
-            // from the frame before, only that part and the one before it.
-            if (style != kFadeStyle && !afterHandler && state.history) {
-                Region turned = TurnedPart(frame);
-                changed = before.ShownOffOld().Union(turned);
-                after = taken ? ScreenHistory{Region(whole), false, std::move(turned)}
-                              : ScreenHistory{std::move(turned), false};
-            }
-        } else if (inBetween) {
-            DrawPixelStyle(style, screen, picture, state.progress);
-        }
-    } else {
-        clip = RegionStyleClip(style, geometry, state.progress);
-    }
+    if (plan.jumpToEnd)
+        state.progress = 100;
 
-    if (state.progress >= 100) {
-        // The whole picture is drawn, also where no copy of a rectangle
-        // style reached (the middle lines of a picture of odd size).
+    // Where a reveal drawn over the frame before, or a turn, changed the
+    // screen: often far less than the picture.
+    std::optional<Region> changed;
+    switch (plan.picture) {
+    case PicturePass::None:
+        break;
+    case PicturePass::Whole:
         Draw(screen, 0, 0, picture);
-        invalid = whole;
-    } else if (state.progress > 0) {
-        if (IsRectangleStyle(style) && !copiesAsReveal)
-            DrawStyleCopy(screen, picture, copies.Final());
-        else if (!IsPixelStyle(style)) {
-            if (clip && splitPass && state.history && DistinctOfOneSize(screen, state.oldFrame, picture))
-                changed = DrawRevealOver(screen, *clip, picture, state.oldFrame, before);
-            else if (clip && splitPass)
-                DrawSplitByRegion(screen, *clip, picture, state.oldFrame);
-            else if (clip)
-                DrawThroughRegion(screen, *clip, 0, 0, picture);
-            else
-                Draw(screen, 0, 0, picture);
+        break;
+    case PicturePass::LastCopy:
+        DrawStyleCopy(screen, picture, copies.Final());
+        break;
+    case PicturePass::RevealOver:
+    case PicturePass::SplitByRegion:
+    case PicturePass::ThroughClip:
+        if (!clip)
+            Draw(screen, 0, 0, picture);
+        else if (plan.picture == PicturePass::RevealOver)
+            changed = DrawRevealOver(screen, *clip, picture, state.oldFrame, before);
+        else if (plan.picture == PicturePass::SplitByRegion)
+            DrawSplitByRegion(screen, *clip, picture, state.oldFrame);
+        else
+            DrawThroughRegion(screen, *clip, 0, 0, picture);
+        break;
+    case PicturePass::PixelFrame: {
+        const PixelFrame frame{state.style, &state.oldFrame, &picture, state.progress};
+        const bool taken = plan.offerPixelFrame && output.TakePixelFrame(frame);
+        if (!taken)
+            ComposePixelFrame(screen, frame);
+        if (plan.history == HistoryAfter::Turned) {
+            // From the frame before, only the turned part and the one
+            // before it changed.
+            Region turned = TurnedPart(frame);
+            changed = before.ShownOffOld().Union(turned);
+            after = taken ? ScreenHistory{Region(whole), false, std::move(turned)}
+                          : ScreenHistory{std::move(turned), false};
         }
+        break;
+    }
+    case PicturePass::PixelStyle:
+        DrawPixelStyle(state.style, screen, picture, state.progress);
+        break;
     }
 
-    // Unless a handler draws too, the copies alone changed the screen, or it
-    // shows the picture through the clip and the old frame elsewhere.
-    if (!afterHandler) {
-        if (copiesOnly)
-            after = ScreenHistory{Region(Drawn(copies, screen)), false};
-        else if (clip && splitPass && state.progress > 0 && state.progress < 100)
-            after = ScreenHistory{clip->Intersect(Region(screen.Bounds())), true};
-    }
-    if (changed && !afterHandler) {
+    if (plan.history == HistoryAfter::CopiesDrawn)
+        after = ScreenHistory{Region(Drawn(copies, screen)), false};
+    else if (plan.history == HistoryAfter::Reveal && clip)
+        after = ScreenHistory{clip->Intersect(Region(screen.Bounds())), true};
+    if (plan.invalidateChanged && changed) {
         output.InvalidatePictureRegion(*changed);
     } else {
         // Copies that uncovered the picture in one pass are invalidated in
         // the order they would have been drawn.
-        if (copiesAsReveal)
+        if (plan.clip == ClipSource::Copies)
             for (const StyleCopy& copy : copies.Intermediate())
                 output.InvalidatePictureRect(copy.r);
-        output.InvalidatePictureRect(invalid);
+        output.InvalidatePictureRect(plan.invalidateLastCopy ? copies.Final().r : whole);
     }
     AfterNewFrame(state);
     if (!state.painting)

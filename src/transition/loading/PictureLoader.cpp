@@ -1,8 +1,8 @@
-#include "transition/PictureLoader.h"
+#include "transition/loading/PictureLoader.h"
 
 #include "raster/FrameMemory.h"
-#include "transition/PictureFile.h"
-#include "transition/PictureHolder.h"
+#include "transition/loading/PictureFile.h"
+#include "transition/loading/PictureHolder.h"
 
 #include <QFile>
 

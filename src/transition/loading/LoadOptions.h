@@ -1,7 +1,7 @@
 #pragma once
 
 #include "raster/Bitmap.h"
-#include "transition/Caption.h"
+#include "transition/loading/Caption.h"
 
 namespace vantro {
 

@@ -1,4 +1,4 @@
-#include "transition/PngOrientation.h"
+#include "transition/loading/PngOrientation.h"
 
 #include "picture/ExifOrientation.h"
 

@@ -1,8 +1,8 @@
-#include "transition/Caption.h"
+#include "transition/loading/Caption.h"
 
 #include "raster/RasterOps.h"
-#include "transition/BitmapImage.h"
-#include "transition/QtColor.h"
+#include "transition/loading/BitmapImage.h"
+#include "transition/loading/QtColor.h"
 
 #include <QFontMetrics>
 #include <QPainter>

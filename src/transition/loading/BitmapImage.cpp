@@ -1,4 +1,4 @@
-#include "transition/BitmapImage.h"
+#include "transition/loading/BitmapImage.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
-#include "transition/PictureFile.h"
+#include "transition/loading/PictureFile.h"
 
 #include "picture/PictureError.h"
 #include "raster/Orient.h"
-#include "transition/BitmapImage.h"
-#include "transition/PngOrientation.h"
+#include "transition/loading/BitmapImage.h"
+#include "transition/loading/PngOrientation.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,9 +1,9 @@
-#include "builderapp/LoaderPictureChecker.h"
+#include "transition/loading/LoaderPictureChecker.h"
 
 #include "package/FileNameChecks.h"
 #include "picture/PictureError.h"
-#include "transition/PictureHolder.h"
-#include "transition/PictureLoader.h"
+#include "transition/loading/PictureHolder.h"
+#include "transition/loading/PictureLoader.h"
 
 #include <QImageReader>
 

@@ -1,6 +1,6 @@
-#include "transition/PictureHolder.h"
+#include "transition/loading/PictureHolder.h"
 
-#include "transition/BitmapImage.h"
+#include "transition/loading/BitmapImage.h"
 
 #include <utility>
 

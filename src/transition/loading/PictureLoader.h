@@ -4,7 +4,7 @@
 #include "picture/PictureFit.h"
 #include "raster/Color.h"
 #include "raster/Rect.h"
-#include "transition/LoadOptions.h"
+#include "transition/loading/LoadOptions.h"
 
 #include <QString>
 
