@@ -3,6 +3,7 @@
 #include "transition/loading/QtColor.h"
 
 #include <QColorDialog>
+#include <QPainter>
 #include <QPixmap>
 
 namespace vantro {
@@ -19,6 +20,12 @@ void ColorButton::SetValue(Color value)
     value_ = value;
     QPixmap swatch(iconSize());
     swatch.fill(ToQColor(value));
+    // A frame in the text's colour: white (or the button's own colour) is
+    // still seen as a colour.
+    QPainter painter(&swatch);
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    painter.end();
     setIcon(swatch);
     setText(ToQColor(value).name());
 }

@@ -1,5 +1,7 @@
 #include "builderapp/MusicPage.h"
 
+#include "builderapp/BuilderIcons.h"
+
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -30,7 +32,7 @@ MusicPage::MusicPage(SaverDocument& document, QWidget* parent)
                                                             {&downButton_, "go-down"}};
     auto* column = new QVBoxLayout;
     for (const auto& [button, icon] : buttons) {
-        button->setIcon(QIcon::fromTheme(icon));
+        button->setIcon(BuilderIcon(icon));
         column->addWidget(button);
     }
     column->addStretch();

@@ -1,6 +1,6 @@
 #include "builderapp/StylePreview.h"
 
-#include "transition/QtColor.h"
+#include "transition/loading/QtColor.h"
 
 #include <QImageReader>
 #include <QScreen>
