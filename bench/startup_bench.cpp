@@ -1,8 +1,12 @@
 // Start-up to the first picture on screen, for a saver carrying one picture
-// and for one carrying 2000 (about 1 GB of blobs), measured in the same run.
-// Each saver is built with vantro-tool pack and started full screen on a
-// private Xvfb with a fresh work folder; the time runs from the start of the
-// process until the screen's centre shows the first picture's colour.
+// and for one carrying 2000 (about 1 GB of blobs), and for a live saver of a
+// folder of 3 pictures and of one of 100,000 pictures in 1,000 folders,
+// measured in the same run. Each saver is built with vantro-tool pack and
+// started full screen on a private Xvfb with a fresh work folder; the time
+// runs from the start of the process until the screen's centre shows the
+// first picture's colour. For the live savers, the peak resident memory of
+// the process is read as well, a few seconds on, when the folders have been
+// walked.
 //
 // Run it from the build folder: bench/bench_startup_bench
 #include "BenchDisplay.h"
@@ -11,6 +15,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -99,13 +104,55 @@ fs::path MakeSaver(const fs::path& folder, int pictureCount)
     return folder / "Show.scr";
 }
 
+// A saver of one live folder holding that many pictures, a hundred to a
+// folder; every picture is a link to one red BMP.
+fs::path MakeLiveSaver(const fs::path& folder, int pictureCount)
+{
+    const fs::path photos = folder / "photos";
+    fs::create_directories(photos);
+    WriteSolidBmp(folder / "red.bmp", 255, 0, 0);
+    for (int i = 0; i < pictureCount; ++i) {
+        const fs::path album = photos / ("album" + std::to_string(10000 + i / 100));
+        if (i % 100 == 0)
+            fs::create_directories(album);
+        fs::create_hard_link(folder / "red.bmp", album / ("IMG_" + std::to_string(10000 + i) + ".bmp"));
+    }
+    std::ofstream(folder / "Saver.ini", std::ios::binary)
+        << "[Set]\r\nImageSequence=0\r\nEffectSpeed2=1\r\nuseeffects=1,\r\n[Pictures]\r\n" + photos.string() +
+               "/=1\r\n";
+    Run(bench::PackCommand(folder));
+    fs::permissions(folder / "Show.scr", fs::perms::owner_exec, fs::perm_options::add);
+    return folder / "Show.scr";
+}
+
+// The most memory the process has held, in MB.
+double PeakResidentMB(pid_t process)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return -1;
+}
+
 struct Fixture
 {
     fs::path folder = fs::temp_directory_path() / ("vantro-startup-bench-" + std::to_string(::getpid()));
     Display display{kWidth, kHeight};
     std::map<int, fs::path> savers;
+    std::map<int, fs::path> liveSavers;
 
     ~Fixture() { fs::remove_all(folder); }
+
+    const fs::path& LiveSaver(int pictures)
+    {
+        auto found = liveSavers.find(pictures);
+        if (found == liveSavers.end())
+            found = liveSavers
+                        .emplace(pictures, MakeLiveSaver(folder / ("live" + std::to_string(pictures)), pictures))
+                        .first;
+        return found->second;
+    }
 
     const fs::path& Saver(int pictures)
     {
@@ -124,8 +171,9 @@ Fixture& TheFixture()
 
 // Starts the saver full screen with a fresh private runtime folder (so the
 // work folder is empty and the first picture is extracted anew) and returns
-// the seconds until its first picture is on screen.
-double TimeToFirstPicture(const fs::path& saver, Display& display)
+// the seconds until its first picture is on screen. With peakMB, the
+// process's peak memory some seconds later goes there.
+double TimeToFirstPicture(const fs::path& saver, Display& display, double* peakMB = nullptr)
 {
     char runtimeTemplate[] = "/tmp/vantro-startup-run-XXXXXX";
     const std::string runtime = ::mkdtemp(runtimeTemplate);
@@ -138,6 +186,10 @@ double TimeToFirstPicture(const fs::path& saver, Display& display)
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (peakMB && seconds >= 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        *peakMB = PeakResidentMB(child);
     }
     ::kill(child, SIGTERM);
     ::waitpid(child, nullptr, 0);
@@ -166,6 +218,29 @@ BENCHMARK(BM_StartupToFirstPicture)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LiveFolderToFirstPicture(benchmark::State& state)
+{
+    Fixture& fixture = TheFixture();
+    const fs::path& saver = fixture.LiveSaver(int(state.range(0)));
+    double peak = 0;
+    for (auto _ : state) {
+        double iterationPeak = 0;
+        state.SetIterationTime(TimeToFirstPicture(saver, fixture.display, &iterationPeak));
+        peak = std::max(peak, iterationPeak);
+    }
+    state.counters["peak_MB"] = peak;
+}
+
+BENCHMARK(BM_LiveFolderToFirstPicture)
+    ->ArgName("pictures")
+    ->Arg(3)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 

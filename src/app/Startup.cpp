@@ -5,6 +5,7 @@
 #include "app/DisplayCheck.h"
 #include "app/HostWindow.h"
 #include "app/LockHandOver.h"
+#include "app/PictureFolderSaver.h"
 #include "lock/KeeperLaunch.h"
 #include "lock/TerminationSignals.h"
 #include "package/FileNameChecks.h"
@@ -190,7 +191,10 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, RunContext& context, Pla
     steps.readUserPreferences = [&context, &platform, &registry] {
         ReadUserPreferences(registry, platform.ExecutablePath(), context.saverKind, context.settings);
     };
-    steps.buildMediaCatalogue = [&context] { BuildMediaCatalogue(context); };
+    steps.buildMediaCatalogue = [&context, &argc, argv] {
+        BuildMediaCatalogue(context);
+        ShowHostsPictureFolder(context, std::vector<std::string>(argv + std::min(argc, 2), argv + argc));
+    };
     steps.prepareDisplay = [&platform] {
         const std::string problem = PrepareX11Display();
         if (problem.empty())

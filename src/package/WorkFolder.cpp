@@ -14,7 +14,6 @@ namespace vantro {
 namespace {
 
 constexpr const char* kWorkFolderName = "Qorvex";
-constexpr const char* kWorkSubfolderName = "tmp";
 
 // Opens (making it first when missing) the folder name inside parentFd as a
 // folder of this user, never through a symlink; -1 when that cannot be had.

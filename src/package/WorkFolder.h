@@ -9,6 +9,9 @@ namespace vantro {
 
 struct RunContext;
 
+// The work folder's subfolder of the engine's own files (not blobs).
+inline constexpr char kWorkSubfolderName[] = "tmp";
+
 // True for a name that can only mean a file directly inside a folder: not
 // empty, not "." or "..", no '/' or '\' (a folder part on either system), no
 // NUL, and short enough for any file system here.

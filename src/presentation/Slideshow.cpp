@@ -1,18 +1,26 @@
 #include "presentation/Slideshow.h"
 
 #include "package/FileNameChecks.h"
+#include "package/LiveSettings.h"
 #include "package/PathResolver.h"
 #include "package/RunContext.h"
 #include "package/StartupPaths.h"
+#include "package/WorkFolder.h"
+#include "picture/PhotoDate.h"
 #include "presentation/RestoredPicture.h"
 #include "presentation/SettingText.h"
 #include "transition/TransitionControl.h"
 
+#include "transition/loading/LoaderPictureChecker.h"
+
 #include <QBoxLayout>
+#include <QDir>
+#include <QFile>
 #include <QLayout>
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 
 namespace vantro {
 
@@ -22,6 +30,15 @@ constexpr int kFirstTickMs = 100;
 // How often a show that has nothing on screen yet tries its next picture, at
 // the most: a list of broken files must not keep the processor busy.
 constexpr int kRetryMs = 1000;
+// The copy of a picture found in a folder that is read when Qt cannot spell
+// its name, in the work folder's subfolder of the engine's own files.
+constexpr char kFoundPictureCopy[] = "/found-picture";
+// How often it looks while its folders are walked and no picture is known
+// yet: the first one found goes on screen at once.
+constexpr int kWalkRetryMs = 50;
+// Pictures removed since the walk found them are passed over, at most this
+// many in one tick.
+constexpr int kRemovedPassedOver = 64;
 
 // Step (percent per frame) and Delay (ms per frame) for each transition speed
 // of the settings; a higher speed number is a slower transition.
@@ -39,6 +56,25 @@ int IntervalMs(std::int32_t seconds)
     if (seconds <= 0)
         return 0;
     return static_cast<int>(std::min<std::int64_t>(std::int64_t(seconds) * 1000, INT_MAX));
+}
+
+bool HasFolderEntry(const std::vector<std::string>& pictures)
+{
+    return std::any_of(pictures.begin(), pictures.end(), [](const std::string& entry) {
+        return !entry.empty() && (entry.back() == '/' || entry.back() == '\\');
+    });
+}
+
+std::string HomeFolder()
+{
+    const QString home = QDir::homePath();
+    return home.toStdString() + '/';
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
 std::string WithoutBrackets(std::string name)
@@ -78,6 +114,16 @@ Slideshow::Slideshow(const RunContext& context, QWidget& owner, bool preview)
             loadOptions_.previewMode = true;
         ApplySettings();
         control->OnComplete = [this](TransitionControl*) { TransitionComplete(); };
+        if (HasFolderEntry(settings_.Pictures)) {
+            live_ = std::make_unique<LivePictures>(
+                settings_.Pictures,
+                [home = HomeFolder(), base = context_.exeFolder](const std::string& entry) {
+                    return LiveFolderOf(entry, home, base);
+                },
+                [checker = LoaderPictureChecker()](std::string_view name) {
+                    return checker.IsPictureName(std::string(name));
+                });
+        }
         currentFile_.clear();
         index_ = -1;
         timer_.setInterval(kFirstTickMs);
@@ -158,7 +204,8 @@ void Slideshow::RetryWhileNothingShown()
     // first files are broken or missing: the next tick tries the next one.
     if (!control_ || settings_.Pictures.empty() || control_->Animating() || control_->Picture().HasGraphic())
         return;
-    timer_.setInterval(std::max(IntervalMs(settings_.ImageInterval), kRetryMs));
+    const bool walking = live_ && live_->Count() == 0 && !live_->FirstWalkEnded();
+    timer_.setInterval(walking ? kWalkRetryMs : std::max(IntervalMs(settings_.ImageInterval), kRetryMs));
     timer_.start();
 }
 
@@ -180,8 +227,13 @@ void Slideshow::NextPicture()
     if (!control_)
         return;
     try {
+        std::optional<std::string> file;
         if (const std::optional<std::string> splash = SplashPending()) {
             control_->LoadPicture(FromSettingText(*splash), loadOptions_);
+            return;
+        }
+        if (live_) {
+            file = NextLivePicture();
         } else if (const int n = static_cast<int>(settings_.Pictures.size()); n >= 1) {
             if (settings_.ImageSequence == 1) {
                 int i = RandomDraw(n);
@@ -195,18 +247,55 @@ void Slideshow::NextPicture()
                 index_ = index_ < n - 1 ? index_ + 1 : 0;
             }
             currentFile_ = settings_.Pictures[static_cast<std::size_t>(index_)];
+            file = ResolveMediaEntry(context_, currentFile_);
+        } else {
+            file = ResolveMediaEntry(context_, currentFile_);
         }
-        if (std::optional<std::string> file = ResolveMediaEntry(context_, currentFile_)) {
+        if (file) {
             currentFile_ = std::move(*file);
             SetCaption();
             if (settings_.ImageEncrypt && !context_.packageFound)
                 LoadScrambled();
             else
-                control_->LoadPicture(FromSettingText(currentFile_), loadOptions_);
+                control_->LoadPicture(currentWalked_ ? ReachableName(currentFile_)
+                                                     : FromSettingText(currentFile_),
+                                      loadOptions_);
         }
     } catch (...) {
         // The show goes on with what the control holds.
     }
+}
+
+std::optional<std::string> Slideshow::NextLivePicture()
+{
+    for (int tries = 0; tries < kRemovedPassedOver; ++tries) {
+        const std::optional<LivePicture> next = live_->Next(settings_.ImageSequence, RandomDraw);
+        if (!next)
+            return std::nullopt;
+        currentWalked_ = next->walked;
+        if (next->walked) {
+            if (IsRegularFile(next->path))
+                return next->path;
+        } else if (std::optional<std::string> file = ResolveMediaEntry(context_, next->path)) {
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
+QString Slideshow::ReachableName(const std::string& path) const
+{
+    const QString name = QFile::decodeName(path.c_str());
+    if (QFile::encodeName(name).toStdString() == path || context_.workFolder.empty())
+        return name;
+    // A name Qt cannot spell (bytes that are no UTF-8, from an older system
+    // or another one's disk) is read from a copy under a name it can, in the
+    // engine's own part of the work folder, which the end of the run empties.
+    const std::string copy = context_.workFolder + kWorkSubfolderName + kFoundPictureCopy +
+                             std::string(Extension(FileNamePart(path)));
+    std::error_code error;
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
+    return error ? name : QFile::decodeName(copy.c_str());
 }
 
 void Slideshow::SetCaption()
@@ -219,8 +308,13 @@ void Slideshow::SetCaption()
     const std::string key = FileNamePart(currentFile_);
     // The name without its extension, cut the way the saver's own name is.
     const IniDocument& file = context_.settingsFile;
-    const std::string text =
-        file.HasKey("captions", key) ? file.ReadString("captions", key, "") : SaverNameFromPath(key);
+    std::string text;
+    if (file.HasKey("captions", key))
+        text = file.ReadString("captions", key, "");
+    else if (currentWalked_ && file.ReadString(kLiveSection, kLiveCaptionsKey, "") == kLiveCaptionsByDate)
+        text = PhotoDate(currentFile_); // read now: the photo was not there when the saver was made
+    else
+        text = SaverNameFromPath(key);
     caption = FromSettingText(text);
     if (!caption.isEmpty())
         control_->repaint();

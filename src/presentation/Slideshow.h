@@ -1,5 +1,6 @@
 #pragma once
 
+#include "live/LivePictures.h"
 #include "package/SaverSettings.h"
 #include "raster/Random.h"
 #include "transition/TransitionControl.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,8 +27,13 @@ struct RunContext;
 // then waits ImageInterval seconds for the next tick. A splash picture, when
 // the settings name one, comes first and without an effect.
 //
+// An entry that names a folder stands for the pictures in it and below it,
+// as they are while the show runs: they are walked on a thread of the
+// runner's own, and the order setting holds over every picture found.
+//
 // The control belongs to the owner window (it goes with it); the runner owns
-// only its timer. Everything runs on the GUI thread.
+// its timer and the walk of its folders. Everything else runs on the GUI
+// thread.
 class Slideshow
 {
 public:
@@ -65,6 +72,11 @@ private:
     // The splash picture's file while it is still to come first.
     std::optional<std::string> SplashPending() const;
     void NextPicture();
+    // The next picture of a list with folders that is there to be shown,
+    // passing over any removed since the walk found it.
+    std::optional<std::string> NextLivePicture();
+    // The name the control opens a picture found in a folder by.
+    QString ReachableName(const std::string& path) const;
     void SetCaption();
     void LoadScrambled();
     void StartTransition();
@@ -78,7 +90,11 @@ private:
     QPointer<TransitionControl> control_;
     LoadOptions loadOptions_;
     QTimer timer_;
+    // Set when the picture list names a folder.
+    std::unique_ptr<LivePictures> live_;
     std::string currentFile_;
+    // The current picture was found in a folder, not named by the list.
+    bool currentWalked_ = false;
     int index_ = -1;
     bool preview_ = false;
     bool firstTick_ = true;
