@@ -105,17 +105,22 @@ fs::path MakeSaver(const fs::path& folder, int pictureCount)
 }
 
 // A saver of one live folder holding that many pictures, a hundred to a
-// folder; every picture is a link to one red BMP.
+// folder; every picture is a link to a red BMP (one BMP for each
+// kLinksPerFile pictures: file systems cap the links to one file).
+constexpr int kLinksPerFile = 50000;
+
 fs::path MakeLiveSaver(const fs::path& folder, int pictureCount)
 {
     const fs::path photos = folder / "photos";
     fs::create_directories(photos);
-    WriteSolidBmp(folder / "red.bmp", 255, 0, 0);
     for (int i = 0; i < pictureCount; ++i) {
+        const fs::path red = folder / ("red" + std::to_string(i / kLinksPerFile) + ".bmp");
+        if (i % kLinksPerFile == 0)
+            WriteSolidBmp(red, 255, 0, 0);
         const fs::path album = photos / ("album" + std::to_string(10000 + i / 100));
         if (i % 100 == 0)
             fs::create_directories(album);
-        fs::create_hard_link(folder / "red.bmp", album / ("IMG_" + std::to_string(10000 + i) + ".bmp"));
+        fs::create_hard_link(red, album / ("IMG_" + std::to_string(100000 + i) + ".bmp"));
     }
     std::ofstream(folder / "Saver.ini", std::ios::binary)
         << "[Set]\r\nImageSequence=0\r\nEffectSpeed2=1\r\nuseeffects=1,\r\n[Pictures]\r\n" + photos.string() +
