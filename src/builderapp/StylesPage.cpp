@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantro {
 
 namespace {
@@ -44,7 +46,6 @@ StylesPage::StylesPage(SaverDocument& document, QWidget* parent)
     connect(&allButton_, &QPushButton::clicked, this, [this] { ChooseAll(true); });
     connect(&noneButton_, &QPushButton::clicked, this, [this] { ChooseAll(false); });
     Attach();
-    styleList_.setCurrentItem(StyleItem(kFirstStyle));
 }
 
 void StylesPage::DesignList()
@@ -123,6 +124,11 @@ void StylesPage::Attach()
             ShowPreviewPictures();
     });
     ShowStyles();
+    // A saver opened plays one of its own styles first.
+    const auto chosen = std::find_if(items_.begin(), items_.end(), [](const QTreeWidgetItem* item) {
+        return item->checkState(NumberColumn) == Qt::Checked;
+    });
+    styleList_.setCurrentItem(chosen != items_.end() ? *chosen : StyleItem(kFirstStyle));
 }
 
 QTreeWidgetItem* StylesPage::StyleItem(TransitionStyle style) const

@@ -124,5 +124,14 @@ TEST_F(StylesPageTest, ThePreviewShowsTheSaversBackgroundBesideThePicture)
     EXPECT_TRUE(middle == QColor(Qt::red) || middle == QColor(Qt::green)) << middle.name().toStdString();
 }
 
+// A saver whose styles are a few plays the first of its own, not style 1.
+TEST_F(StylesPageTest, ASaverOpenedPlaysTheFirstOfItsOwnStyles)
+{
+    SaverDocument opened;
+    opened.ChangeSettings([](SettingsRecord& s) { s.useeffects = EffectSet().set(5).set(118); });
+    StylesPage openedPage{opened};
+    EXPECT_EQ(openedPage.styleList_.currentItem(), openedPage.StyleItem(5));
+}
+
 } // namespace
 } // namespace vantro
