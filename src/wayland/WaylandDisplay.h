@@ -1,0 +1,110 @@
+#pragma once
+
+#include "wayland/CoverSurface.h"
+#include "wayland/Output.h"
+#include "wayland/SeatInput.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct wl_compositor;
+struct wl_display;
+struct wl_registry;
+struct wl_shm;
+struct xdg_wm_base;
+struct zwlr_input_inhibit_manager_v1;
+struct zwlr_input_inhibitor_v1;
+struct zwlr_layer_shell_v1;
+
+namespace vantro::wayland {
+
+// What the compositor offers that decides how we run: layer-shell overlays or
+// full-screen toplevels, and whether input can be held for a lock.
+struct Offers
+{
+    bool compositor = false;
+    bool shm = false;
+    bool seat = false;
+    bool xdgWmBase = false;
+    std::uint32_t layerShellVersion = 0;
+    bool inputInhibitor = false;
+    bool sessionLock = false;
+    // Every global the compositor named, in the order it named them.
+    std::vector<std::string> interfaces;
+};
+
+// A connection to the Wayland compositor, the globals we use bound, its
+// outputs followed as they come and go, and (once asked) a surface covering
+// every one of them. Single-threaded: events arrive in Dispatch(). Every
+// failure leaves a one-line reason in Error().
+class WaylandDisplay
+{
+public:
+    WaylandDisplay();
+    ~WaylandDisplay();
+    WaylandDisplay(const WaylandDisplay&) = delete;
+    WaylandDisplay& operator=(const WaylandDisplay&) = delete;
+
+    // Connects to the named display, or WAYLAND_DISPLAY's when empty, and
+    // learns its globals, outputs and seat. False when there is none or it
+    // lacks what any surface of ours needs (compositor v4, shm).
+    bool Connect(const std::string& name = {});
+    const std::string& Error() const { return error_; }
+    const Offers& Offered() const { return offers_; }
+    std::vector<const Output*> Outputs() const;
+    // The keyboard and pointer of the first seat; null without a seat.
+    SeatInput* Input() { return seat_.get(); }
+
+    // Covers every output, now and as outputs are added, on the layer shell
+    // where offered, else with full-screen xdg toplevels. False when neither
+    // shell is offered.
+    bool CoverOutputs();
+    bool UsesLayerShell() const { return layerShell_ != nullptr; }
+    std::vector<CoverSurface*> Covers() const;
+    // Called when a cover can take a frame (see CoverSurface::onReady).
+    std::function<void(CoverSurface&)> onCoverReady;
+
+    // Has the compositor send input to our surfaces alone, until Disconnect.
+    // False (and why in Error()) where it is not offered or refused.
+    bool InhibitInput();
+
+    // The connection's file descriptor, for an event loop to watch.
+    int Fd() const;
+    // Sends what is queued, waits up to timeoutMs for events (-1: for ever)
+    // and handles them. False once the connection failed (Error() says why).
+    bool Dispatch(int timeoutMs);
+    void Disconnect();
+
+    // Registry entry points; not for callers.
+    void Global(std::uint32_t name, const char* interface, std::uint32_t version);
+    void GlobalRemoved(std::uint32_t name);
+    struct TrackedOutput;
+    void OutputDescribed(TrackedOutput& output);
+    void Pong(std::uint32_t serial);
+
+private:
+    bool Roundtrip();
+    bool CheckConnection();
+    void Cover(const Output& output);
+    void RemoveClosedCovers();
+
+    wl_display* display_ = nullptr;
+    wl_registry* registry_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    xdg_wm_base* wmBase_ = nullptr;
+    zwlr_layer_shell_v1* layerShell_ = nullptr;
+    zwlr_input_inhibit_manager_v1* inhibitManager_ = nullptr;
+    zwlr_input_inhibitor_v1* inhibitor_ = nullptr;
+    std::unique_ptr<SeatInput> seat_;
+    std::vector<std::unique_ptr<TrackedOutput>> outputs_;
+    std::vector<std::unique_ptr<CoverSurface>> covers_;
+    bool covering_ = false;
+    Offers offers_;
+    std::string error_;
+};
+
+} // namespace vantro::wayland
