@@ -183,17 +183,31 @@ std::vector<const Output*> WaylandDisplay::Outputs() const
     return result;
 }
 
-bool WaylandDisplay::CoverOutputs()
+std::optional<CoverShell> WaylandDisplay::PreferredShell() const
+{
+    if (layerShell_)
+        return CoverShell::LayerShell;
+    if (wmBase_)
+        return CoverShell::XdgShell;
+    return std::nullopt;
+}
+
+bool WaylandDisplay::CoverOutputs(CoverShell shell)
 {
     if (!display_) {
         error_ = "not connected to a Wayland display";
         return false;
     }
-    if (!layerShell_ && !wmBase_) {
-        error_ = "the compositor offers neither the layer shell nor xdg-shell";
+    if (shell == CoverShell::LayerShell && !layerShell_) {
+        error_ = "the compositor offers no layer shell (zwlr_layer_shell_v1)";
         return false;
     }
-    covering_ = true;
+    if (shell == CoverShell::XdgShell && !wmBase_) {
+        error_ = "the compositor offers no xdg-shell";
+        return false;
+    }
+    covers_.clear();
+    covering_ = shell;
     for (const auto& output : outputs_) {
         if (output->described)
             Cover(*output);
@@ -203,7 +217,7 @@ bool WaylandDisplay::CoverOutputs()
 
 void WaylandDisplay::Cover(const Output& output)
 {
-    auto cover = layerShell_ ? CoverSurface::OnLayerShell(compositor_, shm_, layerShell_, output)
+    auto cover = covering_ == CoverShell::LayerShell ? CoverSurface::OnLayerShell(compositor_, shm_, layerShell_, output)
                              : CoverSurface::OnXdgShell(compositor_, shm_, wmBase_, output);
     cover->onReady = [this](CoverSurface& ready) {
         if (onCoverReady)
@@ -298,7 +312,7 @@ void WaylandDisplay::Disconnect()
     if (!display_)
         return;
     covers_.clear();
-    covering_ = false;
+    covering_.reset();
     if (inhibitor_)
         zwlr_input_inhibitor_v1_destroy(inhibitor_);
     inhibitor_ = nullptr;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct zwlr_input_inhibitor_v1;
 struct zwlr_layer_shell_v1;
 
 namespace vantro::wayland {
+
+// How full-screen surfaces are made: overlays of the layer shell (above
+// panels, the keyboard to themselves) or full-screen xdg toplevels.
+enum class CoverShell { LayerShell, XdgShell };
 
 // What the compositor offers that decides how we run: layer-shell overlays or
 // full-screen toplevels, and whether input can be held for a lock.
@@ -58,11 +63,12 @@ public:
     // The keyboard and pointer of the first seat; null without a seat.
     SeatInput* Input() { return seat_.get(); }
 
-    // Covers every output, now and as outputs are added, on the layer shell
-    // where offered, else with full-screen xdg toplevels. False when neither
-    // shell is offered.
-    bool CoverOutputs();
-    bool UsesLayerShell() const { return layerShell_ != nullptr; }
+    // The shell covers are best made with: the layer shell where offered,
+    // else xdg-shell; nothing when neither is.
+    std::optional<CoverShell> PreferredShell() const;
+    // Covers every output, now and as outputs are added, with that shell.
+    // False when it is not offered.
+    bool CoverOutputs(CoverShell shell);
     std::vector<CoverSurface*> Covers() const;
     // Called when a cover can take a frame (see CoverSurface::onReady).
     std::function<void(CoverSurface&)> onCoverReady;
@@ -102,7 +108,7 @@ private:
     std::unique_ptr<SeatInput> seat_;
     std::vector<std::unique_ptr<TrackedOutput>> outputs_;
     std::vector<std::unique_ptr<CoverSurface>> covers_;
-    bool covering_ = false;
+    std::optional<CoverShell> covering_;
     Offers offers_;
     std::string error_;
 };

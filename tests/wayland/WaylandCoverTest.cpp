@@ -67,21 +67,39 @@ protected:
     QString said_;
 };
 
-TEST_F(WaylandCoverTest, CoversEveryOutputWithItsColourOnTheOverlayLayer)
+struct ShellCase
+{
+    const char* name;
+    QStringList options;
+    const char* shell;
+    QRgb colour;
+};
+
+TEST_F(WaylandCoverTest, CoversEveryOutputWithItsColourOnEitherShell)
 {
     const QString second = sway_->CreateOutput();
     ASSERT_FALSE(second.isEmpty());
     const QStringList outputs = sway_->Outputs();
     ASSERT_EQ(outputs.size(), 2);
 
-    QProcess& probe = StartProbe({"--colour", "20c040"});
-    ASSERT_TRUE(ProbeSaid(probe, "shell layer-shell")) << said_.toStdString();
-    for (const QString& output : outputs) {
-        ASSERT_TRUE(ProbeSaid(probe, "covered " + output + " 640x480")) << said_.toStdString();
-        EXPECT_TRUE(OutputShows(output, qRgb(0x20, 0xc0, 0x40))) << output.toStdString();
+    const ShellCase cases[] = {
+        {"overlay", {"--colour", "20c040"}, "shell layer-shell", qRgb(0x20, 0xc0, 0x40)},
+        // Another colour: what the case before left cannot pass for it.
+        {"fullscreen toplevel", {"--colour", "4020c0", "--xdg"}, "shell xdg-shell", qRgb(0x40, 0x20, 0xc0)},
+    };
+    for (const ShellCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        said_.clear();
+        QProcess& probe = StartProbe(c.options);
+        ASSERT_TRUE(ProbeSaid(probe, c.shell)) << said_.toStdString();
+        for (const QString& output : outputs) {
+            ASSERT_TRUE(ProbeSaid(probe, "covered " + output + " 640x480")) << said_.toStdString();
+            EXPECT_TRUE(OutputShows(output, c.colour)) << output.toStdString();
+        }
+        EXPECT_TRUE(said_.contains("inhibitor yes")) << said_.toStdString();
+        EXPECT_TRUE(said_.contains("session-lock no")) << said_.toStdString();
+        StopProcess(probe, 5000);
     }
-    EXPECT_TRUE(said_.contains("inhibitor yes")) << said_.toStdString();
-    EXPECT_TRUE(said_.contains("session-lock no")) << said_.toStdString();
 }
 
 TEST_F(WaylandCoverTest, CoversAnOutputAddedWhileItRuns)

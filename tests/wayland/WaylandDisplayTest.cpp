@@ -16,7 +16,7 @@ TEST(WaylandDisplayTest, WithoutACompositorEveryStepSaysWhyInOneLine)
     EXPECT_EQ(display.Error().find('\n'), std::string::npos);
 
     WaylandDisplay unconnected;
-    EXPECT_FALSE(unconnected.CoverOutputs());
+    EXPECT_FALSE(unconnected.CoverOutputs(CoverShell::LayerShell));
     EXPECT_FALSE(unconnected.InhibitInput());
     EXPECT_FALSE(unconnected.Dispatch(0));
     EXPECT_EQ(unconnected.Error(), "not connected to a Wayland display");

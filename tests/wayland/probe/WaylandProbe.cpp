@@ -2,7 +2,9 @@
 // Wayland client and tells what the compositor offers. It ends on a key press
 // (unless told to ignore keys), after a number of seconds, or on SIGTERM.
 //
-//   vantro-wayland-probe [--colour RRGGBB] [--seconds N] [--inhibit] [--ignore-keys]
+//   vantro-wayland-probe [--colour RRGGBB] [--seconds N] [--inhibit] [--ignore-keys] [--xdg]
+//
+// --xdg makes full-screen xdg toplevels even where the layer shell is offered.
 //
 // Prints one line per fact, flushed at once, for the tests to read:
 //   offers <interface>...     shell layer-shell|xdg-shell
@@ -36,6 +38,7 @@ struct Options
     int seconds = 0;
     bool inhibit = false;
     bool ignoreKeys = false;
+    bool xdg = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -51,6 +54,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.inhibit = true;
         else if (arg == "--ignore-keys")
             options.ignoreKeys = true;
+        else if (arg == "--xdg")
+            options.xdg = true;
         else
             return false;
     }
@@ -78,7 +83,7 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--colour RRGGBB] [--seconds N] [--inhibit] [--ignore-keys]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--colour RRGGBB] [--seconds N] [--inhibit] [--ignore-keys] [--xdg]\n", argv[0]);
         return 2;
     }
     std::signal(SIGTERM, [](int) { stopRequested = 1; });
@@ -125,11 +130,12 @@ int main(int argc, char** argv)
         Say("covered " + OutputName(display, cover.OutputGlobal()) + " " + std::to_string(size.first) + "x" +
             std::to_string(size.second));
     };
-    if (!display.CoverOutputs()) {
-        std::fprintf(stderr, "%s\n", display.Error().c_str());
+    const std::optional<CoverShell> shell = options.xdg ? CoverShell::XdgShell : display.PreferredShell();
+    if (!shell || !display.CoverOutputs(*shell)) {
+        std::fprintf(stderr, "%s\n", shell ? display.Error().c_str() : "the compositor offers no shell for covers");
         return 1;
     }
-    Say(std::string("shell ") + (display.UsesLayerShell() ? "layer-shell" : "xdg-shell"));
+    Say(std::string("shell ") + (*shell == CoverShell::LayerShell ? "layer-shell" : "xdg-shell"));
     if (options.inhibit) {
         if (!display.InhibitInput()) {
             std::fprintf(stderr, "%s\n", display.Error().c_str());
