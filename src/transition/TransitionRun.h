@@ -84,7 +84,6 @@ public:
     bool Threaded() const { return threaded_; }
     void SetThreaded(bool value) { threaded_ = value; }
 
-    RunState State() const { return state_; }
     bool Animating() const { return state_ == RunState::Running || state_ == RunState::Held; }
     bool Closing() const { return state_ == RunState::Closing; }
     std::uint8_t Progress() const { return progress_; }
