@@ -3,9 +3,9 @@
 #include "package/TextFile.h"
 #include "package/WorkFolder.h"
 
-#include <atomic>
 #include <cassert>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -21,14 +21,14 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-// A name no one else is writing: the process, a counter and a random part, so
-// that two engines sharing the work folder never pick the same one.
+// A name no one else is likely to be writing: the process and a random
+// part. The file is made only if the name is new, and another name is tried
+// when it is not.
 std::string TemporaryName()
 {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned salt = std::random_device{}();
-    return ".~pending-" + std::to_string(::getpid()) + '-' + std::to_string(counter++) + '-' +
-           std::to_string(salt ^ unsigned(std::random_device{}()));
+    std::random_device random;
+    const std::uint64_t part = (std::uint64_t(random()) << 32) ^ random();
+    return ".~pending-" + std::to_string(::getpid()) + '-' + std::to_string(part);
 }
 
 } // namespace

@@ -157,7 +157,7 @@ void FullscreenForm::EndRun()
         SetSaverRunning(platform_, context_.parentWindow, true, true);
         monitorChange_.stop();
         hide();
-        StopMusicAndShow(SaverMusic(), runner_.get());
+        StopMusicAndShow(music_, runner_.get());
         FreeMonitorCovers(covers_);
         FreeRunner();
     } catch (...) {
@@ -168,12 +168,12 @@ void FullscreenForm::EndRun()
 
 void FullscreenForm::StartMusic()
 {
-    vantro::StartMusic(context_, SaverMusic());
+    vantro::StartMusic(context_, music_);
 }
 
 void FullscreenForm::StopMusic()
 {
-    SaverMusic().StopMusic(true);
+    music_.StopMusic(true);
 }
 
 void FullscreenForm::StartRunner()

@@ -3,6 +3,7 @@
 #include "lock/ExitRules.h"
 #include "platform/Platform.h"
 #include "presentation/Slideshow.h"
+#include "presentation/music/MusicModule.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -82,6 +83,8 @@ private:
 
     RunContext& context_;
     Platform& platform_;
+    // The run's background music, silent from the end of the show.
+    MusicModule music_{RealMusicPlayers()};
     QTimer mouseMoveTimer_;
     QTimer monitorChange_;
     ExitJudge judge_;

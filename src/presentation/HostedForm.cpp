@@ -44,7 +44,7 @@ void HostedForm::Start()
         setGeometry(0, 0, area->Width(), area->Height());
     }
     show();
-    StartMusic(context_, SaverMusic());
+    StartMusic(context_, music_);
     runner_ = std::make_unique<Slideshow>(context_, *this, false);
     if (TransitionControl* control = runner_->Control())
         control->repaint();
@@ -101,7 +101,7 @@ void HostedForm::closeEvent(QCloseEvent* event)
     try {
         host_.StopWatching();
         monitorChange_.stop();
-        StopMusicAndShow(SaverMusic(), runner_.get());
+        StopMusicAndShow(music_, runner_.get());
         FreeCovers();
         hide();
         runner_.reset();

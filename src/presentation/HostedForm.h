@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "presentation/HostEmbedding.h"
 #include "presentation/Slideshow.h"
+#include "presentation/music/MusicModule.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -59,6 +60,8 @@ private:
     Platform& platform_;
     const Layout layout_;
     HostEmbedding host_;
+    // The run's background music, silent from the end of the show.
+    MusicModule music_{RealMusicPlayers()};
     std::unique_ptr<Slideshow> runner_;
     std::vector<MonitorCover*> covers_;
     QTimer monitorChange_;

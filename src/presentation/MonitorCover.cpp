@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QWindow>
 
 #include <utility>
@@ -13,6 +12,12 @@
 namespace vantro {
 
 namespace {
+
+// Set on the source while it paints into a cover: those paints are the
+// covers' own, no change for any of them (or each cover's copy would make the
+// others copy). The flag lives on the source, the one window that every
+// cover of the run mirrors.
+constexpr char kPaintingIntoCover[] = "vantroPaintingIntoCover";
 
 // The rectangle scaled by (sx, sy), grown to whole pixels on every side.
 QRect Scaled(const QRect& r, qreal sx, qreal sy)
@@ -66,10 +71,11 @@ QPaintEngine* MonitorCover::paintEngine() const
 
 bool MonitorCover::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && !mirroring_ && watched->isWidgetType()) {
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
         const QWidget* source = source_;
         const auto* widget = static_cast<QWidget*>(watched);
-        if (source && (widget == source || source->isAncestorOf(widget)))
+        if (source && (widget == source || source->isAncestorOf(widget)) &&
+            !source->property(kPaintingIntoCover).toBool())
             sourceChanged_ +=
                 static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(source, QPoint(0, 0)));
     }
@@ -148,8 +154,8 @@ void MonitorCover::PaintHere(const QRegion& region)
         return;
     }
     const QRegion from = ToSource(*source, region);
+    source->setProperty(kPaintingIntoCover, true);
     try {
-        const QScopedValueRollback mirroring(mirroring_, true);
         // The source paints straight into this window at its scale: no copy
         // of the source is kept, and only the part asked for is painted. The
         // part's corner is where it belongs in the source (render puts the
@@ -164,6 +170,8 @@ void MonitorCover::PaintHere(const QRegion& region)
         QPainter(this).fillRect(region.boundingRect(), Qt::black);
         sourceChanged_ += from;
     }
+    if (source_)
+        source_->setProperty(kPaintingIntoCover, false);
 }
 
 } // namespace vantro

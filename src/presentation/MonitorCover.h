@@ -66,9 +66,6 @@ private:
     // Parts the X server could not copy (the source hidden there), in this
     // window's coordinates: the next mirror step asks again.
     QRegion missed_;
-    // The source is painting into a cover: its paints are the covers' own, no
-    // change for any of them (or each cover's copy would make the others copy).
-    static inline bool mirroring_ = false;
 };
 
 } // namespace vantro

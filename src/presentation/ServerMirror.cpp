@@ -1,6 +1,8 @@
 #include "presentation/ServerMirror.h"
 
-#include <QGuiApplication>
+#include "lock/X11Connection.h"
+
+#include <QCoreApplication>
 
 #include <cmath>
 #include <cstdlib>
@@ -55,8 +57,7 @@ xcb_render_pictformat_t FormatOfVisual(const xcb_render_query_pict_formats_reply
 
 std::unique_ptr<ServerMirror> ServerMirror::Create()
 {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = QtXcbConnection();
     if (!connection)
         return nullptr;
     const xcb_query_extension_reply_t* render = xcb_get_extension_data(connection, &xcb_render_id);

@@ -3,7 +3,6 @@
 #include "effects/PixelStyles.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 
@@ -18,6 +17,7 @@ TransitionRun::TransitionRun(QObject& context, RunOwner& owner) : context_(conte
     // pace uneven.
     clock_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&clock_, &QTimer::timeout, [this] { Tick(); });
+    pace_.start();
 }
 
 void TransitionRun::SetStep(std::uint16_t value)
@@ -150,6 +150,7 @@ void TransitionRun::Close()
 void TransitionRun::Animate()
 {
     // The first frame follows at once.
+    frameDue_ = pace_.elapsed();
     clock_.start(0);
     if (!threaded_)
         WaitWhileRunning();
@@ -157,8 +158,11 @@ void TransitionRun::Animate()
 
 void TransitionRun::Tick()
 {
-    QElapsedTimer frameStart;
-    frameStart.start();
+    // Delay counts from the start of one frame to the start of the next,
+    // composition included; a frame starts when it is due, also when the
+    // GUI thread was still busy (painting the frame before, say) and took
+    // it up late: the next one is due all the same.
+    const qint64 due = frameDue_;
     // Not a share of it: OnComplete may start the next transition, which
     // starts only once nothing holds this one.
     const std::weak_ptr<Transition> ours = transition_;
@@ -179,9 +183,11 @@ void TransitionRun::Tick()
         if (!Drives(ours))
             return;
     }
-    // Delay counts from the start of one frame to the start of the next,
-    // composition included.
-    clock_.start(int(std::max<qint64>(0, qint64(delay_) - frameStart.elapsed())));
+    // A frame that ended past the next one's time is followed at once, by
+    // one frame, not by as many as it is late.
+    const qint64 now = pace_.elapsed();
+    frameDue_ = std::max(due + delay_, now);
+    clock_.start(int(frameDue_ - now));
 }
 
 void TransitionRun::WaitWhileRunning()

@@ -4,6 +4,7 @@
 #include "raster/Rect.h"
 #include "transition/compose/ComposeFrame.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdint>
@@ -57,7 +58,7 @@ struct TransitionStart
 // The run of a control's transitions: the timing properties, the position,
 // and the transition under way. One timer on the GUI thread, the frame
 // clock, draws every frame: each of its steps composes one frame and sets the
-// clock for the next, Delay after this one's start.
+// clock for the next, due Delay after this one.
 class TransitionRun
 {
 public:
@@ -83,7 +84,6 @@ public:
     bool Threaded() const { return threaded_; }
     void SetThreaded(bool value) { threaded_ = value; }
 
-    RunState State() const { return state_; }
     bool Animating() const { return state_ == RunState::Running || state_ == RunState::Held; }
     bool Closing() const { return state_ == RunState::Closing; }
     std::uint8_t Progress() const { return progress_; }
@@ -186,6 +186,9 @@ private:
     std::weak_ptr<const Transition> ended_;
     std::optional<PixelFrame> pendingFrame_;
     QTimer clock_;
+    // The time the frames keep to, and when the next frame is due on it.
+    QElapsedTimer pace_;
+    qint64 frameDue_ = 0;
 };
 
 } // namespace vantro

@@ -3,21 +3,7 @@
 #include "package/FileNameChecks.h"
 #include "raster/Random.h"
 
-#include <QCoreApplication>
-
 namespace vantro {
-
-namespace {
-
-MusicModule* saverMusic = nullptr;
-
-void FreeSaverMusic()
-{
-    delete saverMusic;
-    saverMusic = nullptr;
-}
-
-} // namespace
 
 MusicModule::MusicModule(MusicPlayerMakers makers) : makers_(std::move(makers))
 {
@@ -97,16 +83,6 @@ void MusicModule::StopMusic(bool freePlayers)
             player->reset();
     }
     musicSet_.CurrentFile.clear();
-}
-
-MusicModule& SaverMusic()
-{
-    if (!saverMusic) {
-        saverMusic = new MusicModule(RealMusicPlayers());
-        // Players hold Qt objects: they go before the application does.
-        qAddPostRoutine(FreeSaverMusic);
-    }
-    return *saverMusic;
 }
 
 } // namespace vantro

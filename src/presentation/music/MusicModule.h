@@ -57,8 +57,4 @@ private:
     std::unique_ptr<TrackPlayer> mediaPlayer_;
 };
 
-// The saver's one music module, with the real players; made on first use and
-// freed, with any player it still has, when the application ends.
-MusicModule& SaverMusic();
-
 } // namespace vantro
