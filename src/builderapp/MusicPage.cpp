@@ -1,6 +1,7 @@
 #include "builderapp/MusicPage.h"
 
 #include "builderapp/BuilderIcons.h"
+#include "text/SettingText.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -67,8 +68,8 @@ void MusicPage::ShowTracks()
     const int selected = trackList_.currentRow();
     trackList_.clear();
     for (const DocumentTrack& track : document_.Music()) {
-        auto* item = new QListWidgetItem(QString::fromLocal8Bit(track.source.FileName()), &trackList_);
-        item->setToolTip(QString::fromLocal8Bit(track.source.path));
+        auto* item = new QListWidgetItem(FromSettingText(track.source.FileName()), &trackList_);
+        item->setToolTip(FromSettingText(track.source.path));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(track.enabled ? Qt::Checked : Qt::Unchecked);
     }
@@ -79,7 +80,7 @@ void MusicPage::ShowTracks()
 void MusicPage::AddTracks(const QStringList& paths)
 {
     for (const QString& path : paths)
-        document_.AddTrack(MediaSource::File(path.toLocal8Bit().toStdString()));
+        document_.AddTrack(MediaSource::File(ToSettingText(path)));
 }
 
 void MusicPage::MoveSelected(int step)

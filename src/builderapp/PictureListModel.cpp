@@ -1,6 +1,7 @@
 #include "builderapp/PictureListModel.h"
 
 #include "builderapp/BuilderIcons.h"
+#include "text/SettingText.h"
 
 #include <QDataStream>
 #include <QFont>
@@ -32,11 +33,6 @@ QImage WarningCell()
         return image;
     }();
     return cell;
-}
-
-QString Text(const std::string& bytes)
-{
-    return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
 }
 
 } // namespace
@@ -139,12 +135,12 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const
     if (index.column() == PictureColumn) {
         switch (role) {
         case Qt::DisplayRole:
-            return Text(picture.source.FileName());
+            return FromSettingText(picture.source.FileName());
         case Qt::ToolTipRole: {
             const QString where =
                 picture.source.IsBlob()
-                    ? tr("%1 (in %2)").arg(Text(picture.source.blobName), Text(picture.source.path))
-                    : Text(picture.source.path);
+                    ? tr("%1 (in %2)").arg(FromSettingText(picture.source.blobName), FromSettingText(picture.source.path))
+                    : FromSettingText(picture.source.path);
             const QString problem = thumbnails_.Problem(picture.source);
             return problem.isEmpty() ? where
                                      : tr("%1\nThe saver cannot show this picture: %2").arg(where, problem);
@@ -165,7 +161,7 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return Text(picture.caption);
+        return FromSettingText(picture.caption);
     case Qt::ForegroundRole:
         // Texts that the saver will not show, as it stands, are grey.
         return captions == CaptionSource::PerPicture ? QVariant() : QVariant(QColor(Qt::gray));
@@ -184,12 +180,12 @@ QVariant PictureListModel::FolderData(const DocumentPicture& folder, int column,
     if (column == PictureColumn) {
         switch (role) {
         case Qt::DisplayRole:
-            return Text(folder.source.FileName());
+            return FromSettingText(folder.source.FileName());
         case Qt::ToolTipRole:
             return tr("%1\nA live folder: the saver shows the pictures in it and in its subfolders as they "
                       "are "
                       "when it runs.")
-                .arg(Text(folder.source.path));
+                .arg(FromSettingText(folder.source.path));
         case Qt::DecorationRole:
             return thumbnails_.Thumbnail(folder.source);
         case Qt::CheckStateRole:
@@ -225,7 +221,7 @@ bool PictureListModel::setData(const QModelIndex& index, const QVariant& value, 
     } else if (index.column() == CaptionColumn && role == Qt::EditRole) {
         // A caption has no line break: the settings file keeps one per line.
         const QString caption = value.toString().simplified();
-        document_.SetCaption(row, caption.toLocal8Bit().toStdString());
+        document_.SetCaption(row, ToSettingText(caption));
         // Writing a caption is asking to see it.
         if (document_.Captions() == CaptionSource::None && !caption.isEmpty())
             document_.SetCaptions(CaptionSource::PerPicture);

@@ -1,6 +1,7 @@
 #include "builderapp/StylesPage.h"
 
 #include "effects/Effects.h"
+#include "text/SettingText.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -197,7 +198,7 @@ void StylesPage::ShowPreviewPictures()
         if (!picture.enabled)
             continue;
         try {
-            pictures << QString::fromLocal8Bit(document_.LocalPath(picture.source));
+            pictures << FromSettingText(document_.LocalPath(picture.source));
         } catch (const std::exception&) {
             // A blob that cannot be read is left out of the preview.
         }

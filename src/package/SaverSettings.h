@@ -103,7 +103,7 @@ struct SettingsRecord
     bool Build_NotCreateIcons = false;
     bool Build_DisableSetupPrompt = false;
     bool NoUserSetting = false;
-    // Path prefix of the runner's temporary picture copy (set at start-up).
+    // Path prefix of the slideshow's temporary picture copy (set at start-up).
     std::string TempImageFile;
     bool Back_Mode_UseColor = true;
     bool Back_Image_UseTiled = true;

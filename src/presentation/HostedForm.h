@@ -44,7 +44,7 @@ public:
     // Places the form over the host's window and starts the music and the show.
     void Start();
 
-    Slideshow* Runner() const { return runner_.get(); }
+    Slideshow* CurrentSlideshow() const { return slideshow_.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -59,7 +59,7 @@ private:
     Platform& platform_;
     const Layout layout_;
     HostEmbedding host_;
-    std::unique_ptr<Slideshow> runner_;
+    std::unique_ptr<Slideshow> slideshow_;
     std::vector<MonitorCover*> covers_;
     QTimer monitorChange_;
     Rect hostArea_;
