@@ -125,7 +125,7 @@ void BuilderWindow::DesignPages()
 
 void BuilderWindow::DesignActions()
 {
-    const auto design = [](QAction& action, const QString& text, const char* icon, QKeySequence keys) {
+    const auto design = [](QAction& action, const QString& text, const char* icon, const QKeySequence& keys) {
         action.setText(text);
         action.setIcon(BuilderIcon(icon));
         action.setShortcut(keys);

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -21,8 +22,7 @@ MusicPage::MusicPage(SaverDocument& document, QWidget* parent)
     connect(&upButton_, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
     connect(&downButton_, &QPushButton::clicked, this, [this] { MoveSelected(1); });
     connect(&trackList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        if (!showing_)
-            document_.SetTrackEnabled(std::size_t(trackList_.row(item)), item->checkState() == Qt::Checked);
+        document_.SetTrackEnabled(std::size_t(trackList_.row(item)), item->checkState() == Qt::Checked);
     });
 
     // As the desktop's own list editors: the list, and its buttons in a
@@ -64,7 +64,8 @@ void MusicPage::Attach()
 
 void MusicPage::ShowTracks()
 {
-    showing_ = true;
+    // Filling the list is no change of a track.
+    const QSignalBlocker quiet(trackList_);
     const int selected = trackList_.currentRow();
     trackList_.clear();
     for (const DocumentTrack& track : document_.Music()) {
@@ -74,7 +75,6 @@ void MusicPage::ShowTracks()
         item->setCheckState(track.enabled ? Qt::Checked : Qt::Unchecked);
     }
     trackList_.setCurrentRow(std::min(selected, trackList_.count() - 1));
-    showing_ = false;
 }
 
 void MusicPage::AddTracks(const QStringList& paths)

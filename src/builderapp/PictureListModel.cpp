@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <ranges>
 
 namespace vantro {
 
@@ -320,13 +321,13 @@ void PictureListModel::MoveRows(QList<int> rows, int row)
     // Rows above the target move down to just above it, from the last one;
     // rows below it move up to just below the ones placed, from the first.
     int above = row;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (*it < row) {
+    for (const int r : std::views::reverse(rows))
+        if (r < row) {
             --above;
-            if (*it != above) {
-                beginMoveRows({}, *it, *it, {}, above + 1);
+            if (r != above) {
+                beginMoveRows({}, r, r, {}, above + 1);
                 changing_ = true;
-                document_.MovePicture(std::size_t(*it), std::size_t(above));
+                document_.MovePicture(std::size_t(r), std::size_t(above));
                 changing_ = false;
                 endMoveRows();
             }

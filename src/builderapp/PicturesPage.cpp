@@ -229,7 +229,7 @@ void PicturesPage::RemoveSelected()
     QList<int> rows;
     for (const QModelIndex& index : pictureList_.selectionModel()->selectedRows())
         rows << index.row();
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    std::sort(rows.begin(), rows.end(), std::greater<>());
     DocumentHistory::Step step(history_, tr("Remove pictures"));
     for (int row : rows)
         document_.RemovePicture(std::size_t(row));

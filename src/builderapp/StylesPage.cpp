@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace vantro {
@@ -141,9 +142,8 @@ void StylesPage::ChooseAll(bool chosen)
 
 void StylesPage::ShowStyles()
 {
-    if (showing_)
-        return;
-    showing_ = true;
+    // Checking the boxes to show the document is no choice of a style.
+    const QSignalBlocker quiet(styleList_);
     const EffectSet& styles = document_.Settings().useeffects;
     int chosen = 0;
     for (QTreeWidgetItem* item : items_) {
@@ -154,13 +154,10 @@ void StylesPage::ShowStyles()
     }
     countLabel_.setText(tr("%1 of %2 styles chosen").arg(chosen).arg(kLastStyle));
     preview_.SetBackground(document_.Settings().BackgroundColor);
-    showing_ = false;
 }
 
 void StylesPage::StyleChecked(QTreeWidgetItem* item)
 {
-    if (showing_)
-        return;
     StoreStyles();
     // The style just checked is the one to see.
     if (item->checkState(NumberColumn) == Qt::Checked) {
@@ -171,13 +168,11 @@ void StylesPage::StyleChecked(QTreeWidgetItem* item)
 
 void StylesPage::StoreStyles()
 {
-    showing_ = true;
+    // The document tells the change back, and ShowStyles counts it.
     document_.ChangeSettings([&](SettingsRecord& s) {
         for (const QTreeWidgetItem* item : items_)
             s.useeffects.set(StyleOf(*item), item->checkState(NumberColumn) == Qt::Checked);
     });
-    showing_ = false;
-    ShowStyles();
 }
 
 void StylesPage::PreviewStyle(QTreeWidgetItem* item)

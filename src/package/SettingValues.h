@@ -3,6 +3,7 @@
 #include "package/SaverSettings.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace vantro {
 
@@ -39,7 +40,9 @@ enum class CaptionPosition : std::uint8_t {
 };
 
 // The byte a settings field keeps for value.
-template <class Value> constexpr std::uint8_t Stored(Value value)
+template <class Value>
+    requires std::is_enum_v<Value>
+constexpr std::uint8_t Stored(Value value)
 {
     return static_cast<std::uint8_t>(value);
 }
