@@ -8,6 +8,7 @@
 #include "live/FolderWalk.h"
 #include "package/AsciiCase.h"
 #include "package/FileNameChecks.h"
+#include "package/SettingValues.h"
 #include "package/StartupPaths.h"
 #include "package/TextFile.h"
 #include "transition/loading/LoaderPictureChecker.h"
@@ -213,14 +214,17 @@ int RunMake(const std::vector<std::string>& words)
         s.ScrName = args.Value("title", SaverNameFromPath(out));
         s.ImageInterval = ToolArgs::ToInt("interval", args.Value("interval", "3"), 1, 1000);
         s.EffectSpeed2 = ToolArgs::ToInt("speed", args.Value("speed", "3"), 1, 5);
+        // Each list of choices in the order of the values it stands for
+        // (Sequence, ImageSizeMode).
         s.ImageSequence =
             std::uint8_t(args.Choice("order", {"in-order", "shuffle", "random"}, s.ImageSequence));
         s.ImageSize = std::uint8_t(args.Choice("size", {"fit", "original", "stretch"}, s.ImageSize));
         if (args.Has("styles"))
             s.useeffects = StylesOf(args.Required("styles"));
         if (args.Has("caption-position"))
-            s.Position =
-                std::uint8_t(ToolArgs::ToInt("caption-position", args.Required("caption-position"), 1, 5));
+            s.Position = std::uint8_t(ToolArgs::ToInt("caption-position", args.Required("caption-position"),
+                                                      Stored(CaptionPosition::BelowPicture),
+                                                      Stored(CaptionPosition::AtXY)));
         if (args.Has("background"))
             s.BackgroundColor = ColorOf(args.Required("background"));
     });

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <ranges>
 
 namespace vantro {
 
@@ -39,9 +40,9 @@ void AbruptExitSteps::RunAtExit()
     if (!active)
         return;
     gActive = nullptr;
-    for (auto step = active->steps_.rbegin(); step != active->steps_.rend(); ++step) {
+    for (const auto& step : std::views::reverse(active->steps_)) {
         try {
-            (*step)();
+            step();
         } catch (...) {
             // The process is ending: the steps after this one still run.
         }

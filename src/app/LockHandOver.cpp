@@ -38,6 +38,7 @@ int ExecuteLockKeeper(const RunContext& context, const Platform& platform)
     for (std::string& argument : KeeperArguments({platform.ExecutablePath(), ExitRulesOf(context.settings)}))
         arguments.push_back(std::move(argument));
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);

@@ -4,6 +4,7 @@
 #include "package/IniDocument.h"
 #include "package/LiveSettings.h"
 #include "package/RunContext.h"
+#include "package/SettingValues.h"
 #include "package/TextFile.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ namespace vantro {
 namespace {
 
 // Captions near the bottom of the screen, as the builder puts them.
-constexpr std::uint8_t kCaptionsAtTheBottom = 3;
+constexpr std::uint8_t kCaptionsAtTheBottom = Stored(CaptionPosition::ScreenBottom);
 
 std::optional<int> IntegerIn(const std::string& text, int low, int high)
 {

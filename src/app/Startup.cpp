@@ -196,7 +196,7 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, RunContext& context, Pla
         ShowHostsPictureFolder(context, std::vector<std::string>(argv + std::min(argc, 2), argv + argc));
     };
     steps.prepareDisplay = [&platform] {
-        const std::string problem = PrepareX11Display();
+        std::string problem = PrepareX11Display();
         if (problem.empty())
             return problem;
         const std::string path = platform.ExecutablePath();

@@ -36,7 +36,7 @@ std::string CarryProblem(std::string_view name)
     std::string restored = key;
     RestoreEquals(restored);
     if (restored != name)
-        return "the engine reads \"**\" as \"=\", so '*' cannot stand beside '=' or another '*'";
+        return R"(the engine reads "**" as "=", so '*' cannot stand beside '=' or another '*')";
     if (key.front() == ';')
         return "a line of the settings file that starts with ';' is a comment";
     if (key.front() == '[' && key.back() == ']')

@@ -1,6 +1,7 @@
 #include "builder/SaverDocument.h"
 
 #include "builder/BlobCache.h"
+#include "package/SettingValues.h"
 
 #include <cassert>
 
@@ -9,7 +10,7 @@ namespace vantro {
 namespace {
 
 // Captions near the bottom of the screen, large enough to read from a chair.
-constexpr std::uint8_t kShownCaptionPosition = 3;
+constexpr std::uint8_t kShownCaptionPosition = Stored(CaptionPosition::ScreenBottom);
 constexpr std::int32_t kReadableFontSize = 20;
 
 template <class T> void Move(std::vector<T>& list, std::size_t from, std::size_t to)
@@ -163,7 +164,7 @@ void SaverDocument::SetCaptions(CaptionSource source)
     captions_ = source;
     if (source != CaptionSource::None) {
         settings_.ForceHide = false;
-        if (settings_.Position < 1 || settings_.Position > 5)
+        if (!IsCaptionPlace(settings_.Position))
             settings_.Position = kShownCaptionPosition;
     }
     Changed(Change::Settings);

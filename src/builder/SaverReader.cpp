@@ -10,6 +10,7 @@
 #include "package/PendingFile.h"
 #include "package/SaverFile.h"
 #include "package/SaverPackage.h"
+#include "package/SettingValues.h"
 #include "package/StartupPaths.h"
 #include "package/TextFile.h"
 #include "package/WorkFolder.h"
@@ -109,8 +110,8 @@ struct SectionReader
             if (entry.empty())
                 continue;
             const bool enabled = file.ReadBool(section, entry, true);
-            if (auto folder = folders ? LiveFolder(entry) : std::nullopt)
-                add(*folder, enabled);
+            if (auto liveFolder = folders ? LiveFolder(entry) : std::nullopt)
+                add(*liveFolder, enabled);
             else if (auto source = Find(entry))
                 add(*source, enabled);
             else
@@ -121,7 +122,7 @@ struct SectionReader
 
 CaptionSource CaptionsOf(const SettingsRecord& settings, bool anyKeyed)
 {
-    if (settings.ForceHide || settings.Position == 0)
+    if (!CaptionsShown(settings))
         return CaptionSource::None;
     return anyKeyed ? CaptionSource::PerPicture : CaptionSource::FileName;
 }

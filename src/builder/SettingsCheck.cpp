@@ -6,6 +6,7 @@
 #include "package/LiveSettings.h"
 #include "package/PathResolver.h"
 #include "package/SettingFields.h"
+#include "package/SettingValues.h"
 
 #include <algorithm>
 #include <set>
@@ -64,7 +65,7 @@ std::string Misreading(const SettingField& field, const std::string& value)
                 if (!number)
                     return notANumber();
                 const int low = *number & 0xFF;
-                if (field.name == "Position" && (low < 1 || low > 5) && *number != 0)
+                if (field.name == "Position" && !IsCaptionPlace(low) && *number != 0)
                     return "reads as 0, no caption (positions are 1 to 5)";
                 if (low != *number)
                     return "reads as " + std::to_string(low) + " (the value is one byte, 0 to 255)";

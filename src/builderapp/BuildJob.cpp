@@ -1,6 +1,7 @@
 #include "builderapp/BuildJob.h"
 
 #include "transition/loading/LoaderPictureChecker.h"
+#include "text/SettingText.h"
 
 namespace vantro {
 
@@ -20,8 +21,8 @@ void BuildJob::Start(const QString& enginePath, const QString& outPath, bool che
     cancelled_ = false;
     outcome_ = BuildOutcome{};
     snapshot_ = document_.Snapshot();
-    thread_.reset(QThread::create([this, engine = enginePath.toLocal8Bit().toStdString(),
-                                   out = outPath.toLocal8Bit().toStdString(),
+    thread_.reset(QThread::create([this, engine = ToSettingText(enginePath),
+                                   out = ToSettingText(outPath),
                                    checkPictures] { Run(engine, out, checkPictures); }));
     connect(thread_.get(), &QThread::finished, this, &BuildJob::ThreadEnded);
     thread_->start();

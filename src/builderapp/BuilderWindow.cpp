@@ -4,6 +4,7 @@
 #include "builder/SaverWriter.h"
 #include "builderapp/BuilderIcons.h"
 #include "install/SaverName.h"
+#include "text/SettingText.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -124,7 +125,7 @@ void BuilderWindow::DesignPages()
 
 void BuilderWindow::DesignActions()
 {
-    const auto design = [](QAction& action, const QString& text, const char* icon, QKeySequence keys) {
+    const auto design = [](QAction& action, const QString& text, const char* icon, const QKeySequence& keys) {
         action.setText(text);
         action.setIcon(BuilderIcon(icon));
         action.setShortcut(keys);
@@ -294,7 +295,7 @@ QString BuilderWindow::SuggestedName() const
 {
     if (!saverPath_.isEmpty())
         return QFileInfo(saverPath_).completeBaseName();
-    const QString title = QString::fromLocal8Bit(document_.Settings().ScrName);
+    const QString title = FromSettingText(document_.Settings().ScrName);
     return title.isEmpty() ? tr("My saver") : title;
 }
 
@@ -311,7 +312,7 @@ void BuilderWindow::OpenSaverFile(const QString& path)
     if (!MayDiscard(AfterBuild::Nothing))
         return;
     try {
-        SaverDocument opened = OpenSaver(path.toLocal8Bit().toStdString());
+        SaverDocument opened = OpenSaver(ToSettingText(path));
         saverPath_ = path;
         ReplaceDocument(std::move(opened));
         RememberSaver(path);
@@ -372,9 +373,9 @@ void BuilderWindow::InstallSaver()
     const QString name = ChooseInstallName(SuggestedName());
     if (name.isEmpty())
         return;
-    if (const std::string problem = SaverNameProblem(name.toLocal8Bit().toStdString()); !problem.empty()) {
+    if (const std::string problem = SaverNameProblem(ToSettingText(name)); !problem.empty()) {
         ShowError(
-            tr("The saver cannot be installed as \"%1\": %2").arg(name, QString::fromLocal8Bit(problem)));
+            tr("The saver cannot be installed as \"%1\": %2").arg(name, FromSettingText(problem)));
         return;
     }
     StartInstall(name);
@@ -488,7 +489,7 @@ void BuilderWindow::BuildEnded()
         for (const PictureProblem& problem : outcome.problems)
             list += QStringLiteral("\n") +
                     QString::fromLocal8Bit(buildJob_.Snapshot().Pictures()[problem.index].source.FileName()) +
-                    QStringLiteral(": ") + QString::fromLocal8Bit(problem.message);
+                    QStringLiteral(": ") + FromSettingText(problem.message);
         if (!Confirm(tr("The saver cannot show these pictures:%1\n\nLeave them out and build?").arg(list))) {
             if (after == AfterBuild::Try)
                 trialRun_.Discard();

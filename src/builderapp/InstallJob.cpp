@@ -1,6 +1,7 @@
 #include "builderapp/InstallJob.h"
 
 #include "install/SaverInstaller.h"
+#include "text/SettingText.h"
 
 namespace vantro {
 
@@ -18,11 +19,11 @@ void InstallJob::Start(const QString& saverPath, const QString& name)
     Q_ASSERT_X(!thread_, "InstallJob::Start", "one install at a time");
     installedPath_.clear();
     error_.clear();
-    thread_.reset(QThread::create([this, saver = saverPath.toLocal8Bit().toStdString(),
-                                   installName = name.toLocal8Bit().toStdString()] {
+    thread_.reset(QThread::create([this, saver = ToSettingText(saverPath),
+                                   installName = ToSettingText(name)] {
         try {
-            SaverInstaller installer(InstallLayout::ForCurrentUser(launcher_.toLocal8Bit().toStdString()));
-            installedPath_ = QString::fromLocal8Bit(installer.Install(saver, installName));
+            SaverInstaller installer(InstallLayout::ForCurrentUser(ToSettingText(launcher_)));
+            installedPath_ = FromSettingText(installer.Install(saver, installName));
         } catch (const std::exception& e) {
             error_ = QString::fromLocal8Bit(e.what());
         }

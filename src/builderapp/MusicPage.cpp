@@ -1,11 +1,13 @@
 #include "builderapp/MusicPage.h"
 
 #include "builderapp/BuilderIcons.h"
+#include "text/SettingText.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -20,8 +22,7 @@ MusicPage::MusicPage(SaverDocument& document, QWidget* parent)
     connect(&upButton_, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
     connect(&downButton_, &QPushButton::clicked, this, [this] { MoveSelected(1); });
     connect(&trackList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        if (!showing_)
-            document_.SetTrackEnabled(std::size_t(trackList_.row(item)), item->checkState() == Qt::Checked);
+        document_.SetTrackEnabled(std::size_t(trackList_.row(item)), item->checkState() == Qt::Checked);
     });
 
     // As the desktop's own list editors: the list, and its buttons in a
@@ -63,23 +64,23 @@ void MusicPage::Attach()
 
 void MusicPage::ShowTracks()
 {
-    showing_ = true;
+    // Filling the list is no change of a track.
+    const QSignalBlocker quiet(trackList_);
     const int selected = trackList_.currentRow();
     trackList_.clear();
     for (const DocumentTrack& track : document_.Music()) {
-        auto* item = new QListWidgetItem(QString::fromLocal8Bit(track.source.FileName()), &trackList_);
-        item->setToolTip(QString::fromLocal8Bit(track.source.path));
+        auto* item = new QListWidgetItem(FromSettingText(track.source.FileName()), &trackList_);
+        item->setToolTip(FromSettingText(track.source.path));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(track.enabled ? Qt::Checked : Qt::Unchecked);
     }
     trackList_.setCurrentRow(std::min(selected, trackList_.count() - 1));
-    showing_ = false;
 }
 
 void MusicPage::AddTracks(const QStringList& paths)
 {
     for (const QString& path : paths)
-        document_.AddTrack(MediaSource::File(path.toLocal8Bit().toStdString()));
+        document_.AddTrack(MediaSource::File(ToSettingText(path)));
 }
 
 void MusicPage::MoveSelected(int step)

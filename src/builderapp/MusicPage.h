@@ -35,7 +35,6 @@ private:
 
     SaverDocument& document_;
     int listener_ = -1;
-    bool showing_ = false;
 };
 
 } // namespace vantro

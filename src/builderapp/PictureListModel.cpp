@@ -1,6 +1,7 @@
 #include "builderapp/PictureListModel.h"
 
 #include "builderapp/BuilderIcons.h"
+#include "text/SettingText.h"
 
 #include <QDataStream>
 #include <QFont>
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <ranges>
 
 namespace vantro {
 
@@ -32,11 +34,6 @@ QImage WarningCell()
         return image;
     }();
     return cell;
-}
-
-QString Text(const std::string& bytes)
-{
-    return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
 }
 
 } // namespace
@@ -139,12 +136,12 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const
     if (index.column() == PictureColumn) {
         switch (role) {
         case Qt::DisplayRole:
-            return Text(picture.source.FileName());
+            return FromSettingText(picture.source.FileName());
         case Qt::ToolTipRole: {
             const QString where =
                 picture.source.IsBlob()
-                    ? tr("%1 (in %2)").arg(Text(picture.source.blobName), Text(picture.source.path))
-                    : Text(picture.source.path);
+                    ? tr("%1 (in %2)").arg(FromSettingText(picture.source.blobName), FromSettingText(picture.source.path))
+                    : FromSettingText(picture.source.path);
             const QString problem = thumbnails_.Problem(picture.source);
             return problem.isEmpty() ? where
                                      : tr("%1\nThe saver cannot show this picture: %2").arg(where, problem);
@@ -165,7 +162,7 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return Text(picture.caption);
+        return FromSettingText(picture.caption);
     case Qt::ForegroundRole:
         // Texts that the saver will not show, as it stands, are grey.
         return captions == CaptionSource::PerPicture ? QVariant() : QVariant(QColor(Qt::gray));
@@ -184,12 +181,12 @@ QVariant PictureListModel::FolderData(const DocumentPicture& folder, int column,
     if (column == PictureColumn) {
         switch (role) {
         case Qt::DisplayRole:
-            return Text(folder.source.FileName());
+            return FromSettingText(folder.source.FileName());
         case Qt::ToolTipRole:
             return tr("%1\nA live folder: the saver shows the pictures in it and in its subfolders as they "
                       "are "
                       "when it runs.")
-                .arg(Text(folder.source.path));
+                .arg(FromSettingText(folder.source.path));
         case Qt::DecorationRole:
             return thumbnails_.Thumbnail(folder.source);
         case Qt::CheckStateRole:
@@ -225,7 +222,7 @@ bool PictureListModel::setData(const QModelIndex& index, const QVariant& value, 
     } else if (index.column() == CaptionColumn && role == Qt::EditRole) {
         // A caption has no line break: the settings file keeps one per line.
         const QString caption = value.toString().simplified();
-        document_.SetCaption(row, caption.toLocal8Bit().toStdString());
+        document_.SetCaption(row, ToSettingText(caption));
         // Writing a caption is asking to see it.
         if (document_.Captions() == CaptionSource::None && !caption.isEmpty())
             document_.SetCaptions(CaptionSource::PerPicture);
@@ -324,13 +321,13 @@ void PictureListModel::MoveRows(QList<int> rows, int row)
     // Rows above the target move down to just above it, from the last one;
     // rows below it move up to just below the ones placed, from the first.
     int above = row;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (*it < row) {
+    for (const int r : std::views::reverse(rows))
+        if (r < row) {
             --above;
-            if (*it != above) {
-                beginMoveRows({}, *it, *it, {}, above + 1);
+            if (r != above) {
+                beginMoveRows({}, r, r, {}, above + 1);
                 changing_ = true;
-                document_.MovePicture(std::size_t(*it), std::size_t(above));
+                document_.MovePicture(std::size_t(r), std::size_t(above));
                 changing_ = false;
                 endMoveRows();
             }

@@ -1,6 +1,7 @@
 #include "builderapp/PicturesPage.h"
 
 #include "builderapp/BuilderIcons.h"
+#include "text/SettingText.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -202,7 +203,7 @@ void PicturesPage::AddPaths(const QStringList& paths, int row)
 {
     std::vector<std::string> named;
     for (const QString& path : paths)
-        named.push_back(path.toLocal8Bit().toStdString());
+        named.push_back(ToSettingText(path));
     std::vector<std::string> files;
     try {
         files = FindPictureFiles(named, checker_);
@@ -228,7 +229,7 @@ void PicturesPage::RemoveSelected()
     QList<int> rows;
     for (const QModelIndex& index : pictureList_.selectionModel()->selectedRows())
         rows << index.row();
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    std::sort(rows.begin(), rows.end(), std::greater<>());
     DocumentHistory::Step step(history_, tr("Remove pictures"));
     for (int row : rows)
         document_.RemovePicture(std::size_t(row));
@@ -264,7 +265,7 @@ void PicturesPage::AddLiveFolder(const QString& folder, int row)
 {
     const std::size_t at =
         row < 0 ? document_.Pictures().size() : std::min(std::size_t(row), document_.Pictures().size());
-    const std::string path = QDir(folder).absolutePath().toLocal8Bit().toStdString();
+    const std::string path = ToSettingText(QDir(folder).absolutePath());
     document_.InsertPicture(at, DocumentPicture{MediaSource::Folder(path), {}, true});
 }
 

@@ -1,152 +1,18 @@
 #include "builderapp/SettingsPages.h"
 
+#include "package/SettingValues.h"
+#include "text/SettingText.h"
+
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
-
-#include <array>
-#include <variant>
 
 namespace vantro {
 
 namespace {
-
-using P = SettingsPages;
-using S = SettingsRecord;
-
-template <class Control, class Field> struct Binding
-{
-    Control P::*control;
-    Field S::*field;
-};
-using TextBinding = Binding<QLineEdit, std::string>;
-using SpinBinding = Binding<QSpinBox, std::int32_t>;
-using CheckBinding = Binding<QCheckBox, bool>;
-// A drop-down list whose items carry the field's values as their data.
-using ChoiceBinding = Binding<QComboBox, std::uint8_t>;
-using ColorBinding = Binding<ColorButton, Color>;
-using FontBinding = Binding<QFontComboBox, std::string>;
-using PlainControl =
-    std::variant<TextBinding, SpinBinding, CheckBinding, ChoiceBinding, ColorBinding, FontBinding>;
-
-// The controls that show one field each and store it back as they show it.
-constexpr std::array<PlainControl, 23> kPlainControls{{
-    TextBinding{&P::titleEdit_, &S::ScrName},
-    TextBinding{&P::authorEdit_, &S::Author},
-    TextBinding{&P::websiteEdit_, &S::Website},
-    TextBinding{&P::emailEdit_, &S::ScrEmail},
-    SpinBinding{&P::intervalEdit_, &S::ImageInterval},
-    SpinBinding{&P::speedEdit_, &S::EffectSpeed2},
-    ChoiceBinding{&P::orderCombo_, &S::ImageSequence},
-    ChoiceBinding{&P::sizeCombo_, &S::ImageSize},
-    ColorBinding{&P::backgroundButton_, &S::BackgroundColor},
-    FontBinding{&P::fontCombo_, &S::FontName},
-    SpinBinding{&P::fontSizeEdit_, &S::FontSize},
-    CheckBinding{&P::boldCheck_, &S::FontBold},
-    CheckBinding{&P::italicCheck_, &S::FontItalic},
-    ColorBinding{&P::fontColorButton_, &S::FontColor},
-    ChoiceBinding{&P::positionCombo_, &S::Position},
-    SpinBinding{&P::xEdit_, &S::X},
-    SpinBinding{&P::yEdit_, &S::Y},
-    CheckBinding{&P::mouseMoveCheck_, &S::MouseMove},
-    CheckBinding{&P::mousePressCheck_, &S::MousePress},
-    CheckBinding{&P::keyboardCheck_, &S::KeyboardPress},
-    CheckBinding{&P::showCursorCheck_, &S::ShowCursor},
-    CheckBinding{&P::escKeyCheck_, &S::OnlyEscKeyExit},
-    CheckBinding{&P::noUserSettingCheck_, &S::NoUserSetting},
-}};
-
-QString Text(const std::string& bytes)
-{
-    return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
-}
-
-std::string Bytes(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
-void Show(P& pages, const S& s, const TextBinding& b)
-{
-    // Only a changed text is set: setting it moves the cursor of the edit.
-    if ((pages.*b.control).text() != Text(s.*b.field))
-        (pages.*b.control).setText(Text(s.*b.field));
-}
-void Show(P& pages, const S& s, const SpinBinding& b)
-{
-    (pages.*b.control).setValue(s.*b.field);
-}
-void Show(P& pages, const S& s, const CheckBinding& b)
-{
-    (pages.*b.control).setChecked(s.*b.field);
-}
-void Show(P& pages, const S& s, const ChoiceBinding& b)
-{
-    QComboBox& combo = pages.*b.control;
-    combo.setCurrentIndex(combo.findData(int(s.*b.field)));
-}
-void Show(P& pages, const S& s, const ColorBinding& b)
-{
-    (pages.*b.control).SetValue(s.*b.field);
-}
-void Show(P& pages, const S& s, const FontBinding& b)
-{
-    (pages.*b.control).setCurrentFont(QFont(Text(s.*b.field)));
-}
-
-void Store(const P& pages, S& s, const TextBinding& b)
-{
-    s.*b.field = Bytes((pages.*b.control).text());
-}
-void Store(const P& pages, S& s, const SpinBinding& b)
-{
-    s.*b.field = (pages.*b.control).value();
-}
-void Store(const P& pages, S& s, const CheckBinding& b)
-{
-    s.*b.field = (pages.*b.control).isChecked();
-}
-void Store(const P& pages, S& s, const ChoiceBinding& b)
-{
-    const QVariant value = (pages.*b.control).currentData();
-    if (value.isValid())
-        s.*b.field = std::uint8_t(value.toInt());
-}
-void Store(const P& pages, S& s, const ColorBinding& b)
-{
-    s.*b.field = (pages.*b.control).Value();
-}
-void Store(const P& pages, S& s, const FontBinding& b)
-{
-    s.*b.field = Bytes((pages.*b.control).currentFont().family());
-}
-
-// The signal by which each kind of control says the person changed it.
-template <class Slot> void OnChange(P& pages, const TextBinding& b, Slot slot)
-{
-    QObject::connect(&(pages.*b.control), &QLineEdit::textEdited, &pages, slot);
-}
-template <class Slot> void OnChange(P& pages, const SpinBinding& b, Slot slot)
-{
-    QObject::connect(&(pages.*b.control), &QSpinBox::valueChanged, &pages, slot);
-}
-template <class Slot> void OnChange(P& pages, const CheckBinding& b, Slot slot)
-{
-    QObject::connect(&(pages.*b.control), &QCheckBox::toggled, &pages, slot);
-}
-template <class Slot> void OnChange(P& pages, const ChoiceBinding& b, Slot slot)
-{
-    QObject::connect(&(pages.*b.control), &QComboBox::currentIndexChanged, &pages, slot);
-}
-template <class Slot> void OnChange(P& pages, const ColorBinding& b, Slot slot)
-{
-    QObject::connect(&(pages.*b.control), &ColorButton::Picked, &pages, slot);
-}
-template <class Slot> void OnChange(P& pages, const FontBinding& b, Slot slot)
-{
-    QObject::connect(&(pages.*b.control), &QFontComboBox::currentFontChanged, &pages, slot);
-}
 
 // A page's form: each field at its own size (only text fields grow), the
 // labels as the platform aligns them, and the whole at the top of the page
@@ -177,6 +43,7 @@ SettingsPages::SettingsPages(SaverDocument& document, QObject* parent) : QObject
     DesignShowPage();
     DesignCaptionsPage();
     DesignExitPage();
+    BindControls();
     ConnectControls();
     Attach();
 }
@@ -197,35 +64,61 @@ void SettingsPages::Attach()
 
 void SettingsPages::ShowSettings()
 {
-    showing_ = true;
-    const SettingsRecord& settings = document_.Settings();
-    for (const PlainControl& control : kPlainControls)
-        std::visit([&](const auto& binding) { Show(*this, settings, binding); }, control);
-    captionsCombo_.setCurrentIndex(captionsCombo_.findData(int(document_.Captions())));
-    if (readmeEdit_.toPlainText() != Text(document_.Readme()))
-        readmeEdit_.setPlainText(Text(document_.Readme()));
+    binding_.Show(document_.Settings());
+    {
+        const QSignalBlocker quiet(captionsCombo_);
+        captionsCombo_.setCurrentIndex(captionsCombo_.findData(int(document_.Captions())));
+    }
+    if (const QString readme = FromSettingText(document_.Readme()); readmeEdit_.toPlainText() != readme) {
+        const QSignalBlocker quiet(readmeEdit_);
+        readmeEdit_.setPlainText(readme);
+    }
     const auto& splash = document_.Splash();
-    splashLabel_.setText(splash ? Text(splash->FileName()) : tr("None"));
+    splashLabel_.setText(splash ? FromSettingText(splash->FileName()) : tr("None"));
     noSplashButton_.setEnabled(splash.has_value());
     EnableDependents();
-    showing_ = false;
+}
+
+void SettingsPages::BindControls()
+{
+    using S = SettingsRecord;
+    binding_.Bind(titleEdit_, &S::ScrName);
+    binding_.Bind(authorEdit_, &S::Author);
+    binding_.Bind(websiteEdit_, &S::Website);
+    binding_.Bind(emailEdit_, &S::ScrEmail);
+    binding_.Bind(intervalEdit_, &S::ImageInterval);
+    binding_.Bind(speedEdit_, &S::EffectSpeed2);
+    binding_.Bind(orderCombo_, &S::ImageSequence);
+    binding_.Bind(sizeCombo_, &S::ImageSize);
+    binding_.BindValue(backgroundButton_, &S::BackgroundColor, &ColorButton::Picked);
+    binding_.BindWidget(
+        fontCombo_, [this](const S& s) { fontCombo_.setCurrentFont(QFont(FromSettingText(s.FontName))); },
+        [this](S& s) { s.FontName = ToSettingText(fontCombo_.currentFont().family()); },
+        &QFontComboBox::currentFontChanged);
+    binding_.Bind(fontSizeEdit_, &S::FontSize);
+    binding_.Bind(boldCheck_, &S::FontBold);
+    binding_.Bind(italicCheck_, &S::FontItalic);
+    binding_.BindValue(fontColorButton_, &S::FontColor, &ColorButton::Picked);
+    binding_.Bind(positionCombo_, &S::Position);
+    binding_.Bind(xEdit_, &S::X);
+    binding_.Bind(yEdit_, &S::Y);
+    binding_.Bind(mouseMoveCheck_, &S::MouseMove);
+    binding_.Bind(mousePressCheck_, &S::MousePress);
+    binding_.Bind(keyboardCheck_, &S::KeyboardPress);
+    binding_.Bind(showCursorCheck_, &S::ShowCursor);
+    binding_.Bind(escKeyCheck_, &S::OnlyEscKeyExit);
+    binding_.Bind(noUserSettingCheck_, &S::NoUserSetting);
+    binding_.OnEdit = [this](const SettingsBinding::Edit& store) {
+        {
+            const QScopedValueRollback storing(storing_, true);
+            document_.ChangeSettings(store);
+        }
+        EnableDependents();
+    };
 }
 
 void SettingsPages::ConnectControls()
 {
-    for (const PlainControl& control : kPlainControls)
-        std::visit(
-            [&](const auto& binding) {
-                OnChange(*this, binding, [this, binding] {
-                    if (showing_)
-                        return;
-                    storing_ = true;
-                    document_.ChangeSettings([&](SettingsRecord& s) { Store(*this, s, binding); });
-                    storing_ = false;
-                    EnableDependents();
-                });
-            },
-            control);
     connect(&readmeEdit_, &QPlainTextEdit::textChanged, this, &SettingsPages::StoreReadme);
     connect(&captionsCombo_, &QComboBox::currentIndexChanged, this, &SettingsPages::StoreCaptions);
     connect(&splashButton_, &QPushButton::clicked, this, &SettingsPages::PickSplash);
@@ -238,29 +131,23 @@ void SettingsPages::EnableDependents()
     for (QWidget* control : std::initializer_list<QWidget*>{
              &fontCombo_, &fontSizeEdit_, &boldCheck_, &italicCheck_, &fontColorButton_, &positionCombo_})
         control->setEnabled(captions);
-    const bool atXY = captions && document_.Settings().Position == 5;
+    const bool atXY = captions && document_.Settings().Position == Stored(CaptionPosition::AtXY);
     xEdit_.setEnabled(atXY);
     yEdit_.setEnabled(atXY);
-    // As in the saver's own settings dialog: with the pointer shown or only
-    // Esc ending the show, the other exit events do not apply.
-    const bool exitEvents = !document_.Settings().ShowCursor && !document_.Settings().OnlyEscKeyExit;
+    // As in the saver's own settings dialog.
+    const bool exitEvents = ExitEventsApply(document_.Settings());
     for (QCheckBox* check : {&mouseMoveCheck_, &mousePressCheck_, &keyboardCheck_})
         check->setEnabled(exitEvents);
 }
 
 void SettingsPages::StoreReadme()
 {
-    if (showing_)
-        return;
-    storing_ = true;
-    document_.SetReadme(Bytes(readmeEdit_.toPlainText()));
-    storing_ = false;
+    const QScopedValueRollback storing(storing_, true);
+    document_.SetReadme(ToSettingText(readmeEdit_.toPlainText()));
 }
 
 void SettingsPages::StoreCaptions()
 {
-    if (showing_)
-        return;
     // Choosing captions may move them where they show: shown again.
     document_.SetCaptions(CaptionSource(captionsCombo_.currentData().toInt()));
 }
@@ -269,7 +156,7 @@ void SettingsPages::PickSplash()
 {
     const QString path = ChooseSplash();
     if (!path.isEmpty())
-        document_.SetSplash(MediaSource::File(Bytes(path)));
+        document_.SetSplash(MediaSource::File(ToSettingText(path)));
 }
 
 void SettingsPages::DesignSaverPage()
@@ -295,10 +182,13 @@ void SettingsPages::DesignShowPage()
     intervalEdit_.setRange(1, 1000);
     intervalEdit_.setSuffix(tr(" s"));
     speedEdit_.setRange(1, 5);
-    AddChoices(orderCombo_, {{tr("In order"), 0}, {tr("Shuffle"), 1}, {tr("Intelligent random"), 2}});
-    orderCombo_.setItemData(2, tr("Every picture once a round, in a random order"), Qt::ToolTipRole);
-    AddChoices(sizeCombo_,
-               {{tr("Fit to the screen"), 0}, {tr("Original size"), 1}, {tr("Stretch to the screen"), 2}});
+    AddChoices(orderCombo_, {{tr("In order"), Stored(Sequence::InOrder)},
+                             {tr("Shuffle"), Stored(Sequence::Shuffle)},
+                             {tr("Intelligent random"), Stored(Sequence::IntelligentRandom)}});
+    orderCombo_.setItemData(orderCombo_.findData(int(Stored(Sequence::IntelligentRandom))), tr("Every picture once a round, in a random order"), Qt::ToolTipRole);
+    AddChoices(sizeCombo_, {{tr("Fit to the screen"), Stored(ImageSizeMode::Optimization)},
+                            {tr("Original size"), Stored(ImageSizeMode::OriginalSize)},
+                            {tr("Stretch to the screen"), Stored(ImageSizeMode::StretchToScreen)}});
     splashButton_.setText(tr("&Choose..."));
     noSplashButton_.setText(tr("&Remove"));
     auto* splashRow = new QHBoxLayout;
@@ -325,11 +215,11 @@ void SettingsPages::DesignCaptionsPage()
     fontSizeEdit_.setSuffix(tr(" pt"));
     boldCheck_.setText(tr("&Bold"));
     italicCheck_.setText(tr("&Italic"));
-    AddChoices(positionCombo_, {{tr("Below the picture"), 1},
-                                {tr("Above the picture"), 2},
-                                {tr("At the bottom of the screen"), 3},
-                                {tr("At the top of the screen"), 4},
-                                {tr("At a place of its own (X, Y)"), 5}});
+    AddChoices(positionCombo_, {{tr("Below the picture"), Stored(CaptionPosition::BelowPicture)},
+                                {tr("Above the picture"), Stored(CaptionPosition::AbovePicture)},
+                                {tr("At the bottom of the screen"), Stored(CaptionPosition::ScreenBottom)},
+                                {tr("At the top of the screen"), Stored(CaptionPosition::ScreenTop)},
+                                {tr("At a place of its own (X, Y)"), Stored(CaptionPosition::AtXY)}});
     xEdit_.setRange(0, 10000);
     yEdit_.setRange(0, 10000);
     auto* style = new QHBoxLayout;

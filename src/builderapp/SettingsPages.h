@@ -2,6 +2,7 @@
 
 #include "builder/SaverDocument.h"
 #include "builderapp/ColorButton.h"
+#include "widgets/SettingsBinding.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,6 +81,7 @@ private:
     void DesignShowPage();
     void DesignCaptionsPage();
     void DesignExitPage();
+    void BindControls();
     void ConnectControls();
     // The controls that apply only with others: the caption's font and place,
     // the exit events.
@@ -90,8 +92,7 @@ private:
 
     SaverDocument& document_;
     int listener_ = -1;
-    // Showing the document: the controls' change signals are not changes.
-    bool showing_ = false;
+    SettingsBinding binding_;
     // A control is storing its value: the document's echo needs no showing.
     bool storing_ = false;
 };

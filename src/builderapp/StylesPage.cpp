@@ -1,10 +1,12 @@
 #include "builderapp/StylesPage.h"
 
 #include "effects/Effects.h"
+#include "text/SettingText.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -146,9 +148,8 @@ void StylesPage::ChooseAll(bool chosen)
 
 void StylesPage::ShowStyles()
 {
-    if (showing_)
-        return;
-    showing_ = true;
+    // Checking the boxes to show the document is no choice of a style.
+    const QSignalBlocker quiet(styleList_);
     const EffectSet& styles = document_.Settings().useeffects;
     int chosen = 0;
     for (QTreeWidgetItem* item : items_) {
@@ -159,13 +160,10 @@ void StylesPage::ShowStyles()
     }
     countLabel_.setText(tr("%1 of %2 styles chosen").arg(chosen).arg(kLastStyle));
     preview_.SetBackground(document_.Settings().BackgroundColor);
-    showing_ = false;
 }
 
 void StylesPage::StyleChecked(QTreeWidgetItem* item)
 {
-    if (showing_)
-        return;
     StoreStyles();
     // The style just checked is the one to see.
     if (item->checkState(NumberColumn) == Qt::Checked) {
@@ -176,13 +174,11 @@ void StylesPage::StyleChecked(QTreeWidgetItem* item)
 
 void StylesPage::StoreStyles()
 {
-    showing_ = true;
+    // The document tells the change back, and ShowStyles counts it.
     document_.ChangeSettings([&](SettingsRecord& s) {
         for (const QTreeWidgetItem* item : items_)
             s.useeffects.set(StyleOf(*item), item->checkState(NumberColumn) == Qt::Checked);
     });
-    showing_ = false;
-    ShowStyles();
 }
 
 void StylesPage::PreviewStyle(QTreeWidgetItem* item)
@@ -203,7 +199,7 @@ void StylesPage::ShowPreviewPictures()
         if (!picture.enabled)
             continue;
         try {
-            pictures << QString::fromLocal8Bit(document_.LocalPath(picture.source));
+            pictures << FromSettingText(document_.LocalPath(picture.source));
         } catch (const std::exception&) {
             // A blob that cannot be read is left out of the preview.
         }

@@ -56,7 +56,6 @@ private:
     SaverDocument& document_;
     std::vector<QTreeWidgetItem*> items_;
     int listener_ = -1;
-    bool showing_ = false;
 };
 
 } // namespace vantro

@@ -2,6 +2,7 @@
 
 #include "builder/SaverDocument.h"
 #include "live/FolderWalk.h"
+#include "text/SettingText.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -99,14 +100,14 @@ QImage ThumbnailLoader::Thumbnail(const MediaSource& source)
     // Every thumbnail asked for comes before any check: a check decodes the
     // whole picture, a thumbnail only a reduced one.
     Queue(kThumbnailFirst, source, key, [](const std::string& path, Made& made) {
-        const QImage image = ReadReduced(QString::fromLocal8Bit(path), kSize, made.problem);
+        const QImage image = ReadReduced(FromSettingText(path), kSize, made.problem);
         if (!image.isNull())
             made.image = OnCell({image});
     });
     // The saver's own loader has the last word: it may refuse what Qt's
     // readers show in part (a cut JPEG).
     Queue(kCheckLater, source, key, [this](const std::string& path, Made& made) {
-        made.problem = QString::fromLocal8Bit(checker_.Problem(path));
+        made.problem = FromSettingText(checker_.Problem(path));
     });
     return blank;
 }
@@ -153,7 +154,7 @@ ThumbnailLoader::Made ThumbnailLoader::ReadFolder(const std::string& path,
     std::vector<QImage> images;
     for (const std::string& picture : first) {
         QString ignored;
-        const QImage image = ReadReduced(QString::fromLocal8Bit(picture), kCell / 2 - 2, ignored);
+        const QImage image = ReadReduced(FromSettingText(picture), kCell / 2 - 2, ignored);
         if (!image.isNull())
             images.push_back(image);
     }
@@ -181,7 +182,7 @@ void ThumbnailLoader::Cancel()
 
 QString ThumbnailLoader::KeyOf(const MediaSource& source)
 {
-    return QString::fromLocal8Bit(source.path) + QChar('\n') + QString::fromLocal8Bit(source.blobName);
+    return FromSettingText(source.path) + QChar('\n') + FromSettingText(source.blobName);
 }
 
 void ThumbnailLoader::Store(unsigned generation, const QString& key, const Made& made)

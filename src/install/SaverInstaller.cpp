@@ -138,7 +138,7 @@ std::string SaverInstaller::Install(const std::string& saverPath, const std::str
     if (const std::string owner = OtherOwner(name); !owner.empty())
         throw InstallError("the name '" + name + "' would replace the saver installed as '" + owner +
                            "': uninstall that one first, or choose another name");
-    const std::string installed = InstalledSaverPath(name);
+    std::string installed = InstalledSaverPath(name);
     for (const std::string& path : {installed, layout_.launcher})
         if (const std::string problem = InstallPathProblem(path); !problem.empty())
             throw InstallError("the path " + path + " " + problem);

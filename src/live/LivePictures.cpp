@@ -134,20 +134,20 @@ void LivePictures::BeginPass()
     givenCount_ = 0;
 }
 
-std::optional<LivePicture> LivePictures::Next(int sequence, const std::function<int(int)>& draw)
+std::optional<LivePicture> LivePictures::Next(Sequence sequence, const std::function<int(int)>& draw)
 {
     const std::lock_guard lock(mutex_);
-    if (next_ && sequence == 1)
+    if (next_ && sequence == Sequence::Shuffle)
         BeginPass(); // a shuffle has no passes: it takes a new list at once
     std::size_t n = shown_.size();
     if (n == 0)
         return std::nullopt;
     std::size_t index = 0;
-    if (sequence == 1) {
+    if (sequence == Sequence::Shuffle) {
         index = std::size_t(draw(int(n)));
         for (int redraws = 0; last_ && index == *last_ && n >= 2 && redraws < kRedraws; ++redraws)
             index = std::size_t(draw(int(n)));
-    } else if (sequence == 2) {
+    } else if (sequence == Sequence::IntelligentRandom) {
         given_.resize(n, false); // pictures found since the pass began
         if (givenCount_ >= n) {
             BeginPass();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "live/FolderWalk.h"
+#include "package/SettingValues.h"
 
 #include <atomic>
 #include <chrono>
@@ -49,12 +50,11 @@ public:
     LivePictures(const LivePictures&) = delete;
     LivePictures& operator=(const LivePictures&) = delete;
 
-    // The next picture: sequence 0
-    // in list order; 1 drawn at random each time, never the last one again
-    // when there is another; 2 drawn at random among those not yet shown in
-    // this pass. Nothing while no picture is known yet. draw(n) gives 0 to
-    // n - 1.
-    std::optional<LivePicture> Next(int sequence, const std::function<int(int)>& draw);
+    // The next picture: in list order; shuffled, drawn at random each time,
+    // never the last one again when there is another; intelligent random,
+    // drawn at random among those not yet shown in this pass. Nothing while
+    // no picture is known yet. draw(n) gives 0 to n - 1.
+    std::optional<LivePicture> Next(Sequence sequence, const std::function<int(int)>& draw);
 
     // The pictures known now, and whether the first walk has ended.
     std::size_t Count() const;

@@ -3,6 +3,7 @@
 #include "package/PathResolver.h"
 #include "package/RunContext.h"
 #include "package/SaverPackage.h"
+#include "package/SettingValues.h"
 #include "raster/Random.h"
 
 #include <exception>
@@ -13,7 +14,7 @@ namespace vantro {
 namespace {
 
 // "Intelligent Random": the order is drawn once, at start.
-constexpr std::uint8_t kShuffledAtStart = 2;
+constexpr std::uint8_t kShuffledAtStart = Stored(Sequence::IntelligentRandom);
 
 constexpr std::string_view kDeliveredPrefixes[] = {"(Resource) ", "(External) "};
 

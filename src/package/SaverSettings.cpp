@@ -2,6 +2,7 @@
 
 #include "package/RunContext.h"
 #include "package/SettingFields.h"
+#include "package/SettingValues.h"
 #include "package/TextFile.h"
 
 #include <exception>
@@ -95,8 +96,7 @@ void ReadSettings(SettingsRecord& settings, const IniDocument& file, const std::
                    },
                    field.member);
     }
-    if (settings.Position < 1 || settings.Position > 5)
-        settings.Position = 0;
+    settings.Position = SettledCaptionPosition(settings.Position);
     // Without a folder there is no licence file to fall back on (and no
     // reason to look in whatever the current folder is).
     if (settings.Build_LicenseText.empty() && !builderFolder.empty())

@@ -26,7 +26,8 @@ EffectSet DefaultEffectSet();
 struct SettingsRecord
 {
     std::vector<std::string> Pictures;
-    // 0 "Optimization", 1 "Original Size", 2 "Stretch to Screen".
+    // 0 "Optimization", 1 "Original Size", 2 "Stretch to Screen"
+    // (ImageSizeMode, package/SettingValues.h, names them).
     std::uint8_t ImageSize = 0;
     bool AllowReverseTransition = false;
     bool ClearOldImage = false;
@@ -46,7 +47,7 @@ struct SettingsRecord
     // Section "Caption" from ForceHide to FontStrikeout.
     bool ForceHide = false;
     // 0 none, 1 below the picture, 2 above it, 3 at the bottom, 4 at the top,
-    // 5 at X, Y.
+    // 5 at X, Y (CaptionPosition).
     std::uint8_t Position = 0;
     std::int32_t X = 10;
     std::int32_t Y = 10;
@@ -103,7 +104,7 @@ struct SettingsRecord
     bool Build_NotCreateIcons = false;
     bool Build_DisableSetupPrompt = false;
     bool NoUserSetting = false;
-    // Path prefix of the runner's temporary picture copy (set at start-up).
+    // Path prefix of the slideshow's temporary picture copy (set at start-up).
     std::string TempImageFile;
     bool Back_Mode_UseColor = true;
     bool Back_Image_UseTiled = true;
@@ -122,7 +123,7 @@ struct SettingsRecord
     bool FlashSameMonitor = true;
     bool VideoSameMonitor = true;
     bool WebSameMonitor = true;
-    // 0 "In Order", 1 "Shuffle", 2 "Intelligent Random".
+    // 0 "In Order", 1 "Shuffle", 2 "Intelligent Random" (Sequence).
     std::uint8_t ImageSequence = 1;
     std::uint8_t FlashSequence = 0;
     std::uint8_t VideoSequence = 0;

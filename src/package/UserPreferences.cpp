@@ -1,6 +1,7 @@
 #include "package/UserPreferences.h"
 
 #include "package/FileNameChecks.h"
+#include "package/SettingValues.h"
 
 #include <array>
 #include <variant>
@@ -120,8 +121,7 @@ void ReadUserPreferences(const Registry& registry, std::string_view saverPath, s
         Apply(settings, preference.member, read.value);
     }
     // As in the settings file, a caption place other than 1 to 5 means none.
-    if (settings.Position < 1 || settings.Position > 5)
-        settings.Position = 0;
+    settings.Position = SettledCaptionPosition(settings.Position);
 }
 
 void WriteUserPreferences(Registry& registry, std::string_view saverPath, const SettingsRecord& settings)

@@ -67,7 +67,7 @@ void FullscreenForm::Start()
     activateWindow();
 
     StartMusic();
-    StartRunner();
+    StartSlideshow();
 }
 
 void FullscreenForm::PlaceOverMonitors()
@@ -157,9 +157,9 @@ void FullscreenForm::EndRun()
         SetSaverRunning(platform_, context_.parentWindow, true, true);
         monitorChange_.stop();
         hide();
-        StopMusicAndShow(music_, runner_.get());
+        StopMusicAndShow(music_, slideshow_.get());
         FreeMonitorCovers(covers_);
-        FreeRunner();
+        FreeSlideshow();
     } catch (...) {
         // The run is over whatever failed: the steps after it are skipped and
         // the window closes all the same.
@@ -176,11 +176,11 @@ void FullscreenForm::StopMusic()
     music_.StopMusic(true);
 }
 
-void FullscreenForm::StartRunner()
+void FullscreenForm::StartSlideshow()
 {
-    if (!runner_) {
-        runner_ = std::make_unique<Slideshow>(context_, *this, false);
-    } else if (TransitionControl* control = runner_->Control()) {
+    if (!slideshow_) {
+        slideshow_ = std::make_unique<Slideshow>(context_, *this, false);
+    } else if (TransitionControl* control = slideshow_->Control()) {
         try {
             control->Execute();
         } catch (...) {
@@ -188,13 +188,13 @@ void FullscreenForm::StartRunner()
         }
     }
     // Black at once, before the first picture comes.
-    if (TransitionControl* control = runner_->Control())
+    if (TransitionControl* control = slideshow_->Control())
         control->repaint();
 }
 
-void FullscreenForm::FreeRunner()
+void FullscreenForm::FreeSlideshow()
 {
-    runner_.reset();
+    slideshow_.reset();
 }
 
 } // namespace vantro

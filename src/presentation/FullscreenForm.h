@@ -75,11 +75,11 @@ private:
     void TryCloseSaver();
     void EndRun();
 
-    // Where the background music and the slideshow runner plug in.
+    // Where the background music and the slideshow plug in.
     void StartMusic();
     void StopMusic();
-    void StartRunner();
-    void FreeRunner();
+    void StartSlideshow();
+    void FreeSlideshow();
 
     RunContext& context_;
     Platform& platform_;
@@ -90,7 +90,7 @@ private:
     ExitJudge judge_;
     std::vector<MonitorCover*> covers_;
     // The slideshow, from the first show until the window closes.
-    std::unique_ptr<Slideshow> runner_;
+    std::unique_ptr<Slideshow> slideshow_;
     // True while an exit attempt (and the password dialog it may show) runs:
     // the input meant for that dialog is not a new exit request.
     bool tryingToClose_ = false;

@@ -27,7 +27,7 @@ HostedForm::HostedForm(RunContext& context, Platform& platform, WindowHandle hos
 HostedForm::~HostedForm()
 {
     FreeCovers();
-    runner_.reset();
+    slideshow_.reset();
     // The native window lives inside the host's stand-in: it must go first.
     destroy();
 }
@@ -45,8 +45,8 @@ void HostedForm::Start()
     }
     show();
     StartMusic(context_, music_);
-    runner_ = std::make_unique<Slideshow>(context_, *this, false);
-    if (TransitionControl* control = runner_->Control())
+    slideshow_ = std::make_unique<Slideshow>(context_, *this, false);
+    if (TransitionControl* control = slideshow_->Control())
         control->repaint();
     host_.Watch([this] { close(); },
                 [this](const Rect& area) {
@@ -101,10 +101,10 @@ void HostedForm::closeEvent(QCloseEvent* event)
     try {
         host_.StopWatching();
         monitorChange_.stop();
-        StopMusicAndShow(music_, runner_.get());
+        StopMusicAndShow(music_, slideshow_.get());
         FreeCovers();
         hide();
-        runner_.reset();
+        slideshow_.reset();
     } catch (...) {
         // The run is over whatever failed.
     }

@@ -45,7 +45,7 @@ public:
     // Places the form over the host's window and starts the music and the show.
     void Start();
 
-    Slideshow* Runner() const { return runner_.get(); }
+    Slideshow* CurrentSlideshow() const { return slideshow_.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,7 +62,7 @@ private:
     HostEmbedding host_;
     // The run's background music, silent from the end of the show.
     MusicModule music_{RealMusicPlayers()};
-    std::unique_ptr<Slideshow> runner_;
+    std::unique_ptr<Slideshow> slideshow_;
     std::vector<MonitorCover*> covers_;
     QTimer monitorChange_;
     Rect hostArea_;

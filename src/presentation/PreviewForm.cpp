@@ -24,7 +24,7 @@ PreviewForm::PreviewForm(const RunContext& context, const Platform& platform, QW
 
 PreviewForm::~PreviewForm()
 {
-    runner_.reset();
+    slideshow_.reset();
     // The native window lives inside the host's stand-in, which goes with
     // host_: it must go first.
     destroy();
@@ -33,8 +33,8 @@ PreviewForm::~PreviewForm()
 void PreviewForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!runner_)
-        runner_ = std::make_unique<Slideshow>(context_, *this, true);
+    if (!slideshow_)
+        slideshow_ = std::make_unique<Slideshow>(context_, *this, true);
 }
 
 } // namespace vantro

@@ -27,7 +27,7 @@ public:
     PreviewForm(const RunContext& context, const Platform& platform, QWidget* parent = nullptr);
     ~PreviewForm() override;
 
-    Slideshow* Runner() const { return runner_.get(); }
+    Slideshow* CurrentSlideshow() const { return slideshow_.get(); }
 
 protected:
     // The first show starts the slideshow.
@@ -36,7 +36,7 @@ protected:
 private:
     const RunContext& context_;
     HostEmbedding host_;
-    std::unique_ptr<Slideshow> runner_;
+    std::unique_ptr<Slideshow> slideshow_;
 };
 
 } // namespace vantro

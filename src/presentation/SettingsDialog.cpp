@@ -2,10 +2,11 @@
 
 #include "package/PathResolver.h"
 #include "package/RunContext.h"
+#include "package/SettingValues.h"
 #include "package/TextFile.h"
 #include "package/UserPreferences.h"
 #include "presentation/LinkUrl.h"
-#include "presentation/SettingText.h"
+#include "text/SettingText.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -13,77 +14,12 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <variant>
 
 namespace vantro {
 
 namespace {
 
-using F = SettingsDialog;
-using S = SettingsRecord;
-
 constexpr int kHintPauseMs = 100;
-
-template <class Control, class Field> struct Binding
-{
-    Control F::*control;
-    Field S::*field;
-};
-using CheckBinding = Binding<QCheckBox, bool>;
-using SpinBinding = Binding<QSpinBox, std::int32_t>;
-using ColorBinding = Binding<FlatColorComboBox, Color>;
-using PlainControl = std::variant<CheckBinding, SpinBinding, ColorBinding>;
-
-// The controls that show one field each and store it back as they show it.
-constexpr std::array<PlainControl, 8> kPlainControls{{
-    CheckBinding{&F::mouseMoveCheck_, &S::MouseMove},
-    CheckBinding{&F::mousePressCheck_, &S::MousePress},
-    CheckBinding{&F::keyboardCheck_, &S::KeyboardPress},
-    CheckBinding{&F::showCursorCheck_, &S::ShowCursor},
-    CheckBinding{&F::escKeyCheck_, &S::OnlyEscKeyExit},
-    ColorBinding{&F::backcolorCb_, &S::BackgroundColor},
-    SpinBinding{&F::intervalEdit_, &S::ImageInterval},
-    SpinBinding{&F::speedEdit_, &S::EffectSpeed2},
-}};
-
-void Show(F& form, const S& settings, const CheckBinding& b)
-{
-    (form.*b.control).setChecked(settings.*b.field);
-}
-void Show(F& form, const S& settings, const SpinBinding& b)
-{
-    (form.*b.control).setValue(settings.*b.field);
-}
-void Show(F& form, const S& settings, const ColorBinding& b)
-{
-    (form.*b.control).SetValue(settings.*b.field);
-}
-void Store(const F& form, S& settings, const CheckBinding& b)
-{
-    settings.*b.field = (form.*b.control).isChecked();
-}
-void Store(const F& form, S& settings, const SpinBinding& b)
-{
-    settings.*b.field = (form.*b.control).value();
-}
-void Store(const F& form, S& settings, const ColorBinding& b)
-{
-    settings.*b.field = (form.*b.control).Value();
-}
-
-// The plain check boxes (checks true) or the plain edits (checks false).
-void ShowPlainControls(F& form, const S& settings, bool checks)
-{
-    for (const PlainControl& control : kPlainControls)
-        if (std::holds_alternative<CheckBinding>(control) == checks)
-            std::visit([&](const auto& binding) { Show(form, settings, binding); }, control);
-}
-void StorePlainControls(const F& form, S& settings, bool checks)
-{
-    for (const PlainControl& control : kPlainControls)
-        if (std::holds_alternative<CheckBinding>(control) == checks)
-            std::visit([&](const auto& binding) { Store(form, settings, binding); }, control);
-}
 
 // A radio button of an exclusive group cannot be unchecked on its own.
 void UncheckAll(std::initializer_list<QRadioButton*> buttons)
@@ -121,6 +57,7 @@ SettingsDialog::SettingsDialog(RunContext& context, const Platform& platform, Re
     DesignExitPage();
     DesignReadmePage();
     DesignButtons();
+    BindControls();
     setFixedSize(492, 382);
 
     for (QWidget* widget : findChildren<QWidget*>())
@@ -203,6 +140,19 @@ void SettingsDialog::DesignExitPage()
         connect(check, &QCheckBox::toggled, this, [this] { EnableExitEvents(); });
 }
 
+void SettingsDialog::BindControls()
+{
+    using S = SettingsRecord;
+    exitConditions_.Bind(mouseMoveCheck_, &S::MouseMove);
+    exitConditions_.Bind(mousePressCheck_, &S::MousePress);
+    exitConditions_.Bind(keyboardCheck_, &S::KeyboardPress);
+    exitConditions_.Bind(showCursorCheck_, &S::ShowCursor);
+    exitConditions_.Bind(escKeyCheck_, &S::OnlyEscKeyExit);
+    edits_.BindValue(backcolorCb_, &S::BackgroundColor);
+    edits_.Bind(intervalEdit_, &S::ImageInterval);
+    edits_.Bind(speedEdit_, &S::EffectSpeed2);
+}
+
 void SettingsDialog::DesignReadmePage()
 {
     pages_.addTab(&readmePage_, QStringLiteral("Readme"));
@@ -271,6 +221,7 @@ void SettingsDialog::LoadReadme()
 void SettingsDialog::ShowImageChoices()
 {
     UncheckAll({&optimizationRadio_, &originalRadio_, &stretchRadio_});
+    // In the order of the values they stand for.
     const std::array sizes{&optimizationRadio_, &originalRadio_, &stretchRadio_};
     if (context_.settings.ImageSize < sizes.size())
         sizes[context_.settings.ImageSize]->setChecked(true);
@@ -281,13 +232,13 @@ void SettingsDialog::ShowImageChoices()
 
 void SettingsDialog::ShowEdits()
 {
-    ShowPlainControls(*this, context_.settings, false);
+    edits_.Show(context_.settings);
 }
 
 void SettingsDialog::EnableMusicAndCaption()
 {
     playMusicCheck_.setEnabled(!context_.settings.Music.empty());
-    captionCheck_.setEnabled(context_.settings.Position != 0);
+    captionCheck_.setEnabled(context_.settings.Position != Stored(CaptionPosition::None));
     // Without a placement, captions of their own still make the choice
     // worth offering.
     if (!captionCheck_.isEnabled() && !context_.settingsFile.SectionKeys("captions").empty())
@@ -298,8 +249,8 @@ void SettingsDialog::ShowMusicAndCaption()
 {
     if (captionCheck_.isEnabled()) {
         // Captions near the top of the screen; OK stores it.
-        if (context_.settings.Position == 0)
-            context_.settings.Position = 4;
+        if (context_.settings.Position == Stored(CaptionPosition::None))
+            context_.settings.Position = Stored(CaptionPosition::ScreenTop);
         if (!context_.settings.ForceHide)
             captionCheck_.setChecked(true);
     }
@@ -309,7 +260,7 @@ void SettingsDialog::ShowMusicAndCaption()
 
 void SettingsDialog::ShowExitConditions()
 {
-    ShowPlainControls(*this, context_.settings, true);
+    exitConditions_.Show(context_.settings);
     EnableExitEvents();
 }
 
@@ -326,7 +277,7 @@ void SettingsDialog::ApplyNoUserSetting()
 
 void SettingsDialog::EnableExitEvents()
 {
-    const bool exitEvents = !showCursorCheck_.isChecked() && !escKeyCheck_.isChecked();
+    const bool exitEvents = ExitEventsApply(showCursorCheck_.isChecked(), escKeyCheck_.isChecked());
     for (QCheckBox* check : {&mouseMoveCheck_, &mousePressCheck_, &keyboardCheck_})
         check->setEnabled(exitEvents);
 }
@@ -370,23 +321,26 @@ void SettingsDialog::AcceptChanges()
 void SettingsDialog::StoreExitConditions()
 {
     // Greyed-out boxes count as they are checked.
-    StorePlainControls(*this, context_.settings, true);
+    exitConditions_.Store(context_.settings);
 }
 
 void SettingsDialog::StoreEdits()
 {
-    StorePlainControls(*this, context_.settings, false);
+    edits_.Store(context_.settings);
 }
 
 void SettingsDialog::StoreImageChoices()
 {
+    SettingsRecord& settings = context_.settings;
     if (optimizationRadio_.isChecked())
-        context_.settings.ImageSize = 0;
+        settings.ImageSize = Stored(ImageSizeMode::Optimization);
     else if (originalRadio_.isChecked())
-        context_.settings.ImageSize = 1;
+        settings.ImageSize = Stored(ImageSizeMode::OriginalSize);
     else if (stretchRadio_.isChecked())
-        context_.settings.ImageSize = 2;
-    context_.settings.ImageSequence = normalizeRadio_.isChecked() ? 0 : randomizeRadio_.isChecked() ? 1 : 2;
+        settings.ImageSize = Stored(ImageSizeMode::StretchToScreen);
+    settings.ImageSequence = Stored(normalizeRadio_.isChecked()    ? Sequence::InOrder
+                                    : randomizeRadio_.isChecked() ? Sequence::Shuffle
+                                                                  : Sequence::IntelligentRandom);
 }
 
 void SettingsDialog::StoreMusicAndCaption()

@@ -6,6 +6,7 @@
 #include "presentation/FlatColorComboBox.h"
 #include "presentation/FlatControlStyle.h"
 #include "presentation/SettingsDialogHeader.h"
+#include "widgets/SettingsBinding.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -106,6 +107,8 @@ private:
     void DesignExitPage();
     void DesignReadmePage();
     void DesignButtons();
+    // The plain check boxes and edits, each bound to its field.
+    void BindControls();
 
     // The steps of FillFromSettings for the pages, in their order (the header has
     // its own).
@@ -129,6 +132,9 @@ private:
     RunContext& context_;
     const Platform& platform_;
     Registry& registry_;
+    // The exit conditions' check boxes, and the edits of the Options page.
+    SettingsBinding exitConditions_;
+    SettingsBinding edits_;
     bool shown_ = false;
 };
 

@@ -2,7 +2,7 @@
 
 #include "package/PathResolver.h"
 #include "package/RunContext.h"
-#include "presentation/SettingText.h"
+#include "text/SettingText.h"
 #include "transition/loading/QtColor.h"
 
 #include <QImageReader>

@@ -4,11 +4,12 @@
 #include "package/LiveSettings.h"
 #include "package/PathResolver.h"
 #include "package/RunContext.h"
+#include "package/SettingValues.h"
 #include "package/StartupPaths.h"
 #include "package/WorkFolder.h"
 #include "picture/PhotoDate.h"
 #include "presentation/RestoredPicture.h"
-#include "presentation/SettingText.h"
+#include "text/SettingText.h"
 #include "transition/TransitionControl.h"
 
 #include "transition/loading/LoaderPictureChecker.h"
@@ -131,13 +132,13 @@ Slideshow::Slideshow(const RunContext& context, QWidget& owner, bool preview)
         timer_.start();
         firstTick_ = true;
     } catch (...) {
-        // The half-built runner is what the window gets.
+        // The half-built slideshow is what the window gets.
     }
 }
 
 Slideshow::~Slideshow()
 {
-    // The control stays with its window; it must not call back into a runner
+    // The control stays with its window; it must not call back into a slideshow
     // that is gone.
     if (control_)
         control_->OnComplete = nullptr;
@@ -235,7 +236,7 @@ void Slideshow::NextPicture()
         if (live_) {
             file = NextLivePicture();
         } else if (const int n = static_cast<int>(settings_.Pictures.size()); n >= 1) {
-            if (settings_.ImageSequence == 1) {
+            if (settings_.ImageSequence == Stored(Sequence::Shuffle)) {
                 int i = RandomDraw(n);
                 for (int redraws = 0; i == index_ && n >= 2 && redraws < 300; ++redraws)
                     i = RandomDraw(n);
@@ -269,7 +270,7 @@ void Slideshow::NextPicture()
 std::optional<std::string> Slideshow::NextLivePicture()
 {
     for (int tries = 0; tries < kRemovedPassedOver; ++tries) {
-        const std::optional<LivePicture> next = live_->Next(settings_.ImageSequence, RandomDraw);
+        const std::optional<LivePicture> next = live_->Next(Sequence(settings_.ImageSequence), RandomDraw);
         if (!next)
             return std::nullopt;
         currentWalked_ = next->walked;
@@ -303,7 +304,7 @@ void Slideshow::SetCaption()
     QString& caption = loadOptions_.caption.text;
     caption.clear();
     const SettingsRecord& settings = settings_;
-    if (settings.ForceHide || settings.Position == 0 || preview_)
+    if (!CaptionsShown(settings) || preview_)
         return;
     const std::string key = FileNamePart(currentFile_);
     // The name without its extension, cut the way the saver's own name is.

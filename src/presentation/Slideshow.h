@@ -29,9 +29,9 @@ struct RunContext;
 //
 // An entry that names a folder stands for the pictures in it and below it,
 // as they are while the show runs: they are walked on a thread of the
-// runner's own, and the order setting holds over every picture found.
+// slideshow's own, and the order setting holds over every picture found.
 //
-// The control belongs to the owner window (it goes with it); the runner owns
+// The control belongs to the owner window (it goes with it); the slideshow owns
 // its timer and the walk of its folders. Everything else runs on the GUI
 // thread.
 class Slideshow
@@ -39,19 +39,19 @@ class Slideshow
 public:
     // Builds the control inside owner and starts the timer: the first
     // picture comes 100 ms later. An error half-way is swallowed and leaves a
-    // half-built runner (Control() may then be null). The run's settings,
-    // catalogue and package must outlive the runner.
+    // half-built slideshow (Control() may then be null). The run's settings,
+    // catalogue and package must outlive the slideshow.
     Slideshow(const RunContext& context, QWidget& owner, bool preview);
     ~Slideshow();
     Slideshow(const Slideshow&) = delete;
     Slideshow& operator=(const Slideshow&) = delete;
 
-    // What the owner window reaches: it stops both before freeing the runner,
+    // What the owner window reaches: it stops both before freeing the slideshow,
     // and restarts the control's transition when it is shown again.
     TransitionControl* Control() const { return control_; }
     QTimer& Timer() { return timer_; }
     // What each load makes of a picture: fit, caption, backdrop, padding.
-    // The runner sets it from the settings and each picture's caption; a
+    // The slideshow sets it from the settings and each picture's caption; a
     // change here applies from the next load on.
     LoadOptions& Options() { return loadOptions_; }
 

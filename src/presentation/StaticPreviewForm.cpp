@@ -2,7 +2,7 @@
 
 #include "package/RunContext.h"
 #include "presentation/PreviewForm.h"
-#include "presentation/SettingText.h"
+#include "text/SettingText.h"
 
 #include <QCoreApplication>
 #include <QImageReader>

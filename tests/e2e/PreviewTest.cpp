@@ -132,18 +132,18 @@ TEST_F(Preview, TheLiveShowFitsTheHostSoThePicturesEdgesShow)
     QImage edged(320, 240, QImage::Format_RGB32);
     edged.fill(Qt::red);
     constexpr int kBand = 8;
-    for (int y = 0; y < edged.height(); ++y)
-        for (int x = 0; x < edged.width(); ++x)
-            if (x >= edged.width() - kBand || y >= edged.height() - kBand)
-                edged.setPixelColor(x, y, Qt::blue);
+    for (int row = 0; row < edged.height(); ++row)
+        for (int column = 0; column < edged.width(); ++column)
+            if (column >= edged.width() - kBand || row >= edged.height() - kBand)
+                edged.setPixelColor(column, row, Qt::blue);
     saver.AddPicture("edged.png", edged);
     const xcb_window_t host = MakeHost();
     QProcess& run = StartPreview("[Set]\r\nEffectSpeed2=1\r\n[Pictures]\r\nedged.png=1\r\n", host);
 
     const auto blueIn = [](const QImage& screen, const QRect& area) {
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (const QColor c = screen.pixelColor(x, y); c.blue() > 200 && c.red() < 60)
+        for (int row = area.top(); row <= area.bottom(); ++row)
+            for (int column = area.left(); column <= area.right(); ++column)
+                if (const QColor c = screen.pixelColor(column, row); c.blue() > 200 && c.red() < 60)
                     return true;
         return false;
     };

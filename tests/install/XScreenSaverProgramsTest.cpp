@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "#programs: \\\nlock: x\n\n" + kKey + "\n@\n\n"},
         EditCase{"the later of two lists", "programs: a \\n\\\n\nprograms: b \\n\\\n\n",
                  "programs: a \\n\\\n\nprograms: b \\n\\\n@\n\n"}),
-    [](const testing::TestParamInfo<EditCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<EditCase>& testCase) { return "Case" + std::to_string(testCase.index); });
 
 TEST(Programs, NamesAndPathsWithSpacesAndQuotesKeepTheirMeaning)
 {

@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(pictures.FirstWalkEnded());
     }
 
-    static std::vector<std::string> Take(LivePictures& pictures, int count, int sequence,
+    static std::vector<std::string> Take(LivePictures& pictures, int count, Sequence sequence,
                                          const std::function<int(int)>& draw)
     {
         std::vector<std::string> taken;
@@ -91,7 +91,7 @@ TEST_F(LivePicturesTest, InOrderShowsFileEntriesAndFolderPicturesInListOrderThen
     LivePictures pictures({"first.jpg", "~/photos/", "last.jpg"}, Folders(), IsJpeg);
     WaitForWalk(pictures);
     const auto never = [](int) { return 0; };
-    EXPECT_EQ(Take(pictures, 5, 0, never),
+    EXPECT_EQ(Take(pictures, 5, Sequence::InOrder, never),
               (std::vector<std::string>{"first.jpg", "a.jpg", "b.jpg", "last.jpg", "first.jpg"}));
 }
 
@@ -108,12 +108,12 @@ TEST_F(LivePicturesTest, RandomOrdersDrawOverEveryPictureFound)
     const auto draw = [](int n) { return std::rand() % n; };
     std::vector<std::vector<std::string>> passes;
     for (int pass = 0; pass < 3; ++pass) {
-        passes.push_back(Take(pictures, 20, 2, draw));
+        passes.push_back(Take(pictures, 20, Sequence::IntelligentRandom, draw));
         EXPECT_EQ(std::set<std::string>(passes.back().begin(), passes.back().end()).size(), 20u) << pass;
     }
     EXPECT_NE(passes[0], passes[1]);
     EXPECT_NE(passes[1], passes[2]);
-    const std::vector<std::string> shuffled = Take(pictures, 200, 1, draw);
+    const std::vector<std::string> shuffled = Take(pictures, 200, Sequence::Shuffle, draw);
     EXPECT_EQ(std::adjacent_find(shuffled.begin(), shuffled.end()), shuffled.end());
     EXPECT_EQ(std::set<std::string>(shuffled.begin(), shuffled.end()).size(), 20u);
 }
@@ -136,7 +136,7 @@ TEST_F(LivePicturesTest, TheFirstPictureComesBeforeTheWalkEnds)
     });
     std::optional<LivePicture> first;
     for (int i = 0; i < 500 && !first; ++i) {
-        first = pictures.Next(0, [](int) { return 0; });
+        first = pictures.Next(Sequence::InOrder, [](int) { return 0; });
         std::this_thread::sleep_for(5ms);
     }
     EXPECT_FALSE(pictures.FirstWalkEnded());
@@ -156,11 +156,11 @@ TEST_F(LivePicturesTest, PicturesAddedOrRemovedShowFromALaterPass)
     LivePictures pictures({"~/photos/"}, Folders(), IsJpeg, 20ms);
     WaitForWalk(pictures);
     const auto never = [](int) { return 0; };
-    EXPECT_EQ(Take(pictures, 2, 0, never), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(Take(pictures, 2, Sequence::InOrder, never), (std::vector<std::string>{"a.jpg", "b.jpg"}));
     WriteBytes(folder / "photos/ab.jpg", "x");
     fs::remove(folder / "photos/b.jpg");
     std::this_thread::sleep_for(200ms); // walked again meanwhile
-    EXPECT_EQ(Take(pictures, 4, 0, never), (std::vector<std::string>{"a.jpg", "ab.jpg", "a.jpg", "ab.jpg"}));
+    EXPECT_EQ(Take(pictures, 4, Sequence::InOrder, never), (std::vector<std::string>{"a.jpg", "ab.jpg", "a.jpg", "ab.jpg"}));
 }
 
 } // namespace

@@ -24,9 +24,9 @@ class LockKeeperTest : public testing::Test
 protected:
     void SetUp() override { registry.WriteInteger("Control Panel\\desktop", "ScreenSaveUsePassword", 1); }
 
-    std::unique_ptr<LockKeeper> Keeper(const char* modules, const ExitRules& rules = ExitRules{})
+    std::unique_ptr<LockKeeper> Keeper(const char* moduleSet, const ExitRules& rules = ExitRules{})
     {
-        platform.systemFolder = std::string(VANTRO_FAKE_MODULES) + modules + "/";
+        platform.systemFolder = std::string(VANTRO_FAKE_MODULES) + moduleSet + "/";
         return std::make_unique<LockKeeper>(platform, rules, [this](WindowHandle window, bool toggleCursor) {
             return password.VerifyScreenSaverPassword(window, toggleCursor);
         });

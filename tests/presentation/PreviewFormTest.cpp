@@ -52,10 +52,10 @@ TEST_F(PreviewTest, WithoutAHostTheFormKeepsItsDesignedPlaceAndRunsTheShowInPrev
     form.show();
     EXPECT_EQ(form.size(), QSize(160, 120));
     EXPECT_EQ(form.pos(), designed);
-    ASSERT_NE(form.Runner(), nullptr);
-    ASSERT_NE(form.Runner()->Control(), nullptr);
-    EXPECT_TRUE(form.Runner()->Options().previewMode);
-    EXPECT_EQ(form.Runner()->Control()->geometry(), form.rect()) << "the show fills the form";
+    ASSERT_NE(form.CurrentSlideshow(), nullptr);
+    ASSERT_NE(form.CurrentSlideshow()->Control(), nullptr);
+    EXPECT_TRUE(form.CurrentSlideshow()->Options().previewMode);
+    EXPECT_EQ(form.CurrentSlideshow()->Control()->geometry(), form.rect()) << "the show fills the form";
 }
 
 TEST_F(PreviewTest, TheWatchReportsTheHostGoneOnceAndOnlyThen)

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      true, true, true, 4},
                     MusicCaptionCase{"HiddenCaptions", true, true, 2, false, true, true, true, true, false,
                                      2}),
-    [](const testing::TestParamInfo<MusicCaptionCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MusicCaptionCase>& testCase) { return std::string(testCase.param.name); });
 
 // --- picture choices and edits --------------------------------------------
 
@@ -386,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BannerCase{"NotAskedFor", false, BannerFile::Picture, "", false, ""},
                     BannerCase{"Missing", true, BannerFile::Missing, "", false, ""},
                     BannerCase{"CannotBeLoaded", true, BannerFile::Broken, "", false, ""}),
-    [](const testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BannerCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SettingsDialogTest, ABannerThatHidesTheTitleLiesInFrontOfIt)
 {

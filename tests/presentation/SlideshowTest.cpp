@@ -1,5 +1,5 @@
-// The slideshow runner inside a window, with pictures made on disk and a run
-// context of its own for each test. Ticks are driven directly; the runner's
+// The slideshow inside a window, with pictures made on disk and a run
+// context of its own for each test. Ticks are driven directly; the slideshow's
 // own timer is stopped so that nothing else advances the show.
 #include "transition/ControlTestSupport.h"
 
@@ -32,13 +32,13 @@ QColor ToQColor(Color c)
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-class RunnerTest : public testing::Test
+class SlideshowTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        // Fast transitions, and no tick of the runner's own during a test.
+        // Fast transitions, and no tick of the slideshow's own during a test.
         context.settings.EffectSpeed2 = 1;
         context.settings.ImageInterval = 100000;
         context.settings.TempImageFile = Path("tempimagefile");
@@ -57,7 +57,7 @@ protected:
         owner->show();
     }
 
-    void TearDown() override { runner.reset(); }
+    void TearDown() override { slideshow.reset(); }
 
     std::string Path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
 
@@ -72,19 +72,19 @@ protected:
 
     Slideshow& Start(bool preview = false)
     {
-        runner = std::make_unique<Slideshow>(context, *owner, preview);
-        runner->Timer().stop();
-        return *runner;
+        slideshow = std::make_unique<Slideshow>(context, *owner, preview);
+        slideshow->Timer().stop();
+        return *slideshow;
     }
 
-    // A new window for the next runner.
+    // A new window for the next slideshow.
     void Reset()
     {
-        runner.reset();
+        slideshow.reset();
         NewOwner();
     }
 
-    TransitionControl& Control() { return *runner->Control(); }
+    TransitionControl& Control() { return *slideshow->Control(); }
 
     // The middle of the picture the control was last given.
     Color Loaded()
@@ -96,34 +96,34 @@ protected:
     // One cycle, run to the end of its transition.
     void Cycle()
     {
-        runner->Tick();
+        slideshow->Tick();
         ASSERT_TRUE(WaitUntil([&] { return !Control().Animating(); }));
     }
 
     RunContext context;
     QTemporaryDir dir;
     std::unique_ptr<QWidget> owner;
-    std::unique_ptr<Slideshow> runner;
+    std::unique_ptr<Slideshow> slideshow;
 };
 
-TEST_F(RunnerTest, TheControlFillsTheWindowAndTheFirstTickComesAfter100ms)
+TEST_F(SlideshowTest, TheControlFillsTheWindowAndTheFirstTickComesAfter100ms)
 {
     context.settings.Pictures = {MakePicture("red.bmp", kRed)};
-    runner = std::make_unique<Slideshow>(context, *owner, false);
+    slideshow = std::make_unique<Slideshow>(context, *owner, false);
     EXPECT_EQ(Control().geometry(), owner->rect());
     EXPECT_EQ(Control().Color(), kBlack);
     EXPECT_TRUE(Control().Center());
     EXPECT_FALSE(Control().AutoSize());
-    EXPECT_EQ(runner->Timer().interval(), 100);
-    EXPECT_TRUE(runner->Timer().isActive());
-    ASSERT_TRUE(WaitUntil([&] { return runner->Index() == 0; }, 5000));
+    EXPECT_EQ(slideshow->Timer().interval(), 100);
+    EXPECT_TRUE(slideshow->Timer().isActive());
+    ASSERT_TRUE(WaitUntil([&] { return slideshow->Index() == 0; }, 5000));
     EXPECT_EQ(Loaded(), kRed);
     owner->resize(80, 60);
     EXPECT_TRUE(WaitUntil([&] { return Control().geometry() == owner->rect(); }, 5000))
         << "and keeps filling it";
 }
 
-TEST_F(RunnerTest, SpeedSettingsGiveStepAndDelay)
+TEST_F(SlideshowTest, SpeedSettingsGiveStepAndDelay)
 {
     struct Case
     {
@@ -142,7 +142,7 @@ TEST_F(RunnerTest, SpeedSettingsGiveStepAndDelay)
     }
 }
 
-TEST_F(RunnerTest, InOrderWrapsAroundToTheFirstPicture)
+TEST_F(SlideshowTest, InOrderWrapsAroundToTheFirstPicture)
 {
     context.settings.ImageSequence = 0;
     context.settings.Pictures = {MakePicture("a.bmp", kRed), MakePicture("b.bmp", kGreen),
@@ -151,12 +151,12 @@ TEST_F(RunnerTest, InOrderWrapsAroundToTheFirstPicture)
     const Color expected[] = {kRed, kGreen, kBlue, kRed, kGreen};
     for (int i = 0; i < 5; ++i) {
         Cycle();
-        EXPECT_EQ(runner->Index(), i % 3);
+        EXPECT_EQ(slideshow->Index(), i % 3);
         EXPECT_EQ(Loaded(), expected[i]) << "cycle " << i;
     }
 }
 
-TEST_F(RunnerTest, ShuffleNeverShowsAPictureTwiceInARow)
+TEST_F(SlideshowTest, ShuffleNeverShowsAPictureTwiceInARow)
 {
     context.settings.ImageSequence = 1;
     for (int n : {2, 3}) {
@@ -168,9 +168,9 @@ TEST_F(RunnerTest, ShuffleNeverShowsAPictureTwiceInARow)
         std::set<int> seen;
         int previous = -1;
         for (int tick = 0; tick < 150; ++tick) {
-            runner->Tick();
-            EXPECT_NE(runner->Index(), previous) << "tick " << tick;
-            previous = runner->Index();
+            slideshow->Tick();
+            EXPECT_NE(slideshow->Index(), previous) << "tick " << tick;
+            previous = slideshow->Index();
             seen.insert(previous);
         }
         EXPECT_EQ(seen.size(), std::size_t(n));
@@ -178,38 +178,38 @@ TEST_F(RunnerTest, ShuffleNeverShowsAPictureTwiceInARow)
     }
 }
 
-TEST_F(RunnerTest, ShuffleRepeatsOnlyWhenThe300RedrawsAllHitTheSamePicture)
+TEST_F(SlideshowTest, ShuffleRepeatsOnlyWhenThe300RedrawsAllHitTheSamePicture)
 {
     context.settings.ImageSequence = 1;
     context.settings.useeffects = ParseEffectList("1,");
     context.settings.Pictures = {MakePicture("a.bmp", kRed), MakePicture("b.bmp", kGreen)};
     Start();
     int pictureDraws = 0;
-    runner->RandomDraw = [&](int n) {
+    slideshow->RandomDraw = [&](int n) {
         if (n == 2)
             ++pictureDraws;
         return 0;
     };
-    runner->Tick();
+    slideshow->Tick();
     EXPECT_EQ(pictureDraws, 1);
-    runner->Tick();
+    slideshow->Tick();
     EXPECT_EQ(pictureDraws, 1 + 301) << "the first draw and 300 redraws";
-    EXPECT_EQ(runner->Index(), 0);
+    EXPECT_EQ(slideshow->Index(), 0);
 
     // With one picture there is nothing to redraw for.
     context.settings.Pictures.resize(1);
     pictureDraws = 0;
-    runner->RandomDraw = [&](int n) {
+    slideshow->RandomDraw = [&](int n) {
         if (n == 1)
             ++pictureDraws;
         return 0;
     };
-    runner->Tick();
-    runner->Tick();
+    slideshow->Tick();
+    slideshow->Tick();
     EXPECT_EQ(pictureDraws, 2);
 }
 
-TEST_F(RunnerTest, IntelligentRandomShowsEveryPictureOncePerPass)
+TEST_F(SlideshowTest, IntelligentRandomShowsEveryPictureOncePerPass)
 {
     context.settings.ImageSequence = 2;
     for (int i = 0; i < 6; ++i)
@@ -220,14 +220,14 @@ TEST_F(RunnerTest, IntelligentRandomShowsEveryPictureOncePerPass)
     for (int pass = 0; pass < 3; ++pass) {
         std::set<std::string> shown;
         for (int i = 0; i < 6; ++i) {
-            runner->Tick();
-            shown.insert(runner->CurrentFile());
+            slideshow->Tick();
+            shown.insert(slideshow->CurrentFile());
         }
         EXPECT_EQ(shown.size(), 6u) << "pass " << pass;
     }
 }
 
-TEST_F(RunnerTest, TheSplashComesFirstWithoutAnEffect)
+TEST_F(SlideshowTest, TheSplashComesFirstWithoutAnEffect)
 {
     context.settings.ShowSplash = true;
     context.settings.SplashImage = MakePicture("splash.bmp", kWhiteColor);
@@ -239,18 +239,18 @@ TEST_F(RunnerTest, TheSplashComesFirstWithoutAnEffect)
     EXPECT_EQ(Loaded(), kWhiteColor);
     EXPECT_EQ(Control().Style(), 0);
     EXPECT_FALSE(Control().Reverse());
-    EXPECT_EQ(runner->Index(), -1);
+    EXPECT_EQ(slideshow->Index(), -1);
     EXPECT_EQ(Render(Control()).pixelColor(32, 24), Qt::white) << "the splash is on screen";
 
     Cycle();
-    EXPECT_EQ(runner->Index(), 0);
+    EXPECT_EQ(slideshow->Index(), 0);
     EXPECT_EQ(Loaded(), kRed);
     EXPECT_EQ(Control().Style(), 5);
     Cycle();
     EXPECT_EQ(Loaded(), kRed) << "the splash comes once";
 }
 
-TEST_F(RunnerTest, LookingUpTheSplashAndBackgroundLeavesTheSettingsAsWritten)
+TEST_F(SlideshowTest, LookingUpTheSplashAndBackgroundLeavesTheSettingsAsWritten)
 {
     // Bare names, found among the saver's samples.
     ASSERT_TRUE(QDir(dir.path()).mkdir("sample"));
@@ -262,7 +262,7 @@ TEST_F(RunnerTest, LookingUpTheSplashAndBackgroundLeavesTheSettingsAsWritten)
     context.settings.Back_Image_Filename = "back.bmp";
     context.settings.Pictures = {MakePicture("a.bmp", kRed)};
     Start();
-    EXPECT_EQ(runner->Options().backgroundKind, 1) << "the background was found";
+    EXPECT_EQ(slideshow->Options().backgroundKind, 1) << "the background was found";
     Cycle();
     EXPECT_EQ(Loaded(), kWhiteColor) << "the splash was found";
     Cycle();
@@ -272,19 +272,19 @@ TEST_F(RunnerTest, LookingUpTheSplashAndBackgroundLeavesTheSettingsAsWritten)
     EXPECT_EQ(context.settings.Pictures, std::vector<std::string>{Path("a.bmp")});
 }
 
-TEST_F(RunnerTest, AnEmptyListShowsNothingAndLeavesTheTimerOff)
+TEST_F(SlideshowTest, AnEmptyListShowsNothingAndLeavesTheTimerOff)
 {
     context.settings.ShowSplash = true;
     context.settings.SplashImage = MakePicture("splash.bmp", kWhiteColor);
-    runner = std::make_unique<Slideshow>(context, *owner, false);
-    ASSERT_TRUE(WaitUntil([&] { return !runner->Timer().isActive(); }, 5000)) << "the first tick came";
+    slideshow = std::make_unique<Slideshow>(context, *owner, false);
+    ASSERT_TRUE(WaitUntil([&] { return !slideshow->Timer().isActive(); }, 5000)) << "the first tick came";
     PumpFor(400);
-    EXPECT_FALSE(runner->Timer().isActive());
+    EXPECT_FALSE(slideshow->Timer().isActive());
     EXPECT_FALSE(Control().Animating());
     EXPECT_EQ(Render(Control()).pixelColor(32, 24), Qt::black) << "not even the splash is shown";
 }
 
-TEST_F(RunnerTest, AMissingPictureIsSkippedAndTheShownOneComesAgain)
+TEST_F(SlideshowTest, AMissingPictureIsSkippedAndTheShownOneComesAgain)
 {
     context.settings.ImageSequence = 0;
     context.settings.Pictures = {MakePicture("a.bmp", kRed), Path("gone.bmp"), MakePicture("c.bmp", kBlue)};
@@ -297,17 +297,17 @@ TEST_F(RunnerTest, AMissingPictureIsSkippedAndTheShownOneComesAgain)
         complete(sender);
     };
     Cycle();
-    EXPECT_EQ(runner->Index(), 1);
+    EXPECT_EQ(slideshow->Index(), 1);
     EXPECT_EQ(Loaded(), kRed);
     EXPECT_EQ(completed, 1) << "the transition runs again onto the picture held";
-    EXPECT_TRUE(runner->Timer().isActive()) << "the show goes on";
+    EXPECT_TRUE(slideshow->Timer().isActive()) << "the show goes on";
     Cycle();
     EXPECT_EQ(Loaded(), kBlue);
 }
 
 // Until the control holds a picture no transition starts and none ends: the
-// runner must arm its timer itself, never faster than once a second.
-TEST_F(RunnerTest, BrokenOrMissingFirstPicturesAreSkippedAtTheNextTick)
+// slideshow must arm its timer itself, never faster than once a second.
+TEST_F(SlideshowTest, BrokenOrMissingFirstPicturesAreSkippedAtTheNextTick)
 {
     struct Case
     {
@@ -342,27 +342,27 @@ TEST_F(RunnerTest, BrokenOrMissingFirstPicturesAreSkippedAtTheNextTick)
             context.settings.Pictures.push_back(MakePicture(std::string(c.name) + "good.bmp", kGreen));
         Start();
         for (std::size_t i = 0; i < c.broken.size(); ++i) {
-            runner->Tick();
+            slideshow->Tick();
             EXPECT_FALSE(Control().Animating());
             EXPECT_FALSE(Control().Picture().HasGraphic());
-            EXPECT_TRUE(runner->Timer().isActive()) << "tick " << i << " arms the next try";
-            EXPECT_EQ(runner->Timer().interval(), c.retryMs);
+            EXPECT_TRUE(slideshow->Timer().isActive()) << "tick " << i << " arms the next try";
+            EXPECT_EQ(slideshow->Timer().interval(), c.retryMs);
         }
         if (allBroken) {
-            runner->Tick();
-            EXPECT_TRUE(runner->Timer().isActive()) << "keeps trying, once a round";
-            EXPECT_EQ(runner->Index(), 0) << "from the top of the list";
+            slideshow->Tick();
+            EXPECT_TRUE(slideshow->Timer().isActive()) << "keeps trying, once a round";
+            EXPECT_EQ(slideshow->Index(), 0) << "from the top of the list";
             continue;
         }
         Cycle();
         EXPECT_EQ(Loaded(), kGreen);
-        EXPECT_EQ(runner->Index(), int(c.broken.size()));
-        EXPECT_EQ(runner->Timer().isActive(), c.interval > 0)
+        EXPECT_EQ(slideshow->Index(), int(c.broken.size()));
+        EXPECT_EQ(slideshow->Timer().isActive(), c.interval > 0)
             << "after a real transition the interval rules as before";
     }
 }
 
-TEST_F(RunnerTest, TheStyleComesFromThePicturesOwnSetOrTheGlobalOne)
+TEST_F(SlideshowTest, TheStyleComesFromThePicturesOwnSetOrTheGlobalOne)
 {
     struct Case
     {
@@ -387,7 +387,7 @@ TEST_F(RunnerTest, TheStyleComesFromThePicturesOwnSetOrTheGlobalOne)
         Start();
         std::set<int> seen;
         for (int i = 0; i < 60; ++i) {
-            runner->Tick();
+            slideshow->Tick();
             seen.insert(Control().Style());
         }
         EXPECT_EQ(seen, c.styles);
@@ -395,7 +395,7 @@ TEST_F(RunnerTest, TheStyleComesFromThePicturesOwnSetOrTheGlobalOne)
     }
 }
 
-TEST_F(RunnerTest, CaptionsComeFromTheCaptionsSectionOrTheFileName)
+TEST_F(SlideshowTest, CaptionsComeFromTheCaptionsSectionOrTheFileName)
 {
     struct Case
     {
@@ -421,66 +421,66 @@ TEST_F(RunnerTest, CaptionsComeFromTheCaptionsSectionOrTheFileName)
         context.settings.Position = std::uint8_t(c.position);
         context.settings.Pictures = {MakePicture(c.file, kRed)};
         Start(c.preview);
-        runner->Options().caption.text = "left over";
-        runner->Tick();
-        EXPECT_EQ(runner->Options().caption.text, c.caption);
-        EXPECT_EQ(runner->Options().caption.position, c.position);
+        slideshow->Options().caption.text = "left over";
+        slideshow->Tick();
+        EXPECT_EQ(slideshow->Options().caption.text, c.caption);
+        EXPECT_EQ(slideshow->Options().caption.position, c.position);
         Reset();
     }
 }
 
-TEST_F(RunnerTest, ImageIntervalZeroStopsTheShowAfterTheFirstTransition)
+TEST_F(SlideshowTest, ImageIntervalZeroStopsTheShowAfterTheFirstTransition)
 {
     context.settings.ImageSequence = 0;
     context.settings.ImageInterval = 0;
     context.settings.Pictures = {MakePicture("a.bmp", kRed), MakePicture("b.bmp", kGreen)};
-    runner = std::make_unique<Slideshow>(context, *owner, false);
-    ASSERT_TRUE(WaitUntil([&] { return runner->Index() == 0 && !Control().Animating(); }, 5000));
+    slideshow = std::make_unique<Slideshow>(context, *owner, false);
+    ASSERT_TRUE(WaitUntil([&] { return slideshow->Index() == 0 && !Control().Animating(); }, 5000));
     PumpFor(500);
-    EXPECT_EQ(runner->Index(), 0);
-    EXPECT_FALSE(runner->Timer().isActive());
+    EXPECT_EQ(slideshow->Index(), 0);
+    EXPECT_FALSE(slideshow->Timer().isActive());
 }
 
-TEST_F(RunnerTest, TheNextPictureComesImageIntervalAfterATransitionEnds)
+TEST_F(SlideshowTest, TheNextPictureComesImageIntervalAfterATransitionEnds)
 {
     context.settings.ImageSequence = 0;
     context.settings.ImageInterval = 1;
     context.settings.Pictures = {MakePicture("a.bmp", kRed), MakePicture("b.bmp", kGreen)};
-    runner = std::make_unique<Slideshow>(context, *owner, false);
-    ASSERT_TRUE(WaitUntil([&] { return runner->Index() == 0 && !Control().Animating(); }, 5000));
-    EXPECT_EQ(runner->Timer().interval(), 1000);
-    EXPECT_TRUE(runner->Timer().isActive());
-    ASSERT_TRUE(WaitUntil([&] { return runner->Index() == 1; }, 5000));
+    slideshow = std::make_unique<Slideshow>(context, *owner, false);
+    ASSERT_TRUE(WaitUntil([&] { return slideshow->Index() == 0 && !Control().Animating(); }, 5000));
+    EXPECT_EQ(slideshow->Timer().interval(), 1000);
+    EXPECT_TRUE(slideshow->Timer().isActive());
+    ASSERT_TRUE(WaitUntil([&] { return slideshow->Index() == 1; }, 5000));
     EXPECT_EQ(Loaded(), kGreen);
 }
 
-TEST_F(RunnerTest, ThePreviewPadsEveryPictureAndUsesNoBackdrop)
+TEST_F(SlideshowTest, ThePreviewPadsEveryPictureAndUsesNoBackdrop)
 {
     context.settings.Back_Mode_UseColor = false;
     context.settings.Back_Image_Filename = MakePicture("back.bmp", kBlue);
     context.settings.Pictures = {MakePicture("a.bmp", kRed)};
     Start(true);
-    EXPECT_TRUE(runner->Options().previewMode);
-    EXPECT_EQ(runner->Options().backgroundKind, 0);
-    runner->Tick();
+    EXPECT_TRUE(slideshow->Options().previewMode);
+    EXPECT_EQ(slideshow->Options().backgroundKind, 0);
+    slideshow->Tick();
     EXPECT_GT(Control().Picture().Width(), 64) << "padded beyond the control's size";
 
     Reset();
     context.settings.Back_Image_UseTiled = false;
     Start(false);
-    EXPECT_EQ(runner->Options().backgroundKind, 2);
-    ASSERT_FALSE(runner->Options().backgroundPicture.IsEmpty());
-    EXPECT_EQ(runner->Options().backgroundPicture.Pixel(0, 0), kBlue);
+    EXPECT_EQ(slideshow->Options().backgroundKind, 2);
+    ASSERT_FALSE(slideshow->Options().backgroundPicture.IsEmpty());
+    EXPECT_EQ(slideshow->Options().backgroundPicture.Pixel(0, 0), kBlue);
 }
 
 // Pictures stored scrambled (every byte complemented) beside a saver without
 // a package are restored into a temporary copy that never stays behind.
-class ScrambledPictureTest : public RunnerTest
+class ScrambledPictureTest : public SlideshowTest
 {
 protected:
     void SetUp() override
     {
-        RunnerTest::SetUp();
+        SlideshowTest::SetUp();
         context.settings.ImageEncrypt = true;
         const std::string plain = MakePicture("plain.bmp", kGreen);
         QFile in(QString::fromStdString(plain));
@@ -506,7 +506,7 @@ protected:
 TEST_F(ScrambledPictureTest, IsRestoredBesideTheSaverAndTheCopyRemoved)
 {
     Start();
-    runner->Tick();
+    slideshow->Tick();
     EXPECT_EQ(Loaded(), kGreen);
     EXPECT_EQ(FilesIn(Path("")), QStringList{"secret.bmp"});
     EXPECT_TRUE(FilesIn(context.workFolder).isEmpty());
@@ -516,7 +516,7 @@ TEST_F(ScrambledPictureTest, GoesThroughTheWorkFolderWhenTheSaversFolderCannotBe
 {
     context.settings.TempImageFile = Path("read-only/tempimagefile");
     Start();
-    runner->Tick();
+    slideshow->Tick();
     EXPECT_EQ(Loaded(), kGreen);
     EXPECT_TRUE(FilesIn(context.workFolder).isEmpty()) << "no restored copy is left behind";
 }
@@ -530,7 +530,7 @@ TEST_F(ScrambledPictureTest, NeverWritesThroughAFileAlreadyInItsPlace)
     victim.close();
     ASSERT_EQ(::symlink(Path("victim.txt").c_str(), Path("tempimagefile.bmp").c_str()), 0);
     Start();
-    runner->Tick();
+    slideshow->Tick();
     EXPECT_EQ(Loaded(), kGreen);
     ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
     EXPECT_EQ(victim.readAll(), QByteArray("keep me"));
@@ -547,11 +547,11 @@ TEST_F(ScrambledPictureTest, IsSkippedWhenNoCopyCanBeWrittenAnywhere)
     context.settings.ImageEncrypt = false;
     context.settings.ImageSequence = 0;
     Start();
-    runner->Tick();
+    slideshow->Tick();
     ASSERT_EQ(Loaded(), kRed);
     context.settings.ImageEncrypt = true;
     context.workFolder = Path("missing-work/");
-    runner->Tick();
+    slideshow->Tick();
     EXPECT_EQ(Loaded(), kRed) << "the picture held stays; no stale copy is shown instead";
 }
 

@@ -19,7 +19,10 @@ struct Mask
     int x0, y0, w, h;
     std::vector<char> bits;
 
-    Mask(int x0, int y0, int w, int h) : x0(x0), y0(y0), w(w), h(h), bits(std::size_t(w * h), 0) {}
+    Mask(int left, int top, int width, int height)
+        : x0(left), y0(top), w(width), h(height), bits(std::size_t(width * height), 0)
+    {
+    }
 
     bool InWindow(int x, int y) const { return x >= x0 && x < x0 + w && y >= y0 && y < y0 + h; }
     char& At(int x, int y) { return bits[std::size_t((y - y0) * w + (x - x0))]; }

@@ -404,8 +404,8 @@ TEST_P(ExecuteTest, AFrameThatFailsCostsThatFrameAndTheTransitionGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Execute, ExecuteTest, testing::Values(ExecuteCase{true}, ExecuteCase{false}),
-                         [](const testing::TestParamInfo<ExecuteCase>& info) {
-                             return info.param.threaded ? "ReturningAtOnce" : "WaitingForTheEnd";
+                         [](const testing::TestParamInfo<ExecuteCase>& testCase) {
+                             return testCase.param.threaded ? "ReturningAtOnce" : "WaitingForTheEnd";
                          });
 
 TEST(TransitionControlTest, StopAndExecuteFromAnEventDriveOnlyTheNewTransition)

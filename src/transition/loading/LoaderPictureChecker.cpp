@@ -2,6 +2,7 @@
 
 #include "package/FileNameChecks.h"
 #include "picture/PictureError.h"
+#include "text/SettingText.h"
 #include "transition/loading/PictureHolder.h"
 #include "transition/loading/PictureLoader.h"
 
@@ -27,7 +28,7 @@ std::string LoaderPictureChecker::Problem(const std::string& path) const
     PictureLoader loader;
     PictureHolder picture;
     try {
-        loader.LoadPictureFile(picture, QString::fromStdString(path), kBlack);
+        loader.LoadPictureFile(picture, FromSettingText(path), kBlack);
     } catch (const PictureError& e) {
         return std::string("cannot read picture: ") + e.what();
     }
