@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <ranges>
 #include <set>
 
 namespace vantro::tool {
@@ -283,10 +284,10 @@ int RunMake(const std::vector<std::string>& words)
     });
     if (!problems.empty() && args.Has("strict"))
         throw ToolFailure(files[problems.front().index] + ": " + problems.front().message + " (--strict)");
-    for (auto it = problems.rbegin(); it != problems.rend(); ++it) {
-        std::fprintf(stderr, "vantro-tool make: skipped %s: %s\n", files[it->index].c_str(),
-                     it->message.c_str());
-        document.RemovePicture(it->index);
+    for (const auto& problem : std::views::reverse(problems)) {
+        std::fprintf(stderr, "vantro-tool make: skipped %s: %s\n", files[problem.index].c_str(),
+                     problem.message.c_str());
+        document.RemovePicture(problem.index);
     }
     if (document.Pictures().empty() && liveFolders.empty())
         throw ToolFailure("none of the pictures can be shown");

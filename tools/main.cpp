@@ -158,7 +158,7 @@ int main(int argc, char** argv)
     }
     std::vector<std::string_view> names;
     for (const Command& c : kCommands)
-        names.push_back(c.name);
+        names.emplace_back(c.name);
     if (const std::string meant = vantro::LikelyMeant(argv[1], names); !meant.empty()) {
         std::fprintf(stderr, "vantro-tool: unknown command '%s'; did you mean %s?\n", argv[1], meant.c_str());
         return 2;

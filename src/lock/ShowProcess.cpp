@@ -13,11 +13,12 @@ constexpr int kStopWaitMs = 3000;
 
 } // namespace
 
-ShowProcess::ShowProcess(QString program, QStringList arguments, QProcessEnvironment environment)
+ShowProcess::ShowProcess(const QString& program, const QStringList& arguments,
+                         const QProcessEnvironment& environment)
 {
-    process_.setProgram(std::move(program));
-    process_.setArguments(std::move(arguments));
-    process_.setProcessEnvironment(std::move(environment));
+    process_.setProgram(program);
+    process_.setArguments(arguments);
+    process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
     process_.setInputChannelMode(QProcess::ForwardedInputChannel);
     // Set in the child before it runs the show: the kernel ends it when the

@@ -21,7 +21,8 @@ class ShowProcess : public QObject
 public:
     static constexpr int kStartsPerMinute = 3;
 
-    ShowProcess(QString program, QStringList arguments, QProcessEnvironment environment);
+    ShowProcess(const QString& program, const QStringList& arguments,
+                const QProcessEnvironment& environment);
     ~ShowProcess() override;
 
     void Start();

@@ -9,7 +9,7 @@ namespace vantro {
 
 namespace {
 
-constexpr std::string_view kBuilderKeyRoot = "\\Software\\Tessoral\\";
+constexpr std::string_view kBuilderKeyRoot = R"(\Software\Tessoral\)";
 
 bool FolderExists(const std::string& path)
 {

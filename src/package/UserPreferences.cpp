@@ -10,7 +10,7 @@ namespace vantro {
 
 namespace {
 
-constexpr std::string_view kPreferencesRoot = "\\Software\\Tessoral\\";
+constexpr std::string_view kPreferencesRoot = R"(\Software\Tessoral\)";
 
 // The saver kinds a value is read for, one bit per kind.
 enum : std::uint8_t {

@@ -286,7 +286,7 @@ std::optional<std::string> Slideshow::NextLivePicture()
 
 QString Slideshow::ReachableName(const std::string& path) const
 {
-    const QString name = QFile::decodeName(path.c_str());
+    QString name = QFile::decodeName(path.c_str());
     if (QFile::encodeName(name).toStdString() == path || context_.workFolder.empty())
         return name;
     // A name Qt cannot spell (bytes that are no UTF-8, from an older system

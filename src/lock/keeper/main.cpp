@@ -31,7 +31,7 @@ std::string KeeperModuleFolder(const std::string& executablePath)
 {
     const std::size_t slash = executablePath.find_last_of('/');
     if (slash != std::string::npos) {
-        const std::string own = executablePath.substr(0, slash + 1);
+        std::string own = executablePath.substr(0, slash + 1);
         if (vantro::IsTrustedFolder(own))
             return own;
     }
