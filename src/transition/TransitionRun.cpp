@@ -125,11 +125,11 @@ void TransitionRun::ComposeTransitionFrame()
         }
     };
     if (events.afterNewFrame)
-        events.afterNewFrame = [&takeProgress, handler = std::move(events.afterNewFrame)](Bitmap& picture,
-                                                                                          Bitmap& screen) {
-            takeProgress();
-            handler(picture, screen);
-        };
+        events.afterNewFrame =
+            [&takeProgress, handler = std::move(events.afterNewFrame)](Bitmap& framePicture, Bitmap& screen) {
+                takeProgress();
+                handler(framePicture, screen);
+            };
     // Every frame draws the whole screen that it does not know to hold the
     // old frame (the history says where): one left to the paint before is
     // simply replaced.
