@@ -67,13 +67,13 @@ void UseBlackBackground(QWidget& window)
     window.setAutoFillBackground(true);
 }
 
-void StopMusicAndShow(MusicModule& music, Slideshow* runner)
+void StopMusicAndShow(MusicModule& music, Slideshow* slideshow)
 {
     music.StopMusic(true);
-    if (!runner)
+    if (!slideshow)
         return;
-    runner->Timer().stop();
-    if (TransitionControl* control = runner->Control())
+    slideshow->Timer().stop();
+    if (TransitionControl* control = slideshow->Control())
         control->Stop();
 }
 

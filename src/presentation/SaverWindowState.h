@@ -39,7 +39,7 @@ void UseBlackBackground(QWidget& window);
 // The steps that end a run's show, in their order: the music falls silent,
 // then the slideshow's timer and its control's transition stop. Errors go to
 // the caller.
-void StopMusicAndShow(MusicModule& music, Slideshow* runner);
+void StopMusicAndShow(MusicModule& music, Slideshow* slideshow);
 
 // Puts a top-level window in or out of the always-on-top layer without moving,
 // resizing or activating it.
