@@ -11,6 +11,7 @@
 // Run it from the build folder on a quiet machine:
 //   bench/bench_pacing_bench [WxH] [ROUNDS]   (default 3840x2160, 2 rounds)
 #include "BenchDisplay.h"
+#include "BenchNoise.h"
 
 #include "transition/TransitionControl.h"
 
@@ -25,24 +26,10 @@
 
 namespace {
 
+using bench::Noise;
+
 using vantro::Bitmap;
 using vantro::TransitionControl;
-
-Bitmap Noise(int width, int height, std::uint64_t seed)
-{
-    std::uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
-    Bitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = bitmap.Row(y);
-        for (int i = 0; i < width * Bitmap::kBytesPerPixel; ++i) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            row[i] = std::uint8_t(state);
-        }
-    }
-    return bitmap;
-}
 
 struct Speed
 {

@@ -10,6 +10,7 @@
 // Run it from the build folder on a quiet machine:
 //   bench/bench_present_bench [WxH ...]   (default 1920x1080 3840x2160)
 #include "BenchDisplay.h"
+#include "BenchNoise.h"
 
 #include "raster/RasterOps.h"
 #include "transition/TransitionControl.h"
@@ -22,6 +23,8 @@
 
 namespace {
 
+using bench::Noise;
+
 using vantro::Bitmap;
 using vantro::TransitionControl;
 
@@ -30,24 +33,6 @@ double ProcessMicroseconds()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
-}
-
-// Pixels no two neighbours of which are alike (a quick xorshift: making 4K
-// pictures must not cost more than measuring them).
-Bitmap Noise(int width, int height, std::uint64_t seed)
-{
-    std::uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
-    Bitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = bitmap.Row(y);
-        for (int i = 0; i < width * Bitmap::kBytesPerPixel; ++i) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            row[i] = std::uint8_t(state);
-        }
-    }
-    return bitmap;
 }
 
 // The median of several timings of one full-frame copy.

@@ -1,5 +1,6 @@
 // The raster core's operations at frame sizes, each next to the plain
 // full-frame copy that a frame's cost is measured against.
+#include "BenchNoise.h"
 #include "effects/Effects.h"
 #include "raster/PixelConvert.h"
 #include "raster/RasterOps.h"
@@ -17,15 +18,7 @@
 namespace vantro {
 namespace {
 
-Bitmap Noise(int w, int h, unsigned seed)
-{
-    Bitmap b(w, h);
-    std::mt19937 rng(seed);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < 3 * w; ++x)
-            b.Row(y)[x] = std::uint8_t(rng());
-    return b;
-}
+using bench::Noise;
 
 struct Frames
 {
