@@ -206,4 +206,13 @@ private:
     xcb_window_t root_ = 0;
 };
 
+// Points the Qt application this process is about to make at the display,
+// one device pixel to a point.
+inline void ShowQtOn(const Display& display)
+{
+    ::setenv("DISPLAY", display.Name().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+}
+
 } // namespace bench

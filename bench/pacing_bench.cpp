@@ -85,9 +85,7 @@ std::vector<double> Intervals(TransitionControl& control, int style, Speed speed
 void MeasureSize(int width, int height, int rounds, char* program)
 {
     bench::Display display(width, height);
-    qputenv("DISPLAY", display.Name().c_str());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    bench::ShowQtOn(display);
     int qtArgc = 1;
     QApplication application(qtArgc, &program);
     TransitionControl control;

@@ -114,9 +114,7 @@ FrameTimes FrameMicroseconds(TimedControl& control, const StyleCase& c, int widt
 void MeasureSize(int width, int height, char* program)
 {
     bench::Display display(width, height);
-    qputenv("DISPLAY", display.Name().c_str());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    bench::ShowQtOn(display);
     int qtArgc = 1;
     QApplication application(qtArgc, &program);
     TimedControl control;
