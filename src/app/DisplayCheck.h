@@ -1,14 +1,35 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vantro {
 
-// The engine draws through X11: hosts hand it X11 window ids, and the covers
-// and the foreground rules are X11's. In a Wayland session it goes through
-// XWayland. A platform the user named that needs no display (offscreen) is
-// left as it is. Returns why nothing can be shown, as one line for the user,
-// or empty when the display can be reached.
-std::string PrepareX11Display();
+// How a run's windows reach the screen.
+enum class DisplayRoute {
+    // Qt's xcb platform: X11, or XWayland in a Wayland session. Hosts hand
+    // the engine X11 window ids, so previews and hosted runs go this way.
+    X11,
+    // Qt's own Wayland platform, for ordinary windows (the settings dialog).
+    QtWayland,
+    // Full screen in a Wayland session: Qt paints offscreen and our own client
+    // covers every output with it (Qt's platform cannot make overlays).
+    OwnWayland,
+    // A platform the user named that needs no display (offscreen, minimal):
+    // left as it is.
+    AsNamed,
+};
+
+// qtPlatform is QT_QPA_PLATFORM as the user set it (any letter case, options
+// after a colon); a Wayland session is one with WAYLAND_DISPLAY set.
+DisplayRoute ChooseDisplayRoute(std::string_view qtPlatform, bool waylandSession, bool fullScreen,
+                                bool needsX11Window);
+
+// Has Qt use xcb and checks that the X display can be reached. Returns why
+// nothing can be shown, as one line for the user, or empty.
+std::string PrepareX11Display(bool waylandSession);
+
+// Has Qt use its Wayland platform and checks that the compositor answers.
+std::string PrepareQtWaylandDisplay();
 
 } // namespace vantro

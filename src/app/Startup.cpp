@@ -5,6 +5,7 @@
 #include "app/DisplayCheck.h"
 #include "app/HostWindow.h"
 #include "app/LockHandOver.h"
+#include "app/OwnWaylandRun.h"
 #include "app/PictureFolderSaver.h"
 #include "lock/KeeperLaunch.h"
 #include "lock/TerminationSignals.h"
@@ -24,6 +25,7 @@
 #include "presentation/SettingsDialog.h"
 #include "presentation/StaticPreviewForm.h"
 #include "raster/Random.h"
+#include "waylandshow/WaylandPresenter.h"
 
 #include <QApplication>
 
@@ -77,17 +79,51 @@ std::optional<int> HandOverLock(RunContext& context, Platform& platform, Registr
     return std::nullopt;
 }
 
+// A locked run on a Wayland session: refused, as no lock there holds yet.
+std::optional<int> RefuseWaylandLock(Platform& platform, Registry& registry)
+{
+    const DlModuleLoader modules;
+    if (!ScreenSaverPassword(registry, platform, modules, 0).InForce())
+        return std::nullopt;
+    std::fprintf(stderr, "%s: the screen is not locked: a locked run is not possible on Wayland yet\n",
+                 std::string(BaseName(platform.ExecutablePath())).c_str());
+    return 1;
+}
+
+std::string PrepareDisplay(Dispatch dispatch, const RunContext& context, std::unique_ptr<OwnWaylandRun>& ownWayland)
+{
+    const bool fullScreen = dispatch == Dispatch::FullScreen;
+    // Hosts and previews hand the engine X11 window ids.
+    const bool hosted = fullScreen && (XScreenSaverHostWindow() != 0 || LockWindowOfShow() != 0);
+    const bool needsX11Window = hosted || dispatch == Dispatch::Preview || dispatch == Dispatch::ChangePassword;
+    const bool waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    switch (ChooseDisplayRoute(qgetenv("QT_QPA_PLATFORM").toStdString(), waylandSession, fullScreen, needsX11Window)) {
+    case DisplayRoute::X11:
+        return PrepareX11Display(waylandSession);
+    case DisplayRoute::QtWayland:
+        return PrepareQtWaylandDisplay();
+    case DisplayRoute::OwnWayland:
+        return PrepareOwnWaylandRun(context.workFolder, ownWayland);
+    case DisplayRoute::AsNamed:
+        break;
+    }
+    return {};
+}
+
 int RunWindow(Dispatch dispatch, int& argc, char** argv, RunContext& context, Platform& platform,
-              Registry& registry)
+              Registry& registry, OwnWaylandRun* ownWayland)
 {
     const auto cleanWorkFolder = [&context] { CleanWorkFolder(context.workFolder); };
     const WindowHandle lockWindow = dispatch == Dispatch::FullScreen ? LockWindowOfShow() : 0;
     const WindowHandle host = lockWindow != 0                    ? lockWindow
                               : dispatch == Dispatch::FullScreen ? XScreenSaverHostWindow()
                                                                  : 0;
-    if (dispatch == Dispatch::FullScreen && host == 0)
-        if (const std::optional<int> status = HandOverLock(context, platform, registry))
+    if (dispatch == Dispatch::FullScreen && host == 0) {
+        const std::optional<int> status = ownWayland ? RefuseWaylandLock(platform, registry)
+                                                     : HandOverLock(context, platform, registry);
+        if (status)
             return *status;
+    }
     if (dispatch == Dispatch::ConfigureDialog) {
         QApplication application(argc, argv);
         SettingsDialog form(context, platform, registry);
@@ -123,6 +159,20 @@ int RunWindow(Dispatch dispatch, int& argc, char** argv, RunContext& context, Pl
         // A termination request ends the run the way a key press does after
         // the password check: through the window's own close steps.
         TerminationSignals termination([&form] { form.close(); });
+        std::unique_ptr<WaylandPresenter> presenter;
+        if (ownWayland) {
+            presenter = std::make_unique<WaylandPresenter>(ownWayland->display, ownWayland->screens);
+            presenter->onDisconnected = [&form, &platform](const std::string& reason) {
+                std::fprintf(stderr, "%s: %s\n", std::string(BaseName(platform.ExecutablePath())).c_str(),
+                             reason.c_str());
+                form.close();
+            };
+            if (std::string error; !presenter->Start(error)) {
+                std::fprintf(stderr, "%s: %s\n", std::string(BaseName(platform.ExecutablePath())).c_str(),
+                             error.c_str());
+                return 1;
+            }
+        }
         form.Start();
         AbruptExitSteps abrupt;
         abrupt.Add(cleanWorkFolder);
@@ -181,6 +231,8 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, RunContext& context, Pla
                                 Registry& registry)
 {
     StartupSteps steps;
+    // Made when a full-screen run goes to the Wayland compositor itself.
+    const auto ownWayland = std::make_shared<std::unique_ptr<OwnWaylandRun>>();
     steps.prepareWorkFolder = [&context, &platform] { PrepareWorkFolder(context, platform); };
     steps.openSaverPackage = [&context, &platform] { OpenSaverPackage(context, platform); };
     steps.randomize = [] { Randomize(); };
@@ -195,8 +247,8 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, RunContext& context, Pla
         BuildMediaCatalogue(context);
         ShowHostsPictureFolder(context, std::vector<std::string>(argv + std::min(argc, 2), argv + argc));
     };
-    steps.prepareDisplay = [&platform] {
-        std::string problem = PrepareX11Display();
+    steps.prepareDisplay = [&platform, &context, ownWayland](Dispatch dispatch) {
+        std::string problem = PrepareDisplay(dispatch, context, *ownWayland);
         if (problem.empty())
             return problem;
         const std::string path = platform.ExecutablePath();
@@ -212,8 +264,8 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, RunContext& context, Pla
         const DlModuleLoader modules;
         return ScreenSaverPassword(registry, platform, modules, 0).InForce();
     };
-    steps.runWindow = [&argc, argv, &context, &platform, &registry](Dispatch dispatch) {
-        return RunWindow(dispatch, argc, argv, context, platform, registry);
+    steps.runWindow = [&argc, argv, &context, &platform, &registry, ownWayland](Dispatch dispatch) {
+        return RunWindow(dispatch, argc, argv, context, platform, registry, ownWayland->get());
     };
     steps.cleanWorkFolder = [&context] { CleanWorkFolder(context.workFolder); };
     return steps;
@@ -261,7 +313,7 @@ int RunEngine(const std::vector<std::string>& arguments, RunContext& context, Pl
 
     const Dispatch dispatch = ChooseDispatch(context.runAsProgram, context.runMode, context.parentWindow);
     if (dispatch != Dispatch::None) {
-        if (const std::string problem = steps.prepareDisplay(); !problem.empty()) {
+        if (const std::string problem = steps.prepareDisplay(dispatch); !problem.empty()) {
             std::fprintf(stderr, "%s\n", problem.c_str());
             steps.cleanWorkFolder();
             return 1;

@@ -36,9 +36,10 @@ struct StartupSteps
     std::function<void()> readSettings;
     std::function<void()> readUserPreferences; // only when a package was found
     std::function<void()> buildMediaCatalogue;
-    // Chooses how the windows reach the screen; why they cannot, as one line
-    // for the user, or empty. Only asked when the run mode shows something.
-    std::function<std::string()> prepareDisplay;
+    // Chooses how the windows of that kind reach the screen; why they cannot,
+    // as one line for the user, or empty. Only asked when the run mode shows
+    // something.
+    std::function<std::string(Dispatch)> prepareDisplay;
     std::function<void()> changeScreenSaverPassword;
     // Whether the user asked for the screen-saver password.
     std::function<bool()> passwordInForce;

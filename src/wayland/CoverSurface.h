@@ -41,6 +41,7 @@ public:
     CoverSurface& operator=(const CoverSurface&) = delete;
 
     std::uint32_t OutputGlobal() const { return outputGlobal_; }
+    wl_surface* Surface() const { return surface_; }
     // The size of frame it takes, in buffer pixels; 0x0 until configured.
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -37,8 +37,8 @@ const wl_keyboard_listener kKeyboardListener = {
 };
 
 const wl_pointer_listener kPointerListener = {
-    .enter = [](void* data, wl_pointer* pointer, uint32_t serial, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
-        Of(data)->PointerEnter(pointer, serial, wl_fixed_to_double(x), wl_fixed_to_double(y));
+    .enter = [](void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+        Of(data)->PointerEnter(pointer, serial, surface, wl_fixed_to_double(x), wl_fixed_to_double(y));
     },
     .leave = [](void*, wl_pointer*, uint32_t, wl_surface*) {},
     .motion = [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
@@ -135,10 +135,11 @@ void SeatInput::Modifiers(std::uint32_t depressed, std::uint32_t latched, std::u
         xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
 }
 
-void SeatInput::PointerEnter(wl_pointer* pointer, std::uint32_t serial, double x, double y)
+void SeatInput::PointerEnter(wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, double x, double y)
 {
     // A screen saver shows no cursor.
     wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+    pointerSurface_ = surface;
     pointerX_ = x;
     pointerY_ = y;
 }
@@ -148,13 +149,13 @@ void SeatInput::PointerMotion(double x, double y)
     pointerX_ = x;
     pointerY_ = y;
     if (onPointer)
-        onPointer({PointerEvent::Kind::Motion, x, y, 0, false});
+        onPointer({PointerEvent::Kind::Motion, x, y, 0, false, pointerSurface_});
 }
 
 void SeatInput::PointerButton(std::uint32_t button, bool pressed)
 {
     if (onPointer)
-        onPointer({PointerEvent::Kind::Button, pointerX_, pointerY_, button, pressed});
+        onPointer({PointerEvent::Kind::Button, pointerX_, pointerY_, button, pressed, pointerSurface_});
 }
 
 void SeatInput::DropKeyboard()

@@ -7,6 +7,7 @@
 struct wl_keyboard;
 struct wl_pointer;
 struct wl_seat;
+struct wl_surface;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -31,6 +32,8 @@ struct PointerEvent
     // Linux input event codes (BTN_LEFT...), for Button events.
     std::uint32_t button = 0;
     bool pressed = false;
+    // The surface the pointer is over (null before it entered one).
+    wl_surface* surface = nullptr;
 };
 
 // The keyboard and pointer of one seat, as plain callbacks. Devices come and
@@ -56,7 +59,7 @@ public:
     void SetKeymap(int fd, std::uint32_t size);
     void Key(std::uint32_t key, bool pressed);
     void Modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
-    void PointerEnter(wl_pointer* pointer, std::uint32_t serial, double x, double y);
+    void PointerEnter(wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, double x, double y);
     void PointerMotion(double x, double y);
     void PointerButton(std::uint32_t button, bool pressed);
 
@@ -71,6 +74,7 @@ private:
     xkb_context* xkb_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;
+    wl_surface* pointerSurface_ = nullptr;
     double pointerX_ = 0;
     double pointerY_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 
@@ -82,8 +83,9 @@ bool WaylandDisplay::Connect(const std::string& name)
     Disconnect();
     display_ = wl_display_connect(name.empty() ? nullptr : name.c_str());
     if (!display_) {
-        error_ = "cannot connect to the Wayland display " +
-                 (name.empty() ? std::string("named by WAYLAND_DISPLAY") : name) + ": " + std::strerror(errno);
+        const char* named = name.empty() ? std::getenv("WAYLAND_DISPLAY") : name.c_str();
+        error_ = std::string("cannot connect to the Wayland display \"") + (named ? named : "wayland-0") +
+                 "\": " + std::strerror(errno);
         return false;
     }
     registry_ = wl_display_get_registry(display_);
@@ -254,6 +256,17 @@ bool WaylandDisplay::InhibitInput()
 int WaylandDisplay::Fd() const
 {
     return display_ ? wl_display_get_fd(display_) : -1;
+}
+
+bool WaylandDisplay::Flush()
+{
+    if (!display_) {
+        error_ = "not connected to a Wayland display";
+        return false;
+    }
+    if (wl_display_flush(display_) < 0 && errno != EAGAIN)
+        return CheckConnection();
+    return true;
 }
 
 bool WaylandDisplay::Dispatch(int timeoutMs)

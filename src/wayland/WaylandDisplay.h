@@ -79,6 +79,9 @@ public:
 
     // The connection's file descriptor, for an event loop to watch.
     int Fd() const;
+    // Sends what is queued without waiting for the compositor to read it all.
+    // False once the connection failed.
+    bool Flush();
     // Sends what is queued, waits up to timeoutMs for events (-1: for ever)
     // and handles them. False once the connection failed (Error() says why).
     bool Dispatch(int timeoutMs);

@@ -52,7 +52,7 @@ protected:
         steps.readSettings = record("readSettings");
         steps.readUserPreferences = record("readUserPreferences");
         steps.buildMediaCatalogue = record("buildMediaCatalogue");
-        steps.prepareDisplay = [this] {
+        steps.prepareDisplay = [this](Dispatch) {
             trace.push_back("prepareDisplay");
             return displayProblem;
         };

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <vector>
+
 namespace {
 
 struct NoDisplayCase
@@ -15,6 +17,7 @@ struct NoDisplayCase
     const char* display; // nullptr: not set
     const char* waylandDisplay;
     const char* expected; // part of the line printed
+    std::vector<QStringList> modes;
 };
 
 TEST(NoDisplay, EveryRunModeSaysWhyInOneLineAndEndsWithStatus1)
@@ -24,14 +27,20 @@ TEST(NoDisplay, EveryRunModeSaysWhyInOneLineAndEndsWithStatus1)
     const QString path = saver.Pack("[Set]\r\n[Pictures]\r\nred.bmp=1\r\n");
     ASSERT_FALSE(path.isEmpty());
 
+    // Settings and full screen go to a Wayland compositor itself; the modes
+    // that take another program's window need X11's window ids.
+    const std::vector<QStringList> ownWindows = {{}, {"/c"}, {"/s"}};
+    const std::vector<QStringList> hostWindows = {{"/p", "4242"}, {"/a", "4242"}};
+    std::vector<QStringList> every = ownWindows;
+    every.insert(every.end(), hostWindows.begin(), hostWindows.end());
     const NoDisplayCase cases[] = {
-        {"no DISPLAY", nullptr, nullptr, "DISPLAY is not set"},
-        {"Wayland alone", nullptr, "wayland-0", "needs an X11 display"},
-        {"unreachable", ":987", nullptr, "cannot open the X display \":987\""},
+        {"no DISPLAY", nullptr, nullptr, "DISPLAY is not set", every},
+        {"Wayland gone", nullptr, "wayland-gone", "cannot connect to the Wayland display", ownWindows},
+        {"Wayland without XWayland", nullptr, "wayland-gone", "needs an X11 display", hostWindows},
+        {"unreachable", ":987", nullptr, "cannot open the X display \":987\"", every},
     };
-    const QStringList modes[] = {{}, {"/c"}, {"/s"}, {"/p", "4242"}, {"/a", "4242"}};
     for (const NoDisplayCase& c : cases)
-        for (const QStringList& mode : modes) {
+        for (const QStringList& mode : c.modes) {
             SCOPED_TRACE(std::string(c.name) + " " + mode.join(' ').toStdString());
             QTemporaryDir runtime;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
