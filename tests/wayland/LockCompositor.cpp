@@ -66,6 +66,8 @@ struct LockCompositor::Server
     std::vector<LockSurface*> lockSurfaces;
     // The lock asked for or held; null when none or its client went.
     wl_resource* lock = nullptr;
+    // `locked` was sent for it (unlocking is the client's part from then on).
+    bool lockedSent = false;
     bool refuse = false;
     LockRecord record;
     ClientWatch clientCreated{{}, this};
@@ -207,7 +209,7 @@ const struct ext_session_lock_v1_interface kLockImpl = {
         [](wl_client*, wl_resource* resource) {
             Server* server = Data<Server>(resource);
             server->record.withdrawn = true;
-            if (resource == server->lock && server->record.locked) {
+            if (resource == server->lock && server->lockedSent) {
                 wl_resource_post_error(resource, EXT_SESSION_LOCK_V1_ERROR_INVALID_DESTROY,
                                        "destroy while locked");
                 return;
@@ -242,7 +244,7 @@ const struct ext_session_lock_v1_interface kLockImpl = {
     .unlock_and_destroy =
         [](wl_client*, wl_resource* resource) {
             Server* server = Data<Server>(resource);
-            if (resource != server->lock || !server->record.locked) {
+            if (resource != server->lock || !server->lockedSent) {
                 wl_resource_post_error(resource, EXT_SESSION_LOCK_V1_ERROR_INVALID_UNLOCK,
                                        "unlock while not locked");
                 return;
@@ -270,6 +272,7 @@ const struct ext_session_lock_manager_v1_interface kManagerImpl = {
                 return;
             }
             server->lock = lock;
+            server->lockedSent = false;
         },
 };
 
@@ -331,7 +334,7 @@ void Server::Committed(LockSurface& surface, wl_resource* buffer, int scale)
 
 void Server::LockOnceEveryOutputShowsIt()
 {
-    if (!lock || record.locked)
+    if (!lock || lockedSent)
         return;
     for (Output& output : outputs) {
         const bool shown =
@@ -342,6 +345,7 @@ void Server::LockOnceEveryOutputShowsIt()
             return;
     }
     record.locked = true;
+    lockedSent = true;
     ext_session_lock_v1_send_locked(lock);
 }
 
@@ -465,6 +469,17 @@ void LockCompositor::ChangeMode(const std::string& output, int width, int height
                     server.Configure(*surface);
             }
         }
+    });
+}
+
+void LockCompositor::EndLock()
+{
+    OnServer([](Server& server) {
+        if (!server.lock || !server.lockedSent)
+            return;
+        server.record.locked = false;
+        server.record.ended = true;
+        ext_session_lock_v1_send_finished(server.lock);
     });
 }
 

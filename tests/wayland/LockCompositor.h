@@ -46,6 +46,8 @@ struct LockRecord
     bool locked = false;
     // `finished` was sent instead of `locked`.
     bool refused = false;
+    // `finished` was sent after `locked`: the compositor unlocked by itself.
+    bool ended = false;
     bool unlockAndDestroy = false;
     // The client sent `destroy` for the lock (an error once locked).
     bool withdrawn = false;
@@ -76,6 +78,9 @@ public:
     // Locks asked for from now on are answered with `finished`, as when
     // another locker holds the session.
     void RefuseLocks();
+    // Unlocks the session by the compositor's own means, telling the locker
+    // with `finished`.
+    void EndLock();
     void AddOutput(const TestOutput& output);
     // A new mode for the named output: its lock surface is configured anew.
     void ChangeMode(const std::string& output, int width, int height);

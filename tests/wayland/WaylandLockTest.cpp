@@ -172,29 +172,56 @@ TEST_F(WaylandLockTest, AnOutputAddedWhileLockedGetsALockSurface)
     EXPECT_TRUE(compositor_->Record().locked);
 }
 
-TEST_F(WaylandLockTest, ARefusedLockIsNeverLockedAndSaysWhy)
+TEST_F(WaylandLockTest, ALockTheCompositorFinishesIsNoLongerHeldAndSaysWhy)
 {
-    compositor_->RefuseLocks();
-    int finishedCalls = 0;
-    SessionLock* lock = display_->LockSession();
-    ASSERT_NE(lock, nullptr) << display_->Error();
-    lock->onLocked = [] { ADD_FAILURE() << "a refused lock reported locked"; };
-    lock->onFinished = [&] { ++finishedCalls; };
-    ASSERT_TRUE(Until([&] { return lock->Current() != SessionLock::State::Asked; }));
+    struct Case
+    {
+        const char* name;
+        bool lockedFirst;
+        SessionLock::State state;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"refused, as when another locker holds the session", false, SessionLock::State::Refused, "refused"},
+        {"ended once locked, as when the compositor unlocked by itself", true, SessionLock::State::Ended,
+         "ended"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        if (!c.lockedFirst)
+            compositor_->RefuseLocks();
+        int lockedCalls = 0;
+        int finishedCalls = 0;
+        SessionLock* lock = display_->LockSession();
+        ASSERT_NE(lock, nullptr) << display_->Error();
+        lock->onLocked = [&] { ++lockedCalls; };
+        lock->onFinished = [&] { ++finishedCalls; };
+        if (c.lockedFirst) {
+            ASSERT_TRUE(Until([&] { return lock->IsLocked(); }));
+            compositor_->EndLock();
+        }
+        ASSERT_TRUE(Until([&] { return !lock->IsHeld(); }));
 
-    EXPECT_EQ(lock->Current(), SessionLock::State::Refused);
-    EXPECT_FALSE(lock->IsLocked());
-    EXPECT_EQ(finishedCalls, 1);
-    EXPECT_NE(lock->Error().find("refused"), std::string::npos) << lock->Error();
-    EXPECT_EQ(lock->Error().find('\n'), std::string::npos);
-    EXPECT_FALSE(lock->Unlock());
-    // Its surfaces go, nothing may pass for a lock, and it is let go of as
-    // the compositor asks.
-    ASSERT_TRUE(Until([&] { return display_->Covers().empty() && compositor_->Record().withdrawn; }));
-    const LockRecord record = compositor_->Record();
-    EXPECT_TRUE(record.refused);
-    EXPECT_FALSE(record.locked);
-    EXPECT_FALSE(record.unlockAndDestroy);
+        EXPECT_EQ(lock->Current(), c.state);
+        EXPECT_FALSE(lock->IsLocked());
+        EXPECT_EQ(lockedCalls, c.lockedFirst ? 1 : 0);
+        EXPECT_EQ(finishedCalls, 1);
+        EXPECT_NE(lock->Error().find(c.reason), std::string::npos) << lock->Error();
+        EXPECT_EQ(lock->Error().find('\n'), std::string::npos);
+        EXPECT_FALSE(lock->Unlock());
+        // Its surfaces go, so nothing passes for a lock, and the lock is let
+        // go of as the compositor asks: withdrawn if never locked, else
+        // unlocked (the compositor's unlock, not ours).
+        ASSERT_TRUE(Until([&] {
+            const LockRecord record = compositor_->Record();
+            return display_->Covers().empty() && (record.withdrawn || record.unlockAndDestroy);
+        }));
+        const LockRecord record = compositor_->Record();
+        EXPECT_FALSE(record.locked);
+        EXPECT_EQ(record.withdrawn, !c.lockedFirst);
+        EXPECT_EQ(record.unlockAndDestroy, c.lockedFirst);
+    }
 }
 
 TEST_F(WaylandLockTest, UnlockSendsUnlockAndDestroyOnlyOnceLocked)
