@@ -38,7 +38,8 @@ const xdg_toplevel_listener kToplevelListener = {
 };
 
 const ext_session_lock_surface_v1_listener kLockSurfaceListener = {
-    .configure = [](void* data, ext_session_lock_surface_v1*, uint32_t serial, uint32_t width, uint32_t height) {
+    .configure = [](void* data, ext_session_lock_surface_v1*, uint32_t serial, uint32_t width,
+                    uint32_t height) {
         Of(data)->Configure(static_cast<int>(width), static_cast<int>(height));
         Of(data)->AckConfigure(serial);
     },

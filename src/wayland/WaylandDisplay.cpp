@@ -145,7 +145,8 @@ void WaylandDisplay::Global(std::uint32_t name, const char* interface, std::uint
                                                               &zwlr_input_inhibit_manager_v1_interface, 1);
     } else if (kind == ext_session_lock_manager_v1_interface.name) {
         offers_.sessionLock = true;
-        lockManager_ = Bind<ext_session_lock_manager_v1>(registry_, name, &ext_session_lock_manager_v1_interface, 1);
+        lockManager_ =
+            Bind<ext_session_lock_manager_v1>(registry_, name, &ext_session_lock_manager_v1_interface, 1);
     }
 }
 

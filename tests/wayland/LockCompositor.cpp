@@ -66,7 +66,7 @@ struct LockCompositor::Server
     std::vector<LockSurface*> lockSurfaces;
     // The lock asked for or held; null when none or its client went.
     wl_resource* lock = nullptr;
-    // `locked` was sent for it (unlocking is the client's part from then on).
+    // `locked` was sent for it: from then on only the client unlocks it.
     bool lockedSent = false;
     bool refuse = false;
     LockRecord record;
