@@ -2,6 +2,7 @@
 
 #include "wayland/Output.h"
 
+#include "ext-session-lock-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -34,6 +35,14 @@ const xdg_toplevel_listener kToplevelListener = {
     .close = [](void* data, xdg_toplevel*) { Of(data)->Close(); },
     .configure_bounds = [](void*, xdg_toplevel*, int32_t, int32_t) {},
     .wm_capabilities = [](void*, xdg_toplevel*, wl_array*) {},
+};
+
+const ext_session_lock_surface_v1_listener kLockSurfaceListener = {
+    .configure = [](void* data, ext_session_lock_surface_v1*, uint32_t serial, uint32_t width,
+                    uint32_t height) {
+        Of(data)->Configure(static_cast<int>(width), static_cast<int>(height));
+        Of(data)->AckConfigure(serial);
+    },
 };
 
 const wl_callback_listener kFrameListener = {
@@ -91,6 +100,17 @@ std::unique_ptr<CoverSurface> CoverSurface::OnXdgShell(wl_compositor* compositor
     return cover;
 }
 
+std::unique_ptr<CoverSurface> CoverSurface::OnSessionLock(wl_compositor* compositor, wl_shm* shm,
+                                                          ext_session_lock_v1* lock, const Output& output)
+{
+    std::unique_ptr<CoverSurface> cover(new CoverSurface(compositor, shm, output));
+    cover->lockSurface_ = ext_session_lock_v1_get_lock_surface(lock, cover->surface_, output.handle);
+    ext_session_lock_surface_v1_add_listener(cover->lockSurface_, &kLockSurfaceListener, cover.get());
+    // No commit: the compositor configures a lock surface unasked, and any
+    // commit before that configure is acked is an error.
+    return cover;
+}
+
 CoverSurface::~CoverSurface()
 {
     if (frameCallback_)
@@ -99,6 +119,8 @@ CoverSurface::~CoverSurface()
         zwlr_layer_surface_v1_destroy(layerSurface_);
     if (toplevel_)
         xdg_toplevel_destroy(toplevel_);
+    if (lockSurface_)
+        ext_session_lock_surface_v1_destroy(lockSurface_);
     if (xdgSurface_)
         xdg_surface_destroy(xdgSurface_);
     wl_surface_destroy(surface_);
@@ -117,6 +139,8 @@ void CoverSurface::AckConfigure(std::uint32_t serial)
 {
     if (layerSurface_)
         zwlr_layer_surface_v1_ack_configure(layerSurface_, serial);
+    else if (lockSurface_)
+        ext_session_lock_surface_v1_ack_configure(lockSurface_, serial);
     else
         xdg_surface_ack_configure(xdgSurface_, serial);
 

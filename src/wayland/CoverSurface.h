@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct ext_session_lock_surface_v1;
+struct ext_session_lock_v1;
 struct wl_callback;
 struct wl_compositor;
 struct wl_shm;
@@ -26,7 +28,9 @@ struct Output;
 
 // One surface covering one output: on the overlay layer where the compositor
 // has the layer shell (every edge anchored, no exclusive zone, the keyboard
-// to itself), else an xdg toplevel made full screen on that output. Frames go
+// to itself), else an xdg toplevel made full screen on that output, or, while
+// the session is locked, the lock surface of that output (which the
+// compositor shows instead of everything else, keyboard included). Frames go
 // into two wl_shm buffers in turn, never faster than the compositor's frame
 // callbacks ask for them.
 class CoverSurface
@@ -36,6 +40,8 @@ public:
                                                       zwlr_layer_shell_v1* layerShell, const Output& output);
     static std::unique_ptr<CoverSurface> OnXdgShell(wl_compositor* compositor, wl_shm* shm, xdg_wm_base* wmBase,
                                                     const Output& output);
+    static std::unique_ptr<CoverSurface> OnSessionLock(wl_compositor* compositor, wl_shm* shm,
+                                                       ext_session_lock_v1* lock, const Output& output);
     ~CoverSurface();
     CoverSurface(const CoverSurface&) = delete;
     CoverSurface& operator=(const CoverSurface&) = delete;
@@ -81,6 +87,7 @@ private:
     zwlr_layer_surface_v1* layerSurface_ = nullptr;
     xdg_surface* xdgSurface_ = nullptr;
     xdg_toplevel* toplevel_ = nullptr;
+    ext_session_lock_surface_v1* lockSurface_ = nullptr;
     wl_callback* frameCallback_ = nullptr;
     std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
     int width_ = 0;

@@ -1,5 +1,6 @@
 #include "wayland/WaylandDisplay.h"
 
+#include "ext-session-lock-v1-client-protocol.h"
 #include "wlr-input-inhibitor-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -144,9 +145,10 @@ void WaylandDisplay::Global(std::uint32_t name, const char* interface, std::uint
         offers_.inputInhibitor = true;
         inhibitManager_ = Bind<zwlr_input_inhibit_manager_v1>(registry_, name,
                                                               &zwlr_input_inhibit_manager_v1_interface, 1);
-    } else if (kind == "ext_session_lock_manager_v1") {
-        // Noted only: whether a lock can be had decides how a locked run goes.
+    } else if (kind == ext_session_lock_manager_v1_interface.name) {
         offers_.sessionLock = true;
+        lockManager_ =
+            Bind<ext_session_lock_manager_v1>(registry_, name, &ext_session_lock_manager_v1_interface, 1);
     }
 }
 
@@ -168,7 +170,7 @@ void WaylandDisplay::OutputDescribed(TrackedOutput& output)
 {
     const bool first = !output.described;
     output.described = true;
-    if (first && covering_)
+    if (first && IsCovering())
         Cover(output);
 }
 
@@ -208,6 +210,10 @@ bool WaylandDisplay::CoverOutputs(CoverShell shell)
         error_ = "the compositor offers no xdg-shell";
         return false;
     }
+    if (lock_ && lock_->IsHeld()) {
+        error_ = "the session is locked: its lock surfaces cover the outputs";
+        return false;
+    }
     covers_.clear();
     covering_ = shell;
     for (const auto& output : outputs_) {
@@ -217,10 +223,50 @@ bool WaylandDisplay::CoverOutputs(CoverShell shell)
     return wl_display_flush(display_) >= 0 || errno == EAGAIN;
 }
 
+bool WaylandDisplay::IsCovering() const
+{
+    return covering_ || (lock_ && lock_->IsHeld());
+}
+
+SessionLock* WaylandDisplay::LockSession()
+{
+    if (!display_) {
+        error_ = "not connected to a Wayland display";
+        return nullptr;
+    }
+    if (!lockManager_) {
+        error_ = "the compositor offers no session lock (ext_session_lock_manager_v1)";
+        return nullptr;
+    }
+    if (lock_ && lock_->IsHeld()) {
+        error_ = "the session lock is already asked for or held";
+        return nullptr;
+    }
+    // The lock surfaces take the covers' place: once locked, the compositor
+    // shows nothing else.
+    covers_.clear();
+    covering_.reset();
+    lock_ = std::make_unique<SessionLock>(lockManager_);
+    for (const auto& output : outputs_) {
+        if (output->described)
+            Cover(*output);
+    }
+    if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
+        CheckConnection();
+        return nullptr;
+    }
+    return lock_.get();
+}
+
 void WaylandDisplay::Cover(const Output& output)
 {
-    auto cover = covering_ == CoverShell::LayerShell ? CoverSurface::OnLayerShell(compositor_, shm_, layerShell_, output)
-                             : CoverSurface::OnXdgShell(compositor_, shm_, wmBase_, output);
+    std::unique_ptr<CoverSurface> cover;
+    if (lock_ && lock_->IsHeld())
+        cover = CoverSurface::OnSessionLock(compositor_, shm_, lock_->Handle(), output);
+    else if (covering_ == CoverShell::LayerShell)
+        cover = CoverSurface::OnLayerShell(compositor_, shm_, layerShell_, output);
+    else
+        cover = CoverSurface::OnXdgShell(compositor_, shm_, wmBase_, output);
     cover->onReady = [this](CoverSurface& ready) {
         if (onCoverReady)
             onCoverReady(ready);
@@ -293,6 +339,10 @@ bool WaylandDisplay::Dispatch(int timeoutMs)
 
 void WaylandDisplay::RemoveClosedCovers()
 {
+    // A lock that is over (unlocked, refused or ended) leaves its surfaces
+    // unused; the compositor shows them no more.
+    if (lock_ && !lock_->IsHeld() && !covering_)
+        covers_.clear();
     std::erase_if(covers_, [](const auto& cover) { return cover->IsClosed(); });
 }
 
@@ -326,6 +376,10 @@ void WaylandDisplay::Disconnect()
         return;
     covers_.clear();
     covering_.reset();
+    // Destroyed only if not yet locked; a held lock is left to the compositor.
+    lock_.reset();
+    if (lockManager_)
+        ext_session_lock_manager_v1_destroy(lockManager_);
     if (inhibitor_)
         zwlr_input_inhibitor_v1_destroy(inhibitor_);
     inhibitor_ = nullptr;
@@ -361,6 +415,7 @@ void WaylandDisplay::Disconnect()
     wmBase_ = nullptr;
     layerShell_ = nullptr;
     inhibitManager_ = nullptr;
+    lockManager_ = nullptr;
     offers_ = {};
 }
 

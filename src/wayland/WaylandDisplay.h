@@ -3,6 +3,7 @@
 #include "wayland/CoverSurface.h"
 #include "wayland/Output.h"
 #include "wayland/SeatInput.h"
+#include "wayland/SessionLock.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+struct ext_session_lock_manager_v1;
 struct wl_compositor;
 struct wl_display;
 struct wl_registry;
@@ -73,6 +75,15 @@ public:
     // Called when a cover can take a frame (see CoverSurface::onReady).
     std::function<void(CoverSurface&)> onCoverReady;
 
+    // Asks the compositor to lock the session and puts a lock surface on every
+    // output, now and as outputs are added, in place of any covers: Covers()
+    // and onCoverReady then serve the lock surfaces, and the keyboard comes
+    // through Input() as before. The lock is not held until it says
+    // IsLocked() (see SessionLock); its surfaces go once it is over. Null (and
+    // why in Error()) when not connected, not offered, or a lock is held.
+    // The lock stays the display's until the next LockSession or Disconnect.
+    SessionLock* LockSession();
+
     // Has the compositor send input to our surfaces alone, until Disconnect.
     // False (and why in Error()) where it is not offered or refused.
     bool InhibitInput();
@@ -99,6 +110,7 @@ private:
     bool CheckConnection();
     void Cover(const Output& output);
     void RemoveClosedCovers();
+    bool IsCovering() const;
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
@@ -108,10 +120,12 @@ private:
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     zwlr_input_inhibit_manager_v1* inhibitManager_ = nullptr;
     zwlr_input_inhibitor_v1* inhibitor_ = nullptr;
+    ext_session_lock_manager_v1* lockManager_ = nullptr;
     std::unique_ptr<SeatInput> seat_;
     std::vector<std::unique_ptr<TrackedOutput>> outputs_;
     std::vector<std::unique_ptr<CoverSurface>> covers_;
     std::optional<CoverShell> covering_;
+    std::unique_ptr<SessionLock> lock_;
     Offers offers_;
     std::string error_;
 };
