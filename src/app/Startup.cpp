@@ -25,7 +25,6 @@
 #include "presentation/SettingsDialog.h"
 #include "presentation/StaticPreviewForm.h"
 #include "raster/Random.h"
-#include "waylandshow/WaylandPresenter.h"
 
 #include <QApplication>
 
@@ -159,17 +158,18 @@ int RunWindow(Dispatch dispatch, int& argc, char** argv, RunContext& context, Pl
         // A termination request ends the run the way a key press does after
         // the password check: through the window's own close steps.
         TerminationSignals termination([&form] { form.close(); });
-        std::unique_ptr<WaylandPresenter> presenter;
+        std::optional<OwnWaylandShow> onOutputs;
         if (ownWayland) {
-            presenter = std::make_unique<WaylandPresenter>(ownWayland->display, ownWayland->screens);
-            presenter->onDisconnected = [&form, &platform](const std::string& reason) {
+            const auto say = [&platform](const std::string& line) {
                 std::fprintf(stderr, "%s: %s\n", std::string(BaseName(platform.ExecutablePath())).c_str(),
-                             reason.c_str());
-                form.close();
+                             line.c_str());
             };
-            if (std::string error; !presenter->Start(error)) {
-                std::fprintf(stderr, "%s: %s\n", std::string(BaseName(platform.ExecutablePath())).c_str(),
-                             error.c_str());
+            const std::string error = onOutputs.emplace(*ownWayland).Start([&form, say](const std::string& reason) {
+                say(reason);
+                form.close();
+            });
+            if (!error.empty()) {
+                say(error);
                 return 1;
             }
         }

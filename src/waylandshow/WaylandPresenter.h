@@ -1,14 +1,11 @@
 #pragma once
 
-#include "waylandshow/OutputScreens.h"
 #include "waylandshow/SeatEvents.h"
 #include "wayland/FrameView.h"
 
-#include <QImage>
 #include <QObject>
-#include <QRegion>
+#include <QSize>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -17,70 +14,59 @@
 #include <string>
 #include <vector>
 
-class QWidget;
-
 namespace vantro {
+
+class ScreenComposer;
 
 namespace wayland {
 class CoverSurface;
 class WaylandDisplay;
 } // namespace wayland
 
-// Puts what Qt paints on its offscreen screens onto the compositor's outputs,
-// one cover surface each, and hands the seat's input back to Qt. Each screen
-// is composed from the windows over it (the show's windows below, dialogs
-// above) wherever a widget painted, and only those parts are copied and
-// damaged on the output. An output that comes after the start shows the first
-// one's picture.
+// Puts the composer's screens on the compositor's outputs, one cover surface
+// each (made by whoever covers the outputs: overlays, toplevels or a session
+// lock), copying and damaging only what changed, and hands the seat's input
+// to Qt. An output Qt has no screen for (added after the start) shows the
+// first screen's picture.
 class WaylandPresenter : public QObject
 {
     Q_OBJECT
 
 public:
-    // The display must be connected and outlive the presenter; screens are
-    // the ones Qt's offscreen platform was given.
-    WaylandPresenter(wayland::WaylandDisplay& display, std::vector<OutputScreen> screens);
+    // The display must be connected; it and the composer outlive the
+    // presenter.
+    WaylandPresenter(wayland::WaylandDisplay& display, ScreenComposer& composer);
     ~WaylandPresenter() override;
 
-    // Covers every output (overlays of the layer shell where offered) and
-    // follows the windows from now on. False, with the reason, when no
-    // surface could be made.
-    bool Start(std::string& error);
+    // Starts reading the compositor's events and presenting on every cover.
+    void Start();
 
     // The connection to the compositor broke: nothing shows any longer.
     std::function<void(const std::string& reason)> onDisconnected;
+    // Input from the seat, once the compositor's events are handled (so that
+    // a nested loop it starts does not run inside them). Unset, it goes to Qt
+    // as from a platform.
+    std::function<void(const wayland::KeyPress&)> onKey;
+    std::function<void(const wayland::PointerEvent&, QPoint at)> onPointer;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    SeatEvents& Seat() { return seat_; }
 
 private:
-    struct ScreenFrame
-    {
-        std::uint32_t outputGlobal = 0;
-        QRect box;
-        QImage image;
-    };
-
-    void Damage(const QRegion& area);
-    void Compose();
-    void ComposeFrame(ScreenFrame& frame, const QRegion& area, const std::vector<QWidget*>& windows);
+    void Owe(std::size_t screen, const QRegion& local);
     void Present(wayland::CoverSurface& cover);
-    void PresentAll();
     void ReadEvents();
     void Disconnected();
-    // The frame an output shows: its own, or the first screen's for an
-    // output Qt has no screen for.
-    ScreenFrame& FrameOf(std::uint32_t outputGlobal);
+    // The screen an output shows: its own, or the first for an output Qt has
+    // no screen for.
+    std::size_t ScreenOf(std::uint32_t outputGlobal) const;
     wayland::CoverSurface* CoverUnder(const void* surface) const;
 
     wayland::WaylandDisplay& display_;
-    std::vector<ScreenFrame> frames_;
-    // Damage each output owes the compositor, in its frame's pixels.
+    ScreenComposer& composer_;
+    // Damage each output owes the compositor, in its screen's pixels.
     std::map<std::uint32_t, std::vector<wayland::PixelRect>> owed_;
     // The size each output's surface last got a frame at.
     std::map<std::uint32_t, QSize> shownSize_;
-    QRegion damage_;
-    QTimer composeSoon_;
     std::unique_ptr<QSocketNotifier> events_;
     SeatEvents seat_;
     bool disconnected_ = false;
