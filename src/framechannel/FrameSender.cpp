@@ -81,20 +81,14 @@ void FrameSender::Handle(const unsigned char* message, std::size_t size, UniqueF
     }
     AcknowledgedMessage ack;
     std::memcpy(&ack, message, sizeof(ack));
-    if (ack.output >= outputs_.size() || ack.generation > outputs_[ack.output].generation) {
+    // An acknowledgement always comes before any resize that follows it, so
+    // it is of the frame we have.
+    if (ack.output >= outputs_.size() || ack.generation != outputs_[ack.output].generation ||
+        !outputs_[ack.output].waiting) {
         End("the keeper acknowledged a change it was never sent");
         return;
     }
-    OutputFrame& output = outputs_[ack.output];
-    // An acknowledgement of a frame since replaced is old news: the resize
-    // released it.
-    if (ack.generation < output.generation)
-        return;
-    if (!output.waiting) {
-        End("the keeper acknowledged a change it was never sent");
-        return;
-    }
-    output.waiting = false;
+    outputs_[ack.output].waiting = false;
 }
 
 void FrameSender::HandleResized(const ResizedMessage& message, UniqueFd fd)
