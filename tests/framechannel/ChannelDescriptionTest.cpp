@@ -28,8 +28,11 @@ TEST(ChannelDescriptionTest, EncodesTheSocketAndEachOutputAndParsesBack)
 std::string ManyOutputs(int count)
 {
     std::string word = "fd=3,outputs=";
-    for (int i = 0; i < count; ++i)
-        word += (i ? "," : "") + std::to_string(i) + ":64x64:" + std::to_string(100 + i);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            word += ',';
+        word += std::to_string(i) + ":64x64:" + std::to_string(100 + i);
+    }
     return word;
 }
 
@@ -68,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"TrailingComma", "fd=5,outputs=0:1x1:9,"},
                       MalformedCase{"TrailingText", "fd=5,outputs=0:1x1:9 "},
                       MalformedCase{"TooManyOutputs", ManyOutputs(17)},
-                      MalformedCase{"TooLong", "fd=5,outputs=0:1x1:9" + std::string(2000, ' ')}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      MalformedCase{"TooLong", std::string("fd=5,outputs=0:1x1:9").append(2000, ' ')}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ChannelDescriptionTest, TheMostOutputsItTakesParse)
 {

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         GatherCase{"InsideAnotherDropped", {{2, 2, 8, 5}, {3, 3, 2, 2}, {2, 2, 8, 5}}, {{2, 2, 8, 5}}},
         GatherCase{"AsManyAsAMessageTakes", Dots(64), RectValues(Dots(64))},
         GatherCase{"MoreMergedIntoTheirBounds", Dots(65), {{0, 0, 20, 4}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Where the frame's one change is when the keeper remakes it.
 enum class ChangeAt { Nowhere, OnItsWay, HeldByTheKeeper, AcknowledgementOnItsWay };
@@ -132,8 +132,9 @@ TEST_P(ResizeTest, TheShowDrawsTheNewFrameWholeAndTheKeeperSeesOnlyThat)
         show_->Changed(0, {{0, 0, 4, 4}});
         DrawAndSend(0, 4);
     }
-    if (change == ChangeAt::HeldByTheKeeper || change == ChangeAt::AcknowledgementOnItsWay)
+    if (change == ChangeAt::HeldByTheKeeper || change == ChangeAt::AcknowledgementOnItsWay) {
         ASSERT_TRUE(keeper_->ReadMessages());
+    }
     if (change == ChangeAt::AcknowledgementOnItsWay)
         keeper_->Presented(0);
 
@@ -169,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, ResizeTest,
                                            ResizeCase{"ChangeHeldByTheKeeper", ChangeAt::HeldByTheKeeper},
                                            ResizeCase{"AcknowledgementOnItsWay",
                                                       ChangeAt::AcknowledgementOnItsWay}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
 } // namespace vantro::framechannel

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"ChangedBeforeAcknowledged",
                       {Change(0, {kDot}), Change(0, {kDot})},
                       "again before it was acknowledged"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
 } // namespace vantro::framechannel

@@ -95,7 +95,7 @@ TEST_P(ShowProcessChannelTest, TheKeeperGetsTheFrameThenTheHangUpAndReopensForTh
 INSTANTIATE_TEST_SUITE_P(Ends, ShowProcessChannelTest,
                          ::testing::Values(ShowEndCase{"Exits", ShowEnds::Exits},
                                            ShowEndCase{"IsKilled", ShowEnds::IsKilled}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
 } // namespace vantro::framechannel
