@@ -34,7 +34,8 @@ struct ChannelDescription
     static std::optional<ChannelDescription> Parse(std::string_view text, std::string& error);
 
     // Lets the descriptors through an exec: for the child between fork and
-    // exec, where it is safe (no allocation). False when one is not open.
+    // exec (a QProcess's child process modifier), where it is safe: it
+    // allocates nothing. False when one is not open.
     bool KeepAcrossExec() const;
 };
 

@@ -62,7 +62,8 @@ public:
     // frame kept, when the new one cannot be made.
     bool Resize(int output, int width, int height, std::string& error);
     // A fresh channel for a new show, on the same frames, which keep their
-    // last pixels until it draws.
+    // last pixels until it draws. The old show must be gone: one whose
+    // channel ended on a bad message still has the frames mapped.
     bool Reopen(std::string& error);
 
 private:
