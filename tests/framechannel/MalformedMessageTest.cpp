@@ -21,7 +21,8 @@ Bytes Change(std::uint32_t output, std::uint32_t generation, std::uint32_t count
     const ChangedHeader header{MessageType::Changed, output, generation, count};
     Bytes bytes(sizeof(header) + rects.size() * sizeof(PixelRect));
     std::memcpy(bytes.data(), &header, sizeof(header));
-    std::memcpy(bytes.data() + sizeof(header), rects.data(), rects.size() * sizeof(PixelRect));
+    if (!rects.empty())
+        std::memcpy(bytes.data() + sizeof(header), rects.data(), rects.size() * sizeof(PixelRect));
     return bytes;
 }
 
