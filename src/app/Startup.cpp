@@ -5,7 +5,7 @@
 #include "app/DisplayCheck.h"
 #include "app/HostWindow.h"
 #include "app/LockHandOver.h"
-#include "app/OwnWaylandRun.h"
+#include "app/OffscreenShow.h"
 #include "app/PictureFolderSaver.h"
 #include "lock/KeeperLaunch.h"
 #include "lock/TerminationSignals.h"
@@ -78,20 +78,18 @@ std::optional<int> HandOverLock(RunContext& context, Platform& platform, Registr
     return std::nullopt;
 }
 
-// A locked run on a Wayland session: refused, as no lock there holds yet.
-std::optional<int> RefuseWaylandLock(Platform& platform, Registry& registry)
+// The show of a locked run on Wayland, which hands its frames to the keeper.
+bool ShowsForWaylandKeeper()
 {
-    const DlModuleLoader modules;
-    if (!ScreenSaverPassword(registry, platform, modules, 0).InForce())
-        return std::nullopt;
-    std::fprintf(stderr, "%s: the screen is not locked: a locked run is not possible on Wayland yet\n",
-                 std::string(BaseName(platform.ExecutablePath())).c_str());
-    return 1;
+    return !qEnvironmentVariableIsEmpty(kShowFramesVariable);
 }
 
-std::string PrepareDisplay(Dispatch dispatch, const RunContext& context, std::unique_ptr<OwnWaylandRun>& ownWayland)
+std::string PrepareDisplay(Dispatch dispatch, const RunContext& context, std::unique_ptr<OffscreenShow>& offscreen)
 {
     const bool fullScreen = dispatch == Dispatch::FullScreen;
+    if (fullScreen && ShowsForWaylandKeeper())
+        return PrepareShowForKeeper(qEnvironmentVariable(kShowFramesVariable).toStdString(), context.workFolder,
+                                    offscreen);
     // Hosts and previews hand the engine X11 window ids.
     const bool hosted = fullScreen && (XScreenSaverHostWindow() != 0 || LockWindowOfShow() != 0);
     const bool needsX11Window = hosted || dispatch == Dispatch::Preview || dispatch == Dispatch::ChangePassword;
@@ -102,7 +100,7 @@ std::string PrepareDisplay(Dispatch dispatch, const RunContext& context, std::un
     case DisplayRoute::QtWayland:
         return PrepareQtWaylandDisplay();
     case DisplayRoute::OwnWayland:
-        return PrepareOwnWaylandRun(context.workFolder, ownWayland);
+        return PrepareWaylandShow(context.workFolder, offscreen);
     case DisplayRoute::AsNamed:
         break;
     }
@@ -110,7 +108,7 @@ std::string PrepareDisplay(Dispatch dispatch, const RunContext& context, std::un
 }
 
 int RunWindow(Dispatch dispatch, int& argc, char** argv, RunContext& context, Platform& platform,
-              Registry& registry, OwnWaylandRun* ownWayland)
+              Registry& registry, OffscreenShow* offscreen)
 {
     const auto cleanWorkFolder = [&context] { CleanWorkFolder(context.workFolder); };
     const WindowHandle lockWindow = dispatch == Dispatch::FullScreen ? LockWindowOfShow() : 0;
@@ -118,10 +116,10 @@ int RunWindow(Dispatch dispatch, int& argc, char** argv, RunContext& context, Pl
                               : dispatch == Dispatch::FullScreen ? XScreenSaverHostWindow()
                                                                  : 0;
     if (dispatch == Dispatch::FullScreen && host == 0) {
-        const std::optional<int> status = ownWayland ? RefuseWaylandLock(platform, registry)
-                                                     : HandOverLock(context, platform, registry);
-        if (status)
-            return *status;
+        // The show of a keeper runs unlocked: the keeper holds the lock.
+        if (!offscreen || !offscreen->ShowsForKeeper())
+            if (const std::optional<int> status = HandOverLock(context, platform, registry))
+                return *status;
     }
     if (dispatch == Dispatch::ConfigureDialog) {
         QApplication application(argc, argv);
@@ -158,13 +156,15 @@ int RunWindow(Dispatch dispatch, int& argc, char** argv, RunContext& context, Pl
         // A termination request ends the run the way a key press does after
         // the password check: through the window's own close steps.
         TerminationSignals termination([&form] { form.close(); });
-        std::optional<OwnWaylandShow> onOutputs;
-        if (ownWayland) {
+        // What shows the windows goes before the application does.
+        const std::unique_ptr<OffscreenShow, void (*)(OffscreenShow*)> showing(
+            offscreen, [](OffscreenShow* show) { show->Stop(); });
+        if (offscreen) {
             const auto say = [&platform](const std::string& line) {
                 std::fprintf(stderr, "%s: %s\n", std::string(BaseName(platform.ExecutablePath())).c_str(),
                              line.c_str());
             };
-            const std::string error = onOutputs.emplace(*ownWayland).Start([&form, say](const std::string& reason) {
+            const std::string error = offscreen->Start([&form, say](const std::string& reason) {
                 say(reason);
                 form.close();
             });
@@ -205,7 +205,8 @@ bool RunsInsideAHost(const CommandLine& switches)
 {
     if (switches.runMode == rmPreview)
         return switches.parentWindow != 0;
-    return switches.runMode == rmFullScreen && (XScreenSaverHostWindow() != 0 || LockWindowOfShow() != 0);
+    return switches.runMode == rmFullScreen &&
+           (XScreenSaverHostWindow() != 0 || LockWindowOfShow() != 0 || ShowsForWaylandKeeper());
 }
 
 Dispatch ChooseDispatch(bool runAsProgram, std::int32_t runMode, WindowHandle parentWindow)
@@ -231,8 +232,9 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, RunContext& context, Pla
                                 Registry& registry)
 {
     StartupSteps steps;
-    // Made when a full-screen run goes to the Wayland compositor itself.
-    const auto ownWayland = std::make_shared<std::unique_ptr<OwnWaylandRun>>();
+    // Made when a full-screen run is painted offscreen and shown by our own
+    // means (on Wayland).
+    const auto offscreen = std::make_shared<std::unique_ptr<OffscreenShow>>();
     steps.prepareWorkFolder = [&context, &platform] { PrepareWorkFolder(context, platform); };
     steps.openSaverPackage = [&context, &platform] { OpenSaverPackage(context, platform); };
     steps.randomize = [] { Randomize(); };
@@ -247,8 +249,8 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, RunContext& context, Pla
         BuildMediaCatalogue(context);
         ShowHostsPictureFolder(context, std::vector<std::string>(argv + std::min(argc, 2), argv + argc));
     };
-    steps.prepareDisplay = [&platform, &context, ownWayland](Dispatch dispatch) {
-        std::string problem = PrepareDisplay(dispatch, context, *ownWayland);
+    steps.prepareDisplay = [&platform, &context, offscreen](Dispatch dispatch) {
+        std::string problem = PrepareDisplay(dispatch, context, *offscreen);
         if (problem.empty())
             return problem;
         const std::string path = platform.ExecutablePath();
@@ -264,8 +266,8 @@ StartupSteps EngineStartupSteps(int& argc, char** argv, RunContext& context, Pla
         const DlModuleLoader modules;
         return ScreenSaverPassword(registry, platform, modules, 0).InForce();
     };
-    steps.runWindow = [&argc, argv, &context, &platform, &registry, ownWayland](Dispatch dispatch) {
-        return RunWindow(dispatch, argc, argv, context, platform, registry, ownWayland->get());
+    steps.runWindow = [&argc, argv, &context, &platform, &registry, offscreen](Dispatch dispatch) {
+        return RunWindow(dispatch, argc, argv, context, platform, registry, offscreen->get());
     };
     steps.cleanWorkFolder = [&context] { CleanWorkFolder(context.workFolder); };
     return steps;

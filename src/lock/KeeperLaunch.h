@@ -43,4 +43,9 @@ std::optional<KeeperCommandLine> ParseKeeperArguments(const std::vector<std::str
 // no input (the keeper holds it all).
 inline constexpr const char* kLockWindowVariable = "VANTRO_LOCK_WINDOW";
 
+// On Wayland no process draws in another's surface: the keeper starts the show
+// with its end of a frame channel named in this variable instead, and shows
+// the frames the show hands it.
+inline constexpr const char* kShowFramesVariable = "VANTRO_SHOW_FRAMES";
+
 } // namespace vantro

@@ -18,12 +18,16 @@ ShowProcess::ShowProcess(const QString& program, const QStringList& arguments,
 {
     process_.setProgram(program);
     process_.setArguments(arguments);
-    process_.setProcessEnvironment(environment);
+    environment_ = environment;
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
     process_.setInputChannelMode(QProcess::ForwardedInputChannel);
     // Set in the child before it runs the show: the kernel ends it when the
     // process that keeps the lock dies, however that happens.
-    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    process_.setChildProcessModifier([this] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (inChild)
+            inChild();
+    });
     restart_.setSingleShot(true);
     connect(&restart_, &QTimer::timeout, this, &ShowProcess::Launch);
     connect(&process_, &QProcess::finished, this, &ShowProcess::OnFinished);
@@ -74,7 +78,13 @@ void ShowProcess::Launch()
     }
     recentStarts_.push_back(now);
     ++starts_;
+    QProcessEnvironment environment = environment_;
+    if (beforeStart)
+        beforeStart(environment);
+    process_.setProcessEnvironment(environment);
     process_.start();
+    if (afterStart)
+        afterStart();
 }
 
 void ShowProcess::OnFinished()

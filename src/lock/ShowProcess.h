@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 
 namespace vantro {
 
@@ -33,11 +34,21 @@ public:
     bool Running() const { return process_.state() != QProcess::NotRunning; }
     int Starts() const { return starts_; }
 
+    // Before each start: what the show is to get in its environment beyond
+    // what it was made with.
+    std::function<void(QProcessEnvironment& environment)> beforeStart;
+    // Each start just made (the child exists, or failed to).
+    std::function<void()> afterStart;
+    // In the child between fork and exec, after the parent-death signal is
+    // set: it must allocate nothing.
+    std::function<void()> inChild;
+
 private:
     void Launch();
     void OnFinished();
 
     QProcess process_;
+    QProcessEnvironment environment_;
     QTimer restart_;
     // When each start of the last minute was.
     std::deque<qint64> recentStarts_;

@@ -12,6 +12,9 @@
 #include "platform/posix/ModuleFolder.h"
 #include "platform/posix/PosixPlatform.h"
 #include "platform/posix/QtRegistry.h"
+#include "wayland/WaylandDisplay.h"
+#include "waylandlock/WaylandLockKeeper.h"
+#include "waylandshow/OutputScreens.h"
 
 #include <QApplication>
 
@@ -44,6 +47,37 @@ int Refuse(const char* why)
     return 1;
 }
 
+// A Wayland session: the compositor holds the input for us (a session lock,
+// or its input inhibitor), and the show hands us its frames.
+int KeepWaylandLock(int argc, char** argv, vantro::PosixPlatform& platform,
+                    const vantro::KeeperCommandLine& commandLine)
+{
+    vantro::wayland::WaylandDisplay display;
+    if (!display.Connect())
+        return Refuse(display.Error().c_str());
+    std::string reason;
+    const std::optional<vantro::WaylandLockKind> kind = vantro::ChooseWaylandLock(display.Offered(), reason);
+    if (!kind)
+        return Refuse(reason.c_str());
+    const std::vector<vantro::OutputScreen> screens = vantro::LayOutOutputs(display.Outputs());
+    if (screens.empty())
+        return Refuse("the compositor describes no output");
+    if (!vantro::UseOffscreenScreens(screens, platform.TempFolder(), reason))
+        return Refuse(reason.c_str());
+
+    QApplication application(argc, argv);
+    const vantro::QtRegistry registry;
+    const vantro::DlModuleLoader modules;
+    vantro::ScreenSaverPassword password(registry, platform, modules, 0);
+    vantro::WaylandLockKeeper keeper(display, screens, *kind, commandLine.exitRules,
+                                     [&password] { return password.VerifyScreenSaverPassword(0, true); });
+    if (!keeper.Hold(kGrabWait, reason))
+        return Refuse(reason.c_str());
+    vantro::TerminationSignals termination([&keeper] { keeper.Abandon(); });
+    keeper.Start(QString::fromStdString(commandLine.saver), {"/s"});
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,9 +93,9 @@ int main(int argc, char** argv)
     if (!platform.AcquireSingleInstance(vantro::kSingleInstanceName))
         return Refuse("another screen saver runs");
     // X grabs hold only what X clients type: where the display server has
-    // clients of its own, a lock of this kind would hold nothing.
+    // clients of its own, the lock is the compositor's to give.
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return Refuse("a Wayland session gives it no way to hold the keyboard");
+        return KeepWaylandLock(argc, argv, platform, *commandLine);
 
     QApplication application(argc, argv);
     if (vantro::QtXcbConnection() == nullptr)
