@@ -11,10 +11,12 @@ namespace {
 
 // The beginnings of the messages dropped. Qt picks a runtime folder of its
 // own and the engine works in it; without a sound server the music is
-// silence, as it is for a track that does not play.
+// silence, as it is for a track that does not play; on Wayland Qt paints
+// offscreen, where no window manager takes size hints.
 constexpr std::array kUnactionable{
     "QStandardPaths: XDG_RUNTIME_DIR not set",
     "PulseAudioService: pa_context_connect() failed",
+    "This plugin does not support propagateSizeHints()",
 };
 
 QtMessageHandler previousHandler = nullptr;

@@ -15,18 +15,6 @@
 
 namespace {
 
-// The processes whose parent is pid.
-QList<qint64> ChildrenOf(qint64 pid)
-{
-    QList<qint64> children;
-    QFile file(QString("/proc/%1/task/%1/children").arg(pid));
-    if (file.open(QIODevice::ReadOnly))
-        for (const QByteArray& id : file.readAll().split(' '))
-            if (!id.trimmed().isEmpty())
-                children << id.trimmed().toLongLong();
-    return children;
-}
-
 // Whether the process runs (a zombie has ended).
 bool Alive(qint64 pid)
 {

@@ -26,6 +26,18 @@ inline QString LockTestEngine()
 
 inline constexpr const char* kDialogTitle = "Screen Saver";
 
+// The processes whose parent is pid (a locked run's show is the keeper's).
+inline QList<qint64> ChildrenOf(qint64 pid)
+{
+    QList<qint64> children;
+    QFile file(QString("/proc/%1/task/%1/children").arg(pid));
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& id : file.readAll().split(' '))
+            if (!id.trimmed().isEmpty())
+                children << id.trimmed().toLongLong();
+    return children;
+}
+
 // Whether another program's red window shows anywhere on the screen.
 inline bool HasRed(const QImage& image)
 {

@@ -15,6 +15,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/types.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -103,6 +106,19 @@ TEST_F(WaylandShowTest, ALockedRunHoldsEveryKeyUntilTheRightPassword)
     for (const QString& output : sway_->Outputs())
         EXPECT_TRUE(OutputShowsRed(output)) << output.toStdString();
     ASSERT_EQ(run.state(), QProcess::Running);
+
+    // A show that dies leaves the lock, and comes back.
+    ASSERT_TRUE(SwaySession::WaitFor([&] { return !ChildrenOf(run.processId()).isEmpty(); }, 10s));
+    const qint64 show = ChildrenOf(run.processId()).front();
+    ASSERT_EQ(::kill(static_cast<pid_t>(show), SIGKILL), 0);
+    ASSERT_TRUE(SwaySession::WaitFor(
+        [&] {
+            const QList<qint64> shows = ChildrenOf(run.processId());
+            return !shows.isEmpty() && shows.front() != show;
+        },
+        10s));
+    EXPECT_EQ(run.state(), QProcess::Running);
+    EXPECT_TRUE(OutputShowsRed(sway_->Outputs().front()));
 
     // Neither the run nor sway takes sway's binding while the lock holds.
     ASSERT_TRUE(sway_->Type({"-s", "500", "-k", kBindingKey}));
