@@ -3,10 +3,12 @@
 #include "Commands.h"
 #include "ToolArgs.h"
 
+#include "install/IdleStart.h"
 #include "install/SaverInstaller.h"
 #include "install/SaverName.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace vantro::tool {
 
@@ -28,6 +30,11 @@ int RunInstall(const std::vector<std::string>& args)
     const std::string name = parsed.Value("name", DefaultSaverName(saver));
     const std::string installed = ForThisUser().Install(saver, name);
     std::printf("installed \"%s\" as %s\n", name.c_str(), installed.c_str());
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland != nullptr && *wayland != '\0')
+        std::printf("xscreensaver does not run on Wayland: to start the saver after 10 idle minutes, add this "
+                    "line to sway's configuration (~/.config/sway/config):\n  %s\n",
+                    SwayIdleLine(installed).c_str());
     return 0;
 }
 

@@ -25,6 +25,8 @@ protected:
         ASSERT_EQ(pack.exitCode, 0) << pack.err;
         environment.insert("HOME", Path("home"));
         environment.insert("XDG_DATA_HOME", Path("data"));
+        // Outside a Wayland session, whatever session runs the tests.
+        environment.insert("WAYLAND_DISPLAY", "");
     }
 
     QString Path(const QString& name) const { return folder.filePath(name); }
@@ -63,6 +65,16 @@ TEST_F(InstallCommand, InstallsUnderTheFileNameInTheUsersDataFolderAndUninstalls
     ASSERT_EQ(named.exitCode, 0) << named.err;
     EXPECT_TRUE(QFile::exists(Path("data/vantroscreen/savers/Ann_s_show.scr")));
     EXPECT_EQ(RunTool({"uninstall", "Ann's show"}, environment).exitCode, 0);
+}
+
+TEST_F(InstallCommand, InAWaylandSessionSaysHowSwayidleStartsTheSaver)
+{
+    environment.insert("WAYLAND_DISPLAY", "wayland-1");
+    const auto install = RunTool({"install", Path("Holiday.scr")}, environment);
+    ASSERT_EQ(install.exitCode, 0) << install.err;
+    const std::string installed = Path("data/vantroscreen/savers/Holiday.scr").toStdString();
+    EXPECT_NE(install.out.find("\n  exec swayidle timeout 600 '" + installed + " /s'\n"), std::string::npos)
+        << install.out;
 }
 
 // A settings file of the person's own keeps its other lines: uninstall says
