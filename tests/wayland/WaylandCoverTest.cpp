@@ -1,4 +1,4 @@
-#include "support/SwaySession.h"
+#include "support/WaylandSession.h"
 #include "support/StopProcess.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ class WaylandCoverTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        sway_ = std::make_unique<SwaySession>(
+        sway_ = std::make_unique<WaylandSession>(
             QStringList{QString("bindsym %1 exec touch \"$HOME/%2\"").arg(kBindingKey, kBindingFile)});
         if (!sway_->IsRunning())
             GTEST_SKIP() << "no headless sway: " << sway_->Unavailable().toStdString();
@@ -36,7 +36,7 @@ protected:
     // Waits for the probe to print a line starting with `prefix`.
     bool ProbeSaid(QProcess& probe, const QString& prefix)
     {
-        return SwaySession::WaitFor(
+        return WaylandSession::WaitFor(
             [&] {
                 probe.waitForReadyRead(50);
                 said_ += QString::fromUtf8(probe.readAllStandardOutput());
@@ -53,7 +53,7 @@ protected:
     // drawn it.
     bool OutputShows(const QString& output, QRgb colour)
     {
-        return SwaySession::WaitFor(
+        return WaylandSession::WaitFor(
             [&] {
                 const QImage shot = sway_->Screenshot(output);
                 return !shot.isNull() && shot.pixel(shot.width() / 2, shot.height() / 2) == colour;
@@ -63,7 +63,7 @@ protected:
 
     bool BindingFired() const { return QFile::exists(sway_->Home() + "/" + kBindingFile); }
 
-    std::unique_ptr<SwaySession> sway_;
+    std::unique_ptr<WaylandSession> sway_;
     QString said_;
 };
 
@@ -141,7 +141,7 @@ TEST_F(WaylandCoverTest, InhibitedInputKeepsSwaysBindingsFromFiringUntilTheProbe
 
     StopProcess(probe, 5000);
     ASSERT_TRUE(sway_->Type({"-s", "500", "-k", kBindingKey}));
-    EXPECT_TRUE(SwaySession::WaitFor([&] { return BindingFired(); }, 15s));
+    EXPECT_TRUE(WaylandSession::WaitFor([&] { return BindingFired(); }, 15s));
 }
 
 } // namespace

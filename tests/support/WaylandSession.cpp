@@ -1,4 +1,4 @@
-#include "support/SwaySession.h"
+#include "support/WaylandSession.h"
 
 #include "support/StopProcess.h"
 
@@ -30,9 +30,12 @@ QStringList AsUser(const QString& program, const QStringList& args)
 
 } // namespace
 
-SwaySession::SwaySession(const QStringList& configLines)
+WaylandSession::WaylandSession(const QStringList& configLines, Compositor compositor) : compositor_(compositor)
 {
-    for (const char* program : {"sway", "swaymsg", "setpriv", "grim", "wtype"}) {
+    const QStringList programs = compositor == Compositor::Sway
+                                     ? QStringList{"sway", "swaymsg", "setpriv", "grim", "wtype"}
+                                     : QStringList{"weston", "weston-screenshooter", "setpriv"};
+    for (const QString& program : programs) {
         if (QStandardPaths::findExecutable(program).isEmpty()) {
             unavailable_ = QString("%1 is not installed").arg(program);
             return;
@@ -43,17 +46,17 @@ SwaySession::SwaySession(const QStringList& configLines)
         return;
     }
     if (!Launch(configLines) && unavailable_.isEmpty())
-        unavailable_ = "sway did not start";
+        unavailable_ = programs.front() + " did not start";
 }
 
-SwaySession::~SwaySession()
+WaylandSession::~WaylandSession()
 {
     for (auto& program : programs_)
         StopProcess(*program, 3000);
-    StopProcess(sway_, 5000);
+    StopProcess(compositorProcess_, 5000);
 }
 
-bool SwaySession::Launch(const QStringList& configLines)
+bool WaylandSession::Launch(const QStringList& configLines)
 {
     QDir root(root_.path());
     root.mkdir("home");
@@ -84,33 +87,49 @@ bool SwaySession::Launch(const QStringList& configLines)
     }
 
     QProcessEnvironment environment = Environment();
+    environment.remove("WAYLAND_DISPLAY");
+    compositorProcess_.setWorkingDirectory(root.filePath("home"));
+    compositorProcess_.setProcessChannelMode(QProcess::MergedChannels);
+    if (compositor_ == Compositor::Weston) {
+        compositorProcess_.setProcessEnvironment(environment);
+        compositorProcess_.setStandardOutputFile(root.filePath("weston.log"));
+        // --debug lets its screenshooter take the screen.
+        compositorProcess_.start("setpriv", AsUser("weston", {"--backend=headless-backend.so", "--use-pixman",
+                                                               "--width=640", "--height=480", "--socket=wayland-1",
+                                                               "--idle-time=0", "--debug"}));
+        return compositorProcess_.waitForStarted(kStartMs) && WaitForSocket();
+    }
     environment.insert("WLR_BACKENDS", "headless");
     environment.insert("WLR_RENDERER", "pixman");
     environment.insert("WLR_LIBINPUT_NO_DEVICES", "1");
-    environment.remove("WAYLAND_DISPLAY");
-    sway_.setProcessEnvironment(environment);
-    sway_.setWorkingDirectory(root.filePath("home"));
-    sway_.setProcessChannelMode(QProcess::MergedChannels);
-    sway_.setStandardOutputFile(root.filePath("sway.log"));
-    sway_.start("setpriv", AsUser("sway", {"-c", root.filePath("config")}));
-    if (!sway_.waitForStarted(kStartMs))
-        return false;
-    const QDir run(root.filePath("run"));
+    compositorProcess_.setProcessEnvironment(environment);
+    compositorProcess_.setStandardOutputFile(root.filePath("sway.log"));
+    compositorProcess_.start("setpriv", AsUser("sway", {"-c", root.filePath("config")}));
+    return compositorProcess_.waitForStarted(kStartMs) && WaitForSocket();
+}
+
+bool WaylandSession::WaitForSocket()
+{
+    const QDir run(QDir(root_.path()).filePath("run"));
     const bool up = WaitFor(
         [&] {
-            if (sway_.state() != QProcess::Running)
+            if (compositorProcess_.state() != QProcess::Running)
+                return true;
+            if (!run.exists("wayland-1"))
+                return false;
+            if (compositor_ == Compositor::Weston)
                 return true;
             const QStringList sockets = run.entryList({"sway-ipc.*.sock"}, QDir::System);
-            if (sockets.isEmpty() || !run.exists("wayland-1"))
+            if (sockets.isEmpty())
                 return false;
             swaySocket_ = run.filePath(sockets.first());
             return !Run("swaymsg", {"-t", "get_version"}).isEmpty();
         },
         std::chrono::milliseconds(kStartMs));
-    return up && sway_.state() == QProcess::Running;
+    return up && compositorProcess_.state() == QProcess::Running;
 }
 
-QProcessEnvironment SwaySession::Environment() const
+QProcessEnvironment WaylandSession::Environment() const
 {
     QProcessEnvironment environment;
     environment.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
@@ -122,15 +141,16 @@ QProcessEnvironment SwaySession::Environment() const
     return environment;
 }
 
-QString SwaySession::Home() const
+QString WaylandSession::Home() const
 {
     return QDir(root_.path()).filePath("home");
 }
 
-QByteArray SwaySession::Run(const QString& program, const QStringList& args) const
+QByteArray WaylandSession::Run(const QString& program, const QStringList& args) const
 {
     QProcess process;
     process.setProcessEnvironment(Environment());
+    process.setWorkingDirectory(Home());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start("setpriv", AsUser(program, args));
     if (!process.waitForFinished(kCommandMs)) {
@@ -143,7 +163,7 @@ QByteArray SwaySession::Run(const QString& program, const QStringList& args) con
     return out.isEmpty() ? QByteArray(" ") : out;
 }
 
-QStringList SwaySession::Outputs() const
+QStringList WaylandSession::Outputs() const
 {
     QStringList names;
     const QJsonArray outputs = QJsonDocument::fromJson(Run("swaymsg", {"-r", "-t", "get_outputs"})).array();
@@ -152,7 +172,7 @@ QStringList SwaySession::Outputs() const
     return names;
 }
 
-QString SwaySession::CreateOutput()
+QString WaylandSession::CreateOutput()
 {
     const QStringList before = Outputs();
     if (Run("swaymsg", {"create_output"}).isEmpty())
@@ -170,29 +190,39 @@ QString SwaySession::CreateOutput()
     return added;
 }
 
-QProcess& SwaySession::Start(const QString& program, const QStringList& args)
+QProcess& WaylandSession::Start(const QString& program, const QStringList& args,
+                                QProcess::ProcessChannelMode channels)
 {
     programs_.push_back(std::make_unique<QProcess>());
     QProcess& process = *programs_.back();
     process.setProcessEnvironment(Environment());
     process.setWorkingDirectory(Home());
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(channels);
     process.start("setpriv", AsUser(program, args));
     process.waitForStarted(kStartMs);
     return process;
 }
 
-QImage SwaySession::Screenshot(const QString& output) const
+QImage WaylandSession::Screenshot(const QString& output) const
 {
-    return QImage::fromData(Run("grim", {"-o", output, "-"}), "PNG");
+    if (compositor_ == Compositor::Sway)
+        return QImage::fromData(Run("grim", {"-o", output, "-"}), "PNG");
+    // weston's screenshooter writes a file into the folder it runs in.
+    QDir home(Home());
+    for (const QString& old : home.entryList({"wayland-screenshot-*.png"}))
+        home.remove(old);
+    if (Run("weston-screenshooter", {}).isEmpty())
+        return {};
+    const QStringList shots = home.entryList({"wayland-screenshot-*.png"});
+    return shots.isEmpty() ? QImage() : QImage(home.filePath(shots.first()));
 }
 
-bool SwaySession::Type(const QStringList& wtypeArgs) const
+bool WaylandSession::Type(const QStringList& wtypeArgs) const
 {
     return !Run("wtype", wtypeArgs).isEmpty();
 }
 
-bool SwaySession::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+bool WaylandSession::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
