@@ -10,7 +10,7 @@ TEST(WaylandDisplayTest, WithoutACompositorEveryStepSaysWhyInOneLine)
 {
     WaylandDisplay display;
     EXPECT_FALSE(display.Connect("vantro-no-such-display"));
-    EXPECT_NE(display.Error().find("cannot connect to the Wayland display vantro-no-such-display"),
+    EXPECT_NE(display.Error().find("cannot connect to the Wayland display \"vantro-no-such-display\""),
               std::string::npos)
         << display.Error();
     EXPECT_EQ(display.Error().find('\n'), std::string::npos);
