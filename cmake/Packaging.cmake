@@ -29,8 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libmpg123-0, qt6-image-formats-plugins, libpam-runtime, libpam-modules, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libqt6svg6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-comic-neue")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
+# The settings dialog on a Wayland session takes Qt's Wayland platform.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-comic-neue, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, swayidle")
 # The PAM service file is the administrator's to change: dpkg keeps their
 # changes when the package is upgraded.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/conffiles")

@@ -89,7 +89,7 @@ std::string PrepareWaylandShow(const std::string& folder, std::unique_ptr<Offscr
     if (made->screens.empty())
         return "the compositor describes no output to show the screen saver on";
     std::string error;
-    if (!UseOffscreenScreens(made->screens, folder, error))
+    if (UseOffscreenScreens(made->screens, folder, error).empty())
         return error;
     show = std::move(made);
     return {};
@@ -114,7 +114,7 @@ std::string PrepareShowForKeeper(const std::string& description, const std::stri
         made->screens.push_back({static_cast<std::uint32_t>(i), {}, QRect(left, 0, frame.width, frame.height)});
         left += frame.width;
     }
-    if (!UseOffscreenScreens(made->screens, folder, error))
+    if (UseOffscreenScreens(made->screens, folder, error).empty())
         return error;
     show = std::move(made);
     return {};

@@ -159,13 +159,16 @@ int RunWindow(Dispatch dispatch, int& argc, char** argv, RunContext& context, Pl
         // What shows the windows goes before the application does.
         const std::unique_ptr<OffscreenShow, void (*)(OffscreenShow*)> showing(
             offscreen, [](OffscreenShow* show) { show->Stop(); });
+        // As when the X server goes: the run ends with status 1.
+        bool displayLost = false;
         if (offscreen) {
             const auto say = [&platform](const std::string& line) {
                 std::fprintf(stderr, "%s: %s\n", std::string(BaseName(platform.ExecutablePath())).c_str(),
                              line.c_str());
             };
-            const std::string error = offscreen->Start([&form, say](const std::string& reason) {
+            const std::string error = offscreen->Start([&form, &displayLost, say](const std::string& reason) {
                 say(reason);
+                displayLost = true;
                 form.close();
             });
             if (!error.empty()) {
@@ -179,6 +182,8 @@ int RunWindow(Dispatch dispatch, int& argc, char** argv, RunContext& context, Pl
         abrupt.Add([&form] { form.AbandonRun(); });
         abrupt.Arm();
         QApplication::exec();
+        if (displayLost)
+            return 1;
     } else if (dispatch == Dispatch::Preview) {
         UseDevicePixels();
         QApplication application(argc, argv);

@@ -51,17 +51,18 @@ QByteArray OffscreenScreensConfig(const std::vector<OutputScreen>& screens)
     return QJsonDocument(QJsonObject{{"windowFrameMargins", false}, {"screens", list}}).toJson();
 }
 
-bool UseOffscreenScreens(const std::vector<OutputScreen>& screens, const std::string& folder, std::string& error)
+std::string UseOffscreenScreens(const std::vector<OutputScreen>& screens, const std::string& folder,
+                                std::string& error)
 {
     const QString path = QString::fromStdString(folder) + "/wayland-screens.json";
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(OffscreenScreensConfig(screens)) < 0 ||
         !file.flush()) {
         error = "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
-        return false;
+        return {};
     }
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
-    return true;
+    return path.toStdString();
 }
 
 } // namespace vantro

@@ -30,9 +30,10 @@ std::vector<OutputScreen> LayOutOutputs(const std::vector<const wayland::Output*
 QByteArray OffscreenScreensConfig(const std::vector<OutputScreen>& screens);
 
 // Writes that description into folder and has Qt, once its application is
-// made, paint offscreen on those screens. False, with the reason, when the
-// file could not be written.
-bool UseOffscreenScreens(const std::vector<OutputScreen>& screens, const std::string& folder,
-                         std::string& error);
+// made, paint offscreen on those screens. The file's path (Qt reads it as the
+// application is made; it may go then), or empty with the reason when it
+// could not be written.
+std::string UseOffscreenScreens(const std::vector<OutputScreen>& screens, const std::string& folder,
+                                std::string& error);
 
 } // namespace vantro

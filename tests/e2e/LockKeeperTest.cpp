@@ -144,16 +144,19 @@ TEST_F(LockedSaver, APasswordInEitherSelectionCannotBePastedIntoTheDialog)
 
 TEST_F(LockedSaver, WhereInputCannotBeHeldALockEndsWithALineAndStatus1)
 {
-    const std::pair<const char*, const char*> places[] = {
-        {"QT_QPA_PLATFORM", "offscreen"},
-        {"QT_QPA_PLATFORM", "minimal"},
-        // X grabs hold nothing of what the Wayland clients beside XWayland get.
-        {"WAYLAND_DISPLAY", "wayland-0"},
+    const std::vector<std::vector<std::pair<const char*, const char*>>> places = {
+        {{"QT_QPA_PLATFORM", "offscreen"}},
+        {{"QT_QPA_PLATFORM", "minimal"}},
+        // X grabs hold nothing of what the Wayland clients beside XWayland
+        // get: even sent to X11, a Wayland session's lock is the
+        // compositor's, and this one cannot be reached.
+        {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}},
     };
-    for (const auto& [variable, value] : places) {
-        SCOPED_TRACE(value);
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.back().second);
         QProcessEnvironment environment = SaverEnvironment();
-        environment.insert(variable, value);
+        for (const auto& [variable, value] : place)
+            environment.insert(variable, value);
         QProcess& saver = x.Start(LockTestEngine(), {"/s"}, environment, QProcess::SeparateChannels);
         ASSERT_TRUE(saver.waitForFinished(10000));
         EXPECT_EQ(saver.exitCode(), 1);

@@ -158,6 +158,45 @@ TEST_F(SwaySaver, ALockedRunHoldsEveryKeyUntilTheRightPassword)
     EXPECT_TRUE(WaylandSession::WaitFor([&] { return BindingFired(); }, 15s));
 }
 
+TEST_F(SwaySaver, AnOutputAddedWhileItRunsShowsTheShowToo)
+{
+    const QString path = RedSaver();
+    ASSERT_FALSE(path.isEmpty());
+    session_->Start(path, {"/s"});
+    ASSERT_TRUE(OutputShowsRed(session_->Outputs().front()));
+    const QString added = session_->CreateOutput();
+    ASSERT_FALSE(added.isEmpty());
+    EXPECT_TRUE(OutputShowsRed(added));
+}
+
+TEST_F(SwaySaver, EndsWithStatus1WhenTheCompositorGoes)
+{
+    const QString path = RedSaver();
+    ASSERT_FALSE(path.isEmpty());
+    QProcess& run = session_->Start(path, {"/s"}, QProcess::SeparateChannels);
+    ASSERT_TRUE(OutputShowsRed(session_->Outputs().front()));
+    session_->StopCompositor();
+    ASSERT_TRUE(run.waitForFinished(15000));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(run.readAllStandardError());
+    EXPECT_EQ(said.count('\n'), 1) << said.toStdString();
+}
+
+TEST_F(SwaySaver, TheSettingsDialogIsAWindowOfTheSession)
+{
+    const QString path = RedSaver();
+    ASSERT_FALSE(path.isEmpty());
+    QProcess& run = session_->Start(path, {"/c"});
+    EXPECT_TRUE(WaylandSession::WaitFor([&] { return session_->WindowTitles().contains("Image Saver Setting"); },
+                                        15s))
+        << session_->WindowTitles().join(", ").toStdString();
+    // Cancelled by a termination request: nothing is stored.
+    run.terminate();
+    ASSERT_TRUE(run.waitForFinished(15000));
+    EXPECT_EQ(run.exitCode(), 0);
+}
+
 TEST_F(WestonSaver, ShowsFullScreenAndATerminationRequestEndsIt)
 {
     const QString path = RedSaver();

@@ -141,6 +141,11 @@ QProcessEnvironment WaylandSession::Environment() const
     return environment;
 }
 
+void WaylandSession::StopCompositor()
+{
+    StopProcess(compositorProcess_, 5000);
+}
+
 QString WaylandSession::Home() const
 {
     return QDir(root_.path()).filePath("home");
@@ -161,6 +166,29 @@ QByteArray WaylandSession::Run(const QString& program, const QStringList& args) 
         return {};
     const QByteArray out = process.readAllStandardOutput();
     return out.isEmpty() ? QByteArray(" ") : out;
+}
+
+namespace {
+
+// Every window's title in a part of sway's tree, depth first.
+void CollectTitles(const QJsonObject& node, QStringList& titles)
+{
+    const QString type = node.value("type").toString();
+    if ((type == "con" || type == "floating_con") && node.contains("app_id"))
+        titles << node.value("name").toString();
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        for (const QJsonValue& child : node.value(children).toArray())
+            CollectTitles(child.toObject(), titles);
+    }
+}
+
+} // namespace
+
+QStringList WaylandSession::WindowTitles() const
+{
+    QStringList titles;
+    CollectTitles(QJsonDocument::fromJson(Run("swaymsg", {"-r", "-t", "get_tree"})).object(), titles);
+    return titles;
 }
 
 QStringList WaylandSession::Outputs() const

@@ -40,8 +40,13 @@ public:
 
     // The outputs' names, as sway lists them (sway only).
     QStringList Outputs() const;
+    // The titles of the windows sway manages (sway only).
+    QStringList WindowTitles() const;
     // Adds a headless output; its name, or nothing when none came (sway only).
     QString CreateOutput();
+
+    // Ends the compositor, as a session that goes away does.
+    void StopCompositor();
 
     // Starts a program as the user on this display; the session stops it if
     // it still runs.

@@ -42,7 +42,7 @@ protected:
     QRegion NextComposed()
     {
         composed_ = QRegion();
-        QTest::qWaitFor([&] { return !composed_.isEmpty(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !composed_.isEmpty(); }, 5000)) << "nothing composed";
         // What else the same paint brought.
         QTest::qWait(50);
         return composed_;

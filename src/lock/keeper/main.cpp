@@ -62,10 +62,12 @@ int KeepWaylandLock(int argc, char** argv, vantro::PosixPlatform& platform,
     const std::vector<vantro::OutputScreen> screens = vantro::LayOutOutputs(display.Outputs());
     if (screens.empty())
         return Refuse("the compositor describes no output");
-    if (!vantro::UseOffscreenScreens(screens, platform.TempFolder(), reason))
+    const std::string screensFile = vantro::UseOffscreenScreens(screens, platform.TempFolder(), reason);
+    if (screensFile.empty())
         return Refuse(reason.c_str());
 
     QApplication application(argc, argv);
+    std::remove(screensFile.c_str());
     const vantro::QtRegistry registry;
     const vantro::DlModuleLoader modules;
     vantro::ScreenSaverPassword password(registry, platform, modules, 0);
