@@ -1,7 +1,10 @@
 // The way from a composed frame to the screen: the real transition control in
-// a real full-screen window on a private Xvfb. For each size and style, the
-// process's CPU time per presented frame (composition, the paint and the
-// hand-over to the X server), divided by one full-frame copy of the same
+// a real full-screen window, on a private Xvfb (way x11), or on Qt's offscreen
+// platform with our own Wayland presenting behind it (way wayland: the
+// screen composed again from the window's store where it changed, and those
+// parts copied as into a shared-memory buffer of the compositor). For each
+// size and style, the process's CPU time per presented frame (composition,
+// the paint and the hand-over), divided by one full-frame copy of the same
 // size measured in the same run (ratio), and the paint alone, the widening
 // into the window's backing store and its hand-over (paint_ratio). The frames
 // are stepped one by one in manual mode around a progress, each presented
@@ -14,11 +17,17 @@
 
 #include "raster/RasterOps.h"
 #include "transition/TransitionControl.h"
+#include "waylandshow/OutputScreens.h"
+#include "waylandshow/ScreenComposer.h"
 
 #include <QApplication>
 
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <time.h>
 
 namespace {
@@ -84,8 +93,48 @@ struct FrameTimes
     double paint = 0; // the paint alone
 };
 
+enum class Way { X11, Wayland };
+
+// What our Wayland client does with each composed change: the screen's
+// changed parts copied into the buffer the compositor is handed.
+class WaylandHandOver
+{
+public:
+    WaylandHandOver(int width, int height)
+        : composer_({{1, "bench", QRect(0, 0, width, height)}}),
+          buffer_(static_cast<std::size_t>(width) * height)
+    {
+        composer_.onComposed = [this](std::size_t, const QRegion& local) { Copy(local); };
+        composer_.Follow();
+    }
+
+    // Runs the composing a paint asked for.
+    void Finish()
+    {
+        composed_ = false;
+        for (int i = 0; i < 10 && !composed_; ++i)
+            QCoreApplication::processEvents();
+    }
+
+private:
+    void Copy(const QRegion& local)
+    {
+        const QImage& picture = composer_.Picture(0);
+        for (const QRect& r : local)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(buffer_.data() + static_cast<std::size_t>(y) * picture.width() + r.x(),
+                            picture.constScanLine(y) + r.x() * 4, static_cast<std::size_t>(r.width()) * 4);
+        composed_ = true;
+    }
+
+    vantro::ScreenComposer composer_;
+    std::vector<std::uint32_t> buffer_;
+    bool composed_ = false;
+};
+
 // Median CPU times of one presented frame of the style around its progress.
-FrameTimes FrameMicroseconds(TimedControl& control, const StyleCase& c, int width, int height)
+FrameTimes FrameMicroseconds(TimedControl& control, WaylandHandOver* handOver, const StyleCase& c, int width,
+                             int height)
 {
     control.Stop();
     control.SetStyle(0);
@@ -103,6 +152,8 @@ FrameTimes FrameMicroseconds(TimedControl& control, const StyleCase& c, int widt
         const double start = ProcessMicroseconds();
         control.SetProgress(progress);
         QCoreApplication::processEvents();
+        if (handOver)
+            handOver->Finish();
         frames.push_back(ProcessMicroseconds() - start);
         paints.push_back(control.paintMicroseconds);
     }
@@ -111,12 +162,24 @@ FrameTimes FrameMicroseconds(TimedControl& control, const StyleCase& c, int widt
     return {frames[4], paints[4]};
 }
 
-void MeasureSize(int width, int height, char* program)
+void MeasureSize(int width, int height, Way way, char* program)
 {
-    bench::Display display(width, height);
-    bench::ShowQtOn(display);
+    std::unique_ptr<bench::Display> display;
+    QTemporaryDir screens;
+    if (way == Way::X11) {
+        display = std::make_unique<bench::Display>(width, height);
+        bench::ShowQtOn(*display);
+    } else {
+        std::string error;
+        vantro::UseOffscreenScreens({{1, "bench", QRect(0, 0, width, height)}}, screens.path().toStdString(),
+                                    error);
+        ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+    }
     int qtArgc = 1;
     QApplication application(qtArgc, &program);
+    std::unique_ptr<WaylandHandOver> handOver;
+    if (way == Way::Wayland)
+        handOver = std::make_unique<WaylandHandOver>(width, height);
     TimedControl control;
     control.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     control.SetAutoSize(false);
@@ -128,9 +191,9 @@ void MeasureSize(int width, int height, char* program)
         QCoreApplication::processEvents();
     const double copy = CopyMicroseconds(width, height);
     for (const StyleCase& c : kCases) {
-        const FrameTimes t = FrameMicroseconds(control, c, width, height);
-        std::printf("%dx%d\t%d\t%.0f\t%.0f\t%.0f\t%.2f\t%.2f\t(%s)\n", width, height, c.style, t.frame,
-                    t.paint, copy, t.frame / copy, t.paint / copy, c.what);
+        const FrameTimes t = FrameMicroseconds(control, handOver.get(), c, width, height);
+        std::printf("%s\t%dx%d\t%d\t%.0f\t%.0f\t%.0f\t%.2f\t%.2f\t(%s)\n", way == Way::X11 ? "x11" : "wayland",
+                    width, height, c.style, t.frame, t.paint, copy, t.frame / copy, t.paint / copy, c.what);
     }
     control.Stop();
 }
@@ -148,17 +211,18 @@ int main(int argc, char** argv)
     if (sizes.empty())
         sizes = {{1920, 1080}, {3840, 2160}};
 
-    std::printf("size\tstyle\tframe_us\tpaint_us\tcopy_us\tratio\tpaint_ratio\n");
+    std::printf("way\tsize\tstyle\tframe_us\tpaint_us\tcopy_us\tratio\tpaint_ratio\n");
     std::fflush(stdout);
-    // One process per size: each has its own display and application.
-    for (const auto& [width, height] : sizes) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            MeasureSize(width, height, argv[0]);
-            std::fflush(stdout);
-            ::_exit(0);
+    // One process per size and way: each has its own display and application.
+    for (const auto& [width, height] : sizes)
+        for (const Way way : {Way::X11, Way::Wayland}) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                MeasureSize(width, height, way, argv[0]);
+                std::fflush(stdout);
+                ::_exit(0);
+            }
+            ::waitpid(child, nullptr, 0);
         }
-        ::waitpid(child, nullptr, 0);
-    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "waylandshow/ScreenComposer.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -18,6 +19,21 @@ constexpr int kMostPieces = 16;
 
 // Anything on any screen.
 const QRegion kEverywhere(0, 0, 1 << 20, 1 << 20);
+
+// The window's offscreen store, read where it lies: Qt's offscreen platform
+// paints into an image of the window's size. Null where the store is
+// something else (then the window is grabbed, a copy at a time).
+const QImage* StoreOf(QWidget& window)
+{
+    QBackingStore* store = window.backingStore();
+    if (!store)
+        return nullptr;
+    QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    const auto* image = static_cast<const QImage*>(device);
+    return image->size() == window.size() ? image : nullptr;
+}
 
 std::vector<QWidget*> WindowsInStackingOrder(const std::vector<OutputScreen>& screens)
 {
@@ -127,9 +143,15 @@ void ScreenComposer::ComposeScreen(std::size_t index, const QRegion& area, const
         const QRegion part = area & box;
         if (part.isEmpty())
             continue;
+        const QImage* store = StoreOf(*window);
         const auto take = [&](const QRect& r) {
-            const QPixmap pixels =
-                window->screen()->grabWindow(window->winId(), r.x() - box.x(), r.y() - box.y(), r.width(), r.height());
+            const QRect inWindow = r.translated(-box.topLeft());
+            if (store) {
+                painter.drawImage(r.topLeft(), *store, inWindow);
+                return;
+            }
+            const QPixmap pixels = window->screen()->grabWindow(window->winId(), inWindow.x(), inWindow.y(),
+                                                                inWindow.width(), inWindow.height());
             if (!pixels.isNull())
                 painter.drawPixmap(r.topLeft(), pixels);
         };

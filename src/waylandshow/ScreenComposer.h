@@ -19,7 +19,7 @@ namespace vantro {
 // screen up to date: wherever a widget painted (or a window came, went or
 // moved), the screen is composed again from the windows over it, those that
 // cover a whole screen (the show, its covers) below the others (dialogs), the
-// active one on top. Pixels are taken from the windows' offscreen stores once
+// active one on top. Pixels are read from the windows' offscreen stores once
 // Qt has flushed them.
 class ScreenComposer : public QObject
 {
