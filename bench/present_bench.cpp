@@ -192,8 +192,9 @@ void MeasureSize(int width, int height, Way way, char* program)
     const double copy = CopyMicroseconds(width, height);
     for (const StyleCase& c : kCases) {
         const FrameTimes t = FrameMicroseconds(control, handOver.get(), c, width, height);
-        std::printf("%s\t%dx%d\t%d\t%.0f\t%.0f\t%.0f\t%.2f\t%.2f\t(%s)\n", way == Way::X11 ? "x11" : "wayland",
-                    width, height, c.style, t.frame, t.paint, copy, t.frame / copy, t.paint / copy, c.what);
+        std::printf("%s\t%dx%d\t%d\t%.0f\t%.0f\t%.0f\t%.2f\t%.2f\t(%s)\n",
+                    way == Way::X11 ? "x11" : "wayland", width, height, c.style, t.frame, t.paint, copy,
+                    t.frame / copy, t.paint / copy, c.what);
     }
     control.Stop();
 }

@@ -32,9 +32,10 @@ int RunInstall(const std::vector<std::string>& args)
     std::printf("installed \"%s\" as %s\n", name.c_str(), installed.c_str());
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (wayland != nullptr && *wayland != '\0')
-        std::printf("xscreensaver does not run on Wayland: to start the saver after 10 idle minutes, add this "
-                    "line to sway's configuration (~/.config/sway/config):\n  %s\n",
-                    SwayIdleLine(installed).c_str());
+        std::printf(
+            "xscreensaver does not run on Wayland: to start the saver after 10 idle minutes, add this "
+            "line to sway's configuration (~/.config/sway/config):\n  %s\n",
+            SwayIdleLine(installed).c_str());
     return 0;
 }
 

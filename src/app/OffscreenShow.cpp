@@ -111,7 +111,8 @@ std::string PrepareShowForKeeper(const std::string& description, const std::stri
     int left = 0;
     for (std::size_t i = 0; i < channel->frames.size(); ++i) {
         const framechannel::FrameDescription& frame = channel->frames[i];
-        made->screens.push_back({static_cast<std::uint32_t>(i), {}, QRect(left, 0, frame.width, frame.height)});
+        made->screens.push_back(
+            {static_cast<std::uint32_t>(i), {}, QRect(left, 0, frame.width, frame.height)});
         left += frame.width;
     }
     if (UseOffscreenScreens(made->screens, folder, error).empty())

@@ -84,17 +84,20 @@ bool ShowsForWaylandKeeper()
     return !qEnvironmentVariableIsEmpty(kShowFramesVariable);
 }
 
-std::string PrepareDisplay(Dispatch dispatch, const RunContext& context, std::unique_ptr<OffscreenShow>& offscreen)
+std::string PrepareDisplay(Dispatch dispatch, const RunContext& context,
+                           std::unique_ptr<OffscreenShow>& offscreen)
 {
     const bool fullScreen = dispatch == Dispatch::FullScreen;
     if (fullScreen && ShowsForWaylandKeeper())
-        return PrepareShowForKeeper(qEnvironmentVariable(kShowFramesVariable).toStdString(), context.workFolder,
-                                    offscreen);
+        return PrepareShowForKeeper(qEnvironmentVariable(kShowFramesVariable).toStdString(),
+                                    context.workFolder, offscreen);
     // Hosts and previews hand the engine X11 window ids.
     const bool hosted = fullScreen && (XScreenSaverHostWindow() != 0 || LockWindowOfShow() != 0);
-    const bool needsX11Window = hosted || dispatch == Dispatch::Preview || dispatch == Dispatch::ChangePassword;
+    const bool needsX11Window =
+        hosted || dispatch == Dispatch::Preview || dispatch == Dispatch::ChangePassword;
     const bool waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    switch (ChooseDisplayRoute(qgetenv("QT_QPA_PLATFORM").toStdString(), waylandSession, fullScreen, needsX11Window)) {
+    switch (ChooseDisplayRoute(qgetenv("QT_QPA_PLATFORM").toStdString(), waylandSession, fullScreen,
+                               needsX11Window)) {
     case DisplayRoute::X11:
         return PrepareX11Display(waylandSession);
     case DisplayRoute::QtWayland:

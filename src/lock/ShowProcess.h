@@ -22,8 +22,7 @@ class ShowProcess : public QObject
 public:
     static constexpr int kStartsPerMinute = 3;
 
-    ShowProcess(const QString& program, const QStringList& arguments,
-                const QProcessEnvironment& environment);
+    ShowProcess(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment);
     ~ShowProcess() override;
 
     void Start();

@@ -17,10 +17,11 @@ CoverSurface* Of(void* data)
 }
 
 const zwlr_layer_surface_v1_listener kLayerListener = {
-    .configure = [](void* data, zwlr_layer_surface_v1*, uint32_t serial, uint32_t width, uint32_t height) {
-        Of(data)->Configure(static_cast<int>(width), static_cast<int>(height));
-        Of(data)->AckConfigure(serial);
-    },
+    .configure =
+        [](void* data, zwlr_layer_surface_v1*, uint32_t serial, uint32_t width, uint32_t height) {
+            Of(data)->Configure(static_cast<int>(width), static_cast<int>(height));
+            Of(data)->AckConfigure(serial);
+        },
     .closed = [](void* data, zwlr_layer_surface_v1*) { Of(data)->Close(); },
 };
 
@@ -29,20 +30,19 @@ const xdg_surface_listener kXdgSurfaceListener = {
 };
 
 const xdg_toplevel_listener kToplevelListener = {
-    .configure = [](void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
-        Of(data)->Configure(width, height);
-    },
+    .configure = [](void* data, xdg_toplevel*, int32_t width, int32_t height,
+                    wl_array*) { Of(data)->Configure(width, height); },
     .close = [](void* data, xdg_toplevel*) { Of(data)->Close(); },
     .configure_bounds = [](void*, xdg_toplevel*, int32_t, int32_t) {},
     .wm_capabilities = [](void*, xdg_toplevel*, wl_array*) {},
 };
 
 const ext_session_lock_surface_v1_listener kLockSurfaceListener = {
-    .configure = [](void* data, ext_session_lock_surface_v1*, uint32_t serial, uint32_t width,
-                    uint32_t height) {
-        Of(data)->Configure(static_cast<int>(width), static_cast<int>(height));
-        Of(data)->AckConfigure(serial);
-    },
+    .configure =
+        [](void* data, ext_session_lock_surface_v1*, uint32_t serial, uint32_t width, uint32_t height) {
+            Of(data)->Configure(static_cast<int>(width), static_cast<int>(height));
+            Of(data)->AckConfigure(serial);
+        },
 };
 
 const wl_callback_listener kFrameListener = {
@@ -65,15 +65,16 @@ CoverSurface::CoverSurface(wl_compositor* compositor, wl_shm* shm, const Output&
 }
 
 std::unique_ptr<CoverSurface> CoverSurface::OnLayerShell(wl_compositor* compositor, wl_shm* shm,
-                                                         zwlr_layer_shell_v1* layerShell, const Output& output)
+                                                         zwlr_layer_shell_v1* layerShell,
+                                                         const Output& output)
 {
     std::unique_ptr<CoverSurface> cover(new CoverSurface(compositor, shm, output));
     cover->layerSurface_ = zwlr_layer_shell_v1_get_layer_surface(
         layerShell, cover->surface_, output.handle, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, kNamespace);
     zwlr_layer_surface_v1_add_listener(cover->layerSurface_, &kLayerListener, cover.get());
-    zwlr_layer_surface_v1_set_anchor(cover->layerSurface_,
-                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+    zwlr_layer_surface_v1_set_anchor(
+        cover->layerSurface_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                  ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
     // -1: drawn over panels too, not moved aside by their exclusive zones.
     zwlr_layer_surface_v1_set_exclusive_zone(cover->layerSurface_, -1);
     zwlr_layer_surface_v1_set_keyboard_interactivity(cover->layerSurface_,
@@ -85,8 +86,8 @@ std::unique_ptr<CoverSurface> CoverSurface::OnLayerShell(wl_compositor* composit
     return cover;
 }
 
-std::unique_ptr<CoverSurface> CoverSurface::OnXdgShell(wl_compositor* compositor, wl_shm* shm, xdg_wm_base* wmBase,
-                                                       const Output& output)
+std::unique_ptr<CoverSurface> CoverSurface::OnXdgShell(wl_compositor* compositor, wl_shm* shm,
+                                                       xdg_wm_base* wmBase, const Output& output)
 {
     std::unique_ptr<CoverSurface> cover(new CoverSurface(compositor, shm, output));
     cover->xdgSurface_ = xdg_wm_base_get_xdg_surface(wmBase, cover->surface_);

@@ -38,8 +38,8 @@ class CoverSurface
 public:
     static std::unique_ptr<CoverSurface> OnLayerShell(wl_compositor* compositor, wl_shm* shm,
                                                       zwlr_layer_shell_v1* layerShell, const Output& output);
-    static std::unique_ptr<CoverSurface> OnXdgShell(wl_compositor* compositor, wl_shm* shm, xdg_wm_base* wmBase,
-                                                    const Output& output);
+    static std::unique_ptr<CoverSurface> OnXdgShell(wl_compositor* compositor, wl_shm* shm,
+                                                    xdg_wm_base* wmBase, const Output& output);
     static std::unique_ptr<CoverSurface> OnSessionLock(wl_compositor* compositor, wl_shm* shm,
                                                        ext_session_lock_v1* lock, const Output& output);
     ~CoverSurface();

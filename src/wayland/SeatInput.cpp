@@ -15,38 +15,41 @@ SeatInput* Of(void* data)
 }
 
 const wl_seat_listener kSeatListener = {
-    .capabilities = [](void* data, wl_seat*, uint32_t capabilities) { Of(data)->SetCapabilities(capabilities); },
+    .capabilities = [](void* data, wl_seat*,
+                       uint32_t capabilities) { Of(data)->SetCapabilities(capabilities); },
     .name = [](void*, wl_seat*, const char*) {},
 };
 
 const wl_keyboard_listener kKeyboardListener = {
-    .keymap = [](void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
-        if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
-            Of(data)->SetKeymap(fd, size);
-        else
-            close(fd);
-    },
+    .keymap =
+        [](void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+            if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
+                Of(data)->SetKeymap(fd, size);
+            else
+                close(fd);
+        },
     .enter = [](void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {},
     .leave = [](void*, wl_keyboard*, uint32_t, wl_surface*) {},
-    .key = [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
-        Of(data)->Key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
-    },
+    .key = [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key,
+              uint32_t state) { Of(data)->Key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED); },
     .modifiers = [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
                     uint32_t group) { Of(data)->Modifiers(depressed, latched, locked, group); },
     .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
 };
 
 const wl_pointer_listener kPointerListener = {
-    .enter = [](void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-        Of(data)->PointerEnter(pointer, serial, surface, wl_fixed_to_double(x), wl_fixed_to_double(y));
-    },
+    .enter =
+        [](void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x,
+           wl_fixed_t y) {
+            Of(data)->PointerEnter(pointer, serial, surface, wl_fixed_to_double(x), wl_fixed_to_double(y));
+        },
     .leave = [](void*, wl_pointer*, uint32_t, wl_surface*) {},
-    .motion = [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
-        Of(data)->PointerMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
-    },
-    .button = [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
-        Of(data)->PointerButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
-    },
+    .motion = [](void* data, wl_pointer*, uint32_t, wl_fixed_t x,
+                 wl_fixed_t y) { Of(data)->PointerMotion(wl_fixed_to_double(x), wl_fixed_to_double(y)); },
+    .button =
+        [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
+            Of(data)->PointerButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+        },
     .axis = [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
     .frame = [](void*, wl_pointer*) {},
     .axis_source = [](void*, wl_pointer*, uint32_t) {},
@@ -129,13 +132,15 @@ void SeatInput::Key(std::uint32_t key, bool pressed)
     onKey(press);
 }
 
-void SeatInput::Modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group)
+void SeatInput::Modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                          std::uint32_t group)
 {
     if (state_)
         xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
 }
 
-void SeatInput::PointerEnter(wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, double x, double y)
+void SeatInput::PointerEnter(wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, double x,
+                             double y)
 {
     // A screen saver shows no cursor.
     wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);

@@ -32,9 +32,8 @@ WaylandDisplay* Of(void* data)
 }
 
 const wl_registry_listener kRegistryListener = {
-    .global = [](void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
-        Of(data)->Global(name, interface, version);
-    },
+    .global = [](void* data, wl_registry*, uint32_t name, const char* interface,
+                 uint32_t version) { Of(data)->Global(name, interface, version); },
     .global_remove = [](void* data, wl_registry*, uint32_t name) { Of(data)->GlobalRemoved(name); },
 };
 
@@ -52,12 +51,13 @@ Tracked* OutputOf(void* data)
 const wl_output_listener kOutputListener = {
     .geometry = [](void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
                    int32_t) {},
-    .mode = [](void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
-        if (flags & WL_OUTPUT_MODE_CURRENT) {
-            OutputOf(data)->width = width;
-            OutputOf(data)->height = height;
-        }
-    },
+    .mode =
+        [](void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+            if (flags & WL_OUTPUT_MODE_CURRENT) {
+                OutputOf(data)->width = width;
+                OutputOf(data)->height = height;
+            }
+        },
     .done = [](void* data, wl_output*) { OutputOf(data)->display->OutputDescribed(*OutputOf(data)); },
     .scale = [](void* data, wl_output*, int32_t factor) { OutputOf(data)->scale = factor; },
     .name = [](void* data, wl_output*, const char* name) { OutputOf(data)->name = name; },
@@ -122,20 +122,23 @@ void WaylandDisplay::Global(std::uint32_t name, const char* interface, std::uint
         // Only the first seat: a screen saver answers whoever sits there.
         if (!seat_)
             seat_ = std::make_unique<SeatInput>(
-                Bind<wl_seat>(registry_, name, &wl_seat_interface, std::min<std::uint32_t>(version, 5)), name);
+                Bind<wl_seat>(registry_, name, &wl_seat_interface, std::min<std::uint32_t>(version, 5)),
+                name);
     } else if (kind == wl_output_interface.name) {
         auto output = std::make_unique<TrackedOutput>();
         output->display = this;
         output->globalName = name;
         // Version 4 names the connector; 2 ends each description with done.
-        output->handle = Bind<wl_output>(registry_, name, &wl_output_interface, std::min<std::uint32_t>(version, 4));
+        output->handle =
+            Bind<wl_output>(registry_, name, &wl_output_interface, std::min<std::uint32_t>(version, 4));
         wl_output_add_listener(output->handle, &kOutputListener, output.get());
         outputs_.push_back(std::move(output));
         if (version < WL_OUTPUT_DONE_SINCE_VERSION)
             OutputDescribed(*outputs_.back());
     } else if (kind == xdg_wm_base_interface.name) {
         offers_.xdgWmBase = true;
-        wmBase_ = Bind<xdg_wm_base>(registry_, name, &xdg_wm_base_interface, std::min<std::uint32_t>(version, 2));
+        wmBase_ =
+            Bind<xdg_wm_base>(registry_, name, &xdg_wm_base_interface, std::min<std::uint32_t>(version, 2));
         xdg_wm_base_add_listener(wmBase_, &kWmBaseListener, this);
     } else if (kind == zwlr_layer_shell_v1_interface.name) {
         offers_.layerShellVersion = version;
@@ -143,8 +146,8 @@ void WaylandDisplay::Global(std::uint32_t name, const char* interface, std::uint
                                                 std::min<std::uint32_t>(version, 4));
     } else if (kind == zwlr_input_inhibit_manager_v1_interface.name) {
         offers_.inputInhibitor = true;
-        inhibitManager_ = Bind<zwlr_input_inhibit_manager_v1>(registry_, name,
-                                                              &zwlr_input_inhibit_manager_v1_interface, 1);
+        inhibitManager_ =
+            Bind<zwlr_input_inhibit_manager_v1>(registry_, name, &zwlr_input_inhibit_manager_v1_interface, 1);
     } else if (kind == ext_session_lock_manager_v1_interface.name) {
         offers_.sessionLock = true;
         lockManager_ =

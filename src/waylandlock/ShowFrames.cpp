@@ -62,7 +62,8 @@ void ShowFrames::Read()
                             QRect(0, 0, frame.width, frame.height);
             for (int y = r.top(); y <= r.bottom(); ++y)
                 std::memcpy(picture.scanLine(y) + r.x() * 4,
-                            reinterpret_cast<const unsigned char*>(frame.pixels) + y * frame.stride + r.x() * 4,
+                            reinterpret_cast<const unsigned char*>(frame.pixels) + y * frame.stride +
+                                r.x() * 4,
                             static_cast<std::size_t>(r.width()) * 4);
             changed += r;
         }

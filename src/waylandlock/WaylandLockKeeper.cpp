@@ -30,15 +30,18 @@ std::vector<QSize> SizesOf(const std::vector<OutputScreen>& screens)
 
 } // namespace
 
-WaylandLockKeeper::WaylandLockKeeper(wayland::WaylandDisplay& display, const std::vector<OutputScreen>& screens,
-                                     WaylandLockKind kind, const ExitRules& rules, PasswordCheck checkPassword)
+WaylandLockKeeper::WaylandLockKeeper(wayland::WaylandDisplay& display,
+                                     const std::vector<OutputScreen>& screens, WaylandLockKind kind,
+                                     const ExitRules& rules, PasswordCheck checkPassword)
     : display_(display), kind_(kind), checkPassword_(std::move(checkPassword)), judge_(rules),
       composer_(screens), frames_(SizesOf(screens)), presenter_(display, composer_)
 {
     composer_.paintBackground = [this](std::size_t screen, QPainter& painter, const QRegion& local) {
         frames_.Paint(screen, painter, local);
     };
-    frames_.onChanged = [this](std::size_t screen, const QRegion& local) { composer_.DamageScreen(screen, local); };
+    frames_.onChanged = [this](std::size_t screen, const QRegion& local) {
+        composer_.DamageScreen(screen, local);
+    };
     presenter_.onKey = [this](const wayland::KeyPress& press) { Key(press); };
     presenter_.onPointer = [this](const wayland::PointerEvent& event, QPoint at) { Pointer(event, at); };
     presenter_.onDisconnected = [this](const std::string&) {
@@ -126,7 +129,8 @@ void WaylandLockKeeper::Key(const wayland::KeyPress& press)
         presenter_.Seat().Key(press);
         return;
     }
-    QKeyEvent event(QEvent::KeyPress, QtKeyOf(press.keysym), Qt::NoModifier, QString::fromStdString(press.text));
+    QKeyEvent event(QEvent::KeyPress, QtKeyOf(press.keysym), Qt::NoModifier,
+                    QString::fromStdString(press.text));
     Judge(event);
 }
 

@@ -56,8 +56,8 @@ std::string UseOffscreenScreens(const std::vector<OutputScreen>& screens, const 
 {
     const QString path = QString::fromStdString(folder) + "/wayland-screens.json";
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(OffscreenScreensConfig(screens)) < 0 ||
-        !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(OffscreenScreensConfig(screens)) < 0 || !file.flush()) {
         error = "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
         return {};
     }

@@ -123,7 +123,8 @@ void ScreenComposer::Compose()
         ComposeScreen(i, area & screens_[i].box, windows);
 }
 
-void ScreenComposer::ComposeScreen(std::size_t index, const QRegion& area, const std::vector<QWidget*>& windows)
+void ScreenComposer::ComposeScreen(std::size_t index, const QRegion& area,
+                                   const std::vector<QWidget*>& windows)
 {
     if (area.isEmpty())
         return;

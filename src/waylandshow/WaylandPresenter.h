@@ -1,7 +1,7 @@
 #pragma once
 
-#include "waylandshow/SeatEvents.h"
 #include "wayland/FrameView.h"
+#include "waylandshow/SeatEvents.h"
 
 #include <QObject>
 #include <QSize>

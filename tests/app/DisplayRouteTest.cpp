@@ -39,7 +39,8 @@ TEST(DisplayRoute, FollowsTheSessionTheRunModeAndThePlatformTheUserNamed)
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(std::string(c.qtPlatform) + (c.waylandSession ? " wayland" : " x11") +
                      (c.fullScreen ? " full screen" : " dialog") + (c.needsX11Window ? " host" : ""));
-        EXPECT_EQ(ChooseDisplayRoute(c.qtPlatform, c.waylandSession, c.fullScreen, c.needsX11Window), c.expected);
+        EXPECT_EQ(ChooseDisplayRoute(c.qtPlatform, c.waylandSession, c.fullScreen, c.needsX11Window),
+                  c.expected);
     }
 }
 

@@ -188,8 +188,8 @@ TEST_F(SwaySaver, TheSettingsDialogIsAWindowOfTheSession)
     const QString path = RedSaver();
     ASSERT_FALSE(path.isEmpty());
     QProcess& run = session_->Start(path, {"/c"});
-    EXPECT_TRUE(WaylandSession::WaitFor([&] { return session_->WindowTitles().contains("Image Saver Setting"); },
-                                        15s))
+    EXPECT_TRUE(WaylandSession::WaitFor(
+        [&] { return session_->WindowTitles().contains("Image Saver Setting"); }, 15s))
         << session_->WindowTitles().join(", ").toStdString();
     // Cancelled by a termination request: nothing is stored.
     run.terminate();

@@ -30,7 +30,8 @@ QStringList AsUser(const QString& program, const QStringList& args)
 
 } // namespace
 
-WaylandSession::WaylandSession(const QStringList& configLines, Compositor compositor) : compositor_(compositor)
+WaylandSession::WaylandSession(const QStringList& configLines, Compositor compositor)
+    : compositor_(compositor)
 {
     const QStringList programs = compositor == Compositor::Sway
                                      ? QStringList{"sway", "swaymsg", "setpriv", "grim", "wtype"}
@@ -68,7 +69,8 @@ bool WaylandSession::Launch(const QStringList& configLines)
     const QStringList lines = QStringList{"xwayland disable", "output * mode 640x480"} + configLines;
     config.write((lines.join('\n') + '\n').toUtf8());
     config.close();
-    for (const QString& path : {root.path(), root.filePath("home"), root.filePath("run"), root.filePath("config")}) {
+    for (const QString& path :
+         {root.path(), root.filePath("home"), root.filePath("run"), root.filePath("config")}) {
         if (chown(QFile::encodeName(path).constData(), kUser, kGroup) != 0) {
             unavailable_ = "cannot hand a folder to an unprivileged user (not root)";
             return false;
@@ -81,7 +83,8 @@ bool WaylandSession::Launch(const QStringList& configLines)
 
     QProcess probe;
     probe.start("setpriv", AsUser("true", {}));
-    if (!probe.waitForFinished(kCommandMs) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+    if (!probe.waitForFinished(kCommandMs) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0) {
         unavailable_ = "setpriv cannot run a program as an unprivileged user";
         return false;
     }
@@ -94,9 +97,9 @@ bool WaylandSession::Launch(const QStringList& configLines)
         compositorProcess_.setProcessEnvironment(environment);
         compositorProcess_.setStandardOutputFile(root.filePath("weston.log"));
         // --debug lets its screenshooter take the screen.
-        compositorProcess_.start("setpriv", AsUser("weston", {"--backend=headless-backend.so", "--use-pixman",
-                                                               "--width=640", "--height=480", "--socket=wayland-1",
-                                                               "--idle-time=0", "--debug"}));
+        compositorProcess_.start(
+            "setpriv", AsUser("weston", {"--backend=headless-backend.so", "--use-pixman", "--width=640",
+                                         "--height=480", "--socket=wayland-1", "--idle-time=0", "--debug"}));
         return compositorProcess_.waitForStarted(kStartMs) && WaitForSocket();
     }
     environment.insert("WLR_BACKENDS", "headless");

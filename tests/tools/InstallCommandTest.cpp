@@ -85,11 +85,10 @@ TEST_F(InstallCommand, UninstallSaysWhatItTookBack)
     ASSERT_EQ(RunTool({"install", Path("Holiday.scr")}, environment).exitCode, 0);
     const auto uninstall = RunTool({"uninstall", "Holiday"}, environment);
     ASSERT_EQ(uninstall.exitCode, 0) << uninstall.err;
-    EXPECT_EQ(uninstall.out, "removed the entry \"Holiday\" from " + Path("home/.xscreensaver").toStdString() +
-                                 "\nremoved " +
-                                 Path("data/applications/screensavers/Holiday.desktop").toStdString() +
-                                 "\nremoved " + Path("data/vantroscreen/savers/Holiday.scr").toStdString() +
-                                 "\n");
+    EXPECT_EQ(uninstall.out,
+              "removed the entry \"Holiday\" from " + Path("home/.xscreensaver").toStdString() +
+                  "\nremoved " + Path("data/applications/screensavers/Holiday.desktop").toStdString() +
+                  "\nremoved " + Path("data/vantroscreen/savers/Holiday.scr").toStdString() + "\n");
     EXPECT_EQ(uninstall.err, "");
 
     const auto again = RunTool({"uninstall", "Holiday"}, environment);

@@ -1,5 +1,5 @@
-#include "support/WaylandSession.h"
 #include "support/StopProcess.h"
+#include "support/WaylandSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "wayland/FrameView.h"
 #include "wayland/WaylandDisplay.h"
+#include "wayland/FrameView.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,8 @@ namespace {
 class ColourWindow : public QWidget
 {
 public:
-    ColourWindow(QColor colour, const QRect& geometry) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    ColourWindow(QColor colour, const QRect& geometry)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         colour_ = colour;
@@ -64,10 +65,7 @@ TEST_F(ScreenComposerTest, ComposesTheShowUnderTheDialogAndOnlyWhatChangesAfterw
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return Pixel(10, 10) == qRgb(255, 0, 0) && Pixel(120, 100) == qRgb(0, 0, 255);
-        },
-        5000));
+        [&] { return Pixel(10, 10) == qRgb(255, 0, 0) && Pixel(120, 100) == qRgb(0, 0, 255); }, 5000));
     EXPECT_EQ(Pixel(99, 80), qRgb(255, 0, 0));
     EXPECT_EQ(Pixel(159, 119), qRgb(0, 0, 255));
     EXPECT_EQ(Pixel(160, 120), qRgb(255, 0, 0));

@@ -15,10 +15,17 @@ namespace {
 TEST(SeatEvents, KeysymsBecomeTheKeysQtNames)
 {
     const std::pair<std::uint32_t, int> cases[] = {
-        {XKB_KEY_a, Qt::Key_A},           {XKB_KEY_Z, Qt::Key_Z},          {XKB_KEY_space, Qt::Key_Space},
-        {XKB_KEY_5, Qt::Key_5},           {XKB_KEY_Escape, Qt::Key_Escape}, {XKB_KEY_Return, Qt::Key_Return},
-        {XKB_KEY_KP_Enter, Qt::Key_Enter}, {XKB_KEY_BackSpace, Qt::Key_Backspace},
-        {XKB_KEY_F9, Qt::Key_F9},         {XKB_KEY_Left, Qt::Key_Left},    {XKB_KEY_Shift_R, Qt::Key_Shift},
+        {XKB_KEY_a, Qt::Key_A},
+        {XKB_KEY_Z, Qt::Key_Z},
+        {XKB_KEY_space, Qt::Key_Space},
+        {XKB_KEY_5, Qt::Key_5},
+        {XKB_KEY_Escape, Qt::Key_Escape},
+        {XKB_KEY_Return, Qt::Key_Return},
+        {XKB_KEY_KP_Enter, Qt::Key_Enter},
+        {XKB_KEY_BackSpace, Qt::Key_Backspace},
+        {XKB_KEY_F9, Qt::Key_F9},
+        {XKB_KEY_Left, Qt::Key_Left},
+        {XKB_KEY_Shift_R, Qt::Key_Shift},
         {XKB_KEY_eacute, Qt::Key_unknown},
     };
     for (const auto& [keysym, key] : cases) {
@@ -54,8 +61,9 @@ TEST(SeatEvents, KeysTypeIntoTheFocusedWindowAndEachPressIsOneOfItsOwn)
     qApp->installEventFilter(&watch);
 
     SeatEvents seat;
-    for (const wayland::KeyPress& press : {wayland::KeyPress{XKB_KEY_o, "o"}, wayland::KeyPress{XKB_KEY_k, "k"},
-                                           wayland::KeyPress{XKB_KEY_k, "k"}})
+    for (const wayland::KeyPress& press :
+         {wayland::KeyPress{XKB_KEY_o, "o"}, wayland::KeyPress{XKB_KEY_k, "k"},
+          wayland::KeyPress{XKB_KEY_k, "k"}})
         seat.Key(press);
     qApp->removeEventFilter(&watch);
 
