@@ -63,6 +63,12 @@ void ShowProcess::Stop()
     }
 }
 
+void ShowProcess::Kill()
+{
+    if (Running())
+        process_.kill();
+}
+
 void ShowProcess::Launch()
 {
     if (!wanted_ || Running())

@@ -29,6 +29,9 @@ public:
     // Ends the show and starts it no more: a termination request, then, when
     // it does not end within a few seconds, a kill.
     void Stop();
+    // Kills a show that misbehaves while it runs; it is started again as
+    // after a crash.
+    void Kill();
 
     bool Running() const { return process_.state() != QProcess::NotRunning; }
     int Starts() const { return starts_; }

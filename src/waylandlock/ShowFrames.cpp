@@ -49,6 +49,8 @@ void ShowFrames::Read()
     if (!receiver_->ReadMessages()) {
         // The show is gone or broke the channel: its last pictures stay.
         messages_.reset();
+        if (onEnded)
+            onEnded(receiver_->EndReason());
         return;
     }
     for (int output = 0; output < receiver_->Outputs(); ++output) {

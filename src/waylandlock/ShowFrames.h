@@ -44,6 +44,9 @@ public:
 
     // The show changed a screen in local.
     std::function<void(std::size_t screen, const QRegion& local)> onChanged;
+    // The channel ended: the show went, or broke it (why, in one line). A
+    // show that broke it must go before the next one gets the frames.
+    std::function<void(const std::string& reason)> onEnded;
 
 private:
     void Read();

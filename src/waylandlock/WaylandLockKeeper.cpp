@@ -42,6 +42,12 @@ WaylandLockKeeper::WaylandLockKeeper(wayland::WaylandDisplay& display,
     frames_.onChanged = [this](std::size_t screen, const QRegion& local) {
         composer_.DamageScreen(screen, local);
     };
+    // A show still running once its channel ended broke it: it goes, and the
+    // next one gets a fresh channel.
+    frames_.onEnded = [this](const std::string&) {
+        if (show_)
+            show_->Kill();
+    };
     presenter_.onKey = [this](const wayland::KeyPress& press) { Key(press); };
     presenter_.onPointer = [this](const wayland::PointerEvent& event, QPoint at) { Pointer(event, at); };
     presenter_.onDisconnected = [this](const std::string&) {
