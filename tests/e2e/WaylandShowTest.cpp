@@ -13,7 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 
+#include <cstdlib>
 #include <memory>
 
 #include <csignal>
@@ -44,8 +46,15 @@ protected:
     QString RedSaver(const QString& engine = {})
     {
         saver_.AddPicture("red.bmp", QColor(0xe0, 0x10, 0x10), 64, 48);
-        const QString packed = saver_.Pack("[Set]\r\nImageSize=2\r\n[Pictures]\r\nred.bmp=1\r\n", engine);
-        const QString path = session_->Home() + "/Red.scr";
+        return Installed(saver_.Pack("[Set]\r\nImageSize=2\r\n[Pictures]\r\nred.bmp=1\r\n", engine));
+    }
+
+    // The saver copied where the session's user can run it; empty when there
+    // was none.
+    QString Installed(const QString& packed)
+    {
+        const QString path = session_->Home() + "/Show.scr";
+        QFile::remove(path);
         if (packed.isEmpty() || !QFile::copy(packed, path))
             return {};
         return path;
@@ -156,6 +165,54 @@ TEST_F(SwaySaver, ALockedRunHoldsEveryKeyUntilTheRightPassword)
     EXPECT_EQ(run.exitCode(), 0);
     ASSERT_TRUE(session_->Type({"-s", "500", "-k", kBindingKey}));
     EXPECT_TRUE(WaylandSession::WaitFor([&] { return BindingFired(); }, 15s));
+}
+
+struct LayoutCase
+{
+    const char* name;
+    const char* sameOnEveryMonitor;
+    // The colour a quarter from the left and from the right of each output.
+    QRgb firstLeft, firstRight, secondLeft, secondRight;
+};
+
+TEST_F(SwaySaver, MirrorsOrExtendsOverTheOutputsAsTheSettingsSay)
+{
+    // Red on the left half, blue on the right, stretched to the screen.
+    QImage halves(64, 48, QImage::Format_RGB32);
+    halves.fill(qRgb(0xe0, 0x10, 0x10));
+    QPainter(&halves).fillRect(32, 0, 32, 48, qRgb(0x10, 0x10, 0xe0));
+    saver_.AddPicture("halves.bmp", halves);
+    const QRgb red = qRgb(0xe0, 0x10, 0x10), blue = qRgb(0x10, 0x10, 0xe0), black = qRgb(0, 0, 0);
+    const LayoutCase cases[] = {
+        {"the same picture on each output", "1", red, blue, red, blue},
+        // One window over both outputs, the picture in its middle: its red
+        // half on the first output, its blue half on the second.
+        {"one picture over both", "0", black, red, blue, black},
+    };
+    const QStringList outputs = session_->Outputs();
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Installed(saver_.Pack(QString("[Set]\r\nImageSize=2\r\nImageSameMonitor=%1\r\n"
+                                                           "[Pictures]\r\nhalves.bmp=1\r\n")
+                                                       .arg(c.sameOnEveryMonitor)));
+        ASSERT_FALSE(path.isEmpty());
+        QProcess& run = session_->Start(path, {"/s"});
+        const auto shows = [&](const QString& output, QRgb left, QRgb right) {
+            return WaylandSession::WaitFor(
+                [&] {
+                    const QImage shot = session_->Screenshot(output);
+                    const auto near = [](QRgb a, QRgb b) {
+                        return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qBlue(a) - qBlue(b)) < 40;
+                    };
+                    return !shot.isNull() && near(shot.pixel(shot.width() / 4, shot.height() / 2), left) &&
+                           near(shot.pixel(shot.width() * 3 / 4, shot.height() / 2), right);
+                },
+                20s);
+        };
+        EXPECT_TRUE(shows(outputs.value(0), c.firstLeft, c.firstRight));
+        EXPECT_TRUE(shows(outputs.value(1), c.secondLeft, c.secondRight));
+        StopProcess(run, 5000);
+    }
 }
 
 TEST_F(SwaySaver, AnOutputAddedWhileItRunsShowsTheShowToo)
