@@ -18,6 +18,7 @@
 #include "raster/RasterOps.h"
 #include "transition/TransitionControl.h"
 #include "waylandshow/OutputScreens.h"
+#include "waylandshow/QtFrames.h"
 #include "waylandshow/ScreenComposer.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <time.h>
 
@@ -121,9 +121,9 @@ private:
     {
         const QImage& picture = composer_.Picture(0);
         for (const QRect& r : local)
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(buffer_.data() + static_cast<std::size_t>(y) * picture.width() + r.x(),
-                            picture.constScanLine(y) + r.x() * 4, static_cast<std::size_t>(r.width()) * 4);
+            vantro::wayland::CopyFramePart(vantro::FrameOf(picture), buffer_.data(),
+                                           static_cast<std::size_t>(picture.width()) * 4, picture.width(),
+                                           picture.height(), vantro::PixelRectOf(r));
         composed_ = true;
     }
 

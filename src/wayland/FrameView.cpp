@@ -1,6 +1,7 @@
 #include "wayland/FrameView.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vantro::wayland {
 
@@ -26,6 +27,18 @@ PixelRect PixelRect::United(const PixelRect& other) const
     const int right = std::max(x + width, other.x + other.width);
     const int bottom = std::max(y + height, other.y + other.height);
     return {left, top, right - left, bottom - top};
+}
+
+void CopyFramePart(const FrameView& from, std::uint32_t* to, std::size_t toStride, int toWidth, int toHeight,
+                   const PixelRect& rect)
+{
+    const PixelRect r = rect.Intersected(std::min(toWidth, from.width), std::min(toHeight, from.height));
+    const auto* source = reinterpret_cast<const unsigned char*>(from.pixels);
+    auto* target = reinterpret_cast<unsigned char*>(to);
+    for (int y = r.y; y < r.y + r.height; ++y)
+        std::memcpy(target + static_cast<std::size_t>(y) * toStride + static_cast<std::size_t>(r.x) * 4,
+                    source + static_cast<std::size_t>(y) * from.stride + static_cast<std::size_t>(r.x) * 4,
+                    static_cast<std::size_t>(r.width) * 4);
 }
 
 } // namespace vantro::wayland

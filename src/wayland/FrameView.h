@@ -28,4 +28,9 @@ struct PixelRect
     PixelRect United(const PixelRect& other) const;
 };
 
+// Copies rect of from into to, a frame of the same pixels (toStride bytes
+// between rows), wherever both frames reach.
+void CopyFramePart(const FrameView& from, std::uint32_t* to, std::size_t toStride, int toWidth, int toHeight,
+                   const PixelRect& rect);
+
 } // namespace vantro::wayland

@@ -57,8 +57,8 @@ std::unique_ptr<ShmBuffer> ShmBuffer::Create(wl_shm* shm, int width, int height,
 }
 
 ShmBuffer::ShmBuffer(wl_buffer* buffer, std::uint32_t* pixels, std::size_t bytes, int width, int height)
-    : buffer_(buffer), pixels_(pixels), bytes_(bytes), width_(width), height_(height),
-      stale_{{0, 0, width, height}}
+    : buffer_(buffer), pixels_(pixels), bytes_(bytes), width_(width),
+      height_(height), stale_{{0, 0, width, height}}
 {
 }
 
@@ -96,15 +96,7 @@ void ShmBuffer::CopyFrom(const FrameView& frame, const std::vector<PixelRect>& d
 
 void ShmBuffer::CopyRect(const FrameView& frame, const PixelRect& rect)
 {
-    const PixelRect r = rect.Intersected(std::min(width_, frame.width), std::min(height_, frame.height));
-    if (r.IsEmpty())
-        return;
-    const auto* source = reinterpret_cast<const unsigned char*>(frame.pixels);
-    for (int y = r.y; y < r.y + r.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::size_t>(y) * frame.stride);
-        std::memcpy(pixels_ + static_cast<std::size_t>(y) * width_ + r.x, row + r.x,
-                    static_cast<std::size_t>(r.width) * 4);
-    }
+    CopyFramePart(frame, pixels_, static_cast<std::size_t>(width_) * 4, width_, height_, rect);
 }
 
 } // namespace vantro::wayland

@@ -1,11 +1,10 @@
 #include "waylandlock/ShowFrames.h"
 
 #include "framechannel/FrameReceiver.h"
+#include "waylandshow/QtFrames.h"
 
 #include <QPainter>
 #include <QRegion>
-
-#include <cstring>
 
 namespace vantro {
 
@@ -60,14 +59,10 @@ void ShowFrames::Read()
         QImage& picture = pictures_[output];
         QRegion changed;
         for (const wayland::PixelRect& damaged : receiver_->Damage(output)) {
-            const QRect r = QRect(damaged.x, damaged.y, damaged.width, damaged.height) & picture.rect() &
-                            QRect(0, 0, frame.width, frame.height);
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(picture.scanLine(y) + r.x() * 4,
-                            reinterpret_cast<const unsigned char*>(frame.pixels) + y * frame.stride +
-                                r.x() * 4,
-                            static_cast<std::size_t>(r.width()) * 4);
-            changed += r;
+            wayland::CopyFramePart(frame, reinterpret_cast<std::uint32_t*>(picture.bits()),
+                                   static_cast<std::size_t>(picture.bytesPerLine()), picture.width(),
+                                   picture.height(), damaged);
+            changed += QRectOf(damaged.Intersected(picture.width(), picture.height()));
         }
         // Copied: the show may draw that frame again.
         receiver_->Presented(output);

@@ -12,8 +12,6 @@
 #include <QProcessEnvironment>
 #include <QScopedValueRollback>
 
-#include <linux/input-event-codes.h>
-
 namespace vantro {
 
 namespace {
@@ -151,9 +149,7 @@ void WaylandLockKeeper::Pointer(const wayland::PointerEvent& event, QPoint at)
         QMouseEvent move(QEvent::MouseMove, where, where, where, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         Judge(move);
     } else if (event.pressed) {
-        const Qt::MouseButton button = event.button == BTN_LEFT    ? Qt::LeftButton
-                                       : event.button == BTN_RIGHT ? Qt::RightButton
-                                                                   : Qt::MiddleButton;
+        const Qt::MouseButton button = QtButtonOf(event.button);
         QMouseEvent press(QEvent::MouseButtonPress, where, where, where, button, button, Qt::NoModifier);
         Judge(press);
     }

@@ -1,10 +1,9 @@
 #include "waylandshow/FramesToKeeper.h"
 
 #include "framechannel/FrameSender.h"
+#include "waylandshow/QtFrames.h"
 #include "waylandshow/ScreenComposer.h"
 
-#include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace vantro {
@@ -39,7 +38,7 @@ void FramesToKeeper::Changed(std::size_t screen, const QRegion& local)
         return;
     std::vector<wayland::PixelRect> rects;
     for (const QRect& r : local)
-        rects.push_back({r.x(), r.y(), r.width(), r.height()});
+        rects.push_back(PixelRectOf(r));
     sender_.Changed(output, rects);
     Hand(output);
 }
@@ -48,15 +47,10 @@ void FramesToKeeper::Hand(int output)
 {
     if (!sender_.CanWrite(output) || sender_.Damage(output).empty())
         return;
-    const QImage& picture = composer_.Picture(output);
     const framechannel::WritableFrameView frame = sender_.Frame(output);
-    for (const wayland::PixelRect& damaged : sender_.Damage(output)) {
-        const QRect r = QRect(damaged.x, damaged.y, damaged.width, damaged.height) & picture.rect() &
-                        QRect(0, 0, frame.width, frame.height);
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(reinterpret_cast<unsigned char*>(frame.pixels) + y * frame.stride + r.x() * 4,
-                        picture.constScanLine(y) + r.x() * 4, static_cast<std::size_t>(r.width()) * 4);
-    }
+    for (const wayland::PixelRect& damaged : sender_.Damage(output))
+        wayland::CopyFramePart(FrameOf(composer_.Picture(output)), frame.pixels, frame.stride, frame.width,
+                               frame.height, damaged);
     if (!sender_.Send(output) && !sender_.IsOpen())
         ReadMessages();
 }

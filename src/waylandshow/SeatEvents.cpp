@@ -49,24 +49,6 @@ constexpr std::pair<std::uint32_t, int> kNamedKeys[] = {
     {XKB_KEY_Menu, Qt::Key_Menu},
 };
 
-Qt::MouseButton QtButtonOf(std::uint32_t code)
-{
-    switch (code) {
-    case BTN_LEFT:
-        return Qt::LeftButton;
-    case BTN_RIGHT:
-        return Qt::RightButton;
-    case BTN_MIDDLE:
-        return Qt::MiddleButton;
-    case BTN_SIDE:
-        return Qt::BackButton;
-    case BTN_EXTRA:
-        return Qt::ForwardButton;
-    default:
-        return Qt::NoButton;
-    }
-}
-
 QWindow* FocusWindow()
 {
     if (QWindow* focus = QGuiApplication::focusWindow())
@@ -90,6 +72,24 @@ QWindow* WindowAt(QPoint at)
 }
 
 } // namespace
+
+Qt::MouseButton QtButtonOf(std::uint32_t code)
+{
+    switch (code) {
+    case BTN_LEFT:
+        return Qt::LeftButton;
+    case BTN_RIGHT:
+        return Qt::RightButton;
+    case BTN_MIDDLE:
+        return Qt::MiddleButton;
+    case BTN_SIDE:
+        return Qt::BackButton;
+    case BTN_EXTRA:
+        return Qt::ForwardButton;
+    default:
+        return Qt::NoButton;
+    }
+}
 
 int QtKeyOf(std::uint32_t keysym)
 {

@@ -15,6 +15,10 @@ namespace vantro {
 // theirs; Qt::Key_unknown for the rest, whose text still types.
 int QtKeyOf(std::uint32_t keysym);
 
+// Qt's button for a Linux input button code; Qt::NoButton for one Qt has no
+// name for.
+Qt::MouseButton QtButtonOf(std::uint32_t code);
+
 // Hands the seat's input to Qt as if its platform had seen it, so that the
 // application's event filter (the exit rules) and the widgets under it get
 // it as on X11. Each press gets a time of its own.

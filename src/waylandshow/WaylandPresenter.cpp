@@ -2,6 +2,7 @@
 
 #include "wayland/CoverSurface.h"
 #include "wayland/WaylandDisplay.h"
+#include "waylandshow/QtFrames.h"
 #include "waylandshow/ScreenComposer.h"
 
 #include <QAbstractEventDispatcher>
@@ -82,7 +83,7 @@ void WaylandPresenter::Owe(std::size_t screen, const QRegion& local)
             continue;
         std::vector<wayland::PixelRect>& owed = owed_[cover->OutputGlobal()];
         for (const QRect& r : local)
-            owed.push_back({r.x(), r.y(), r.width(), r.height()});
+            owed.push_back(PixelRectOf(r));
         if (owed.size() > kMostPieces) {
             wayland::PixelRect around = owed.front();
             for (const wayland::PixelRect& r : owed)
@@ -104,11 +105,7 @@ void WaylandPresenter::Present(wayland::CoverSurface& cover)
     // all itself).
     if (owed.empty() && shownSize_[output] == size)
         return;
-    const QImage& picture = composer_.Picture(ScreenOf(output));
-    const wayland::FrameView view{reinterpret_cast<const std::uint32_t*>(picture.constBits()),
-                                  static_cast<std::size_t>(picture.bytesPerLine()), picture.width(),
-                                  picture.height()};
-    if (cover.Present(view, owed)) {
+    if (cover.Present(FrameOf(composer_.Picture(ScreenOf(output))), owed)) {
         owed.clear();
         shownSize_[output] = size;
     }
