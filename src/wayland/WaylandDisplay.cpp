@@ -314,8 +314,18 @@ bool WaylandDisplay::Flush()
         return false;
     }
     if (wl_display_flush(display_) < 0 && errno != EAGAIN)
-        return CheckConnection();
+        return FlushFailed(errno);
     return true;
+}
+
+bool WaylandDisplay::FlushFailed(int error)
+{
+    // libwayland leaves a compositor that closed the connection (EPIPE) to be
+    // found by a read; nothing may be read any more, so it is said here.
+    if (!CheckConnection())
+        return false;
+    error_ = std::string("the connection to the compositor broke: ") + std::strerror(error);
+    return false;
 }
 
 bool WaylandDisplay::Dispatch(int timeoutMs)
@@ -327,11 +337,13 @@ bool WaylandDisplay::Dispatch(int timeoutMs)
     while (wl_display_prepare_read(display_) != 0)
         wl_display_dispatch_pending(display_);
     if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
+        const int error = errno;
         wl_display_cancel_read(display_);
-        return CheckConnection();
+        return FlushFailed(error);
     }
     pollfd watched = {wl_display_get_fd(display_), POLLIN, 0};
-    if (poll(&watched, 1, timeoutMs) > 0 && (watched.revents & POLLIN))
+    // A hang-up is read too: the read finds the end and says so.
+    if (poll(&watched, 1, timeoutMs) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR)))
         wl_display_read_events(display_);
     else
         wl_display_cancel_read(display_);

@@ -108,6 +108,8 @@ public:
 private:
     bool Roundtrip();
     bool CheckConnection();
+    // A flush that failed with error: false, and why in Error().
+    bool FlushFailed(int error);
     void Cover(const Output& output);
     void RemoveClosedCovers();
     bool IsCovering() const;
