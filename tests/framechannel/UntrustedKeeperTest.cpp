@@ -1,4 +1,5 @@
 #include "framechannel/ChannelMessages.h"
+#include "framechannel/ChannelSocket.h"
 #include "framechannel/FrameSender.h"
 #include "framechannel/SharedFrame.h"
 
@@ -96,29 +97,19 @@ TEST_P(UntrustedKeeperMessageTest, EndsTheShowsChannelWithItsReason)
         FrameSender::Open({handed.socketFd, {{8, 4, fcntl(handed.memory->Fd(), F_DUPFD_CLOEXEC, 0)}}}, error);
     ASSERT_TRUE(show) << error;
 
+    // The keeper's end, sending what a keeper that breaks the rules would.
+    ChannelSocket keeper;
+    ASSERT_TRUE(ChannelSocket::Adopt(UniqueFd(handed.peerFd), keeper, error)) << error;
     std::unique_ptr<SharedFrame> passed;
-    msghdr message = {};
-    iovec part = {const_cast<unsigned char*>(GetParam().message.data()), GetParam().message.size()};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
     if (GetParam().passedWidth > 0) {
         passed = SharedFrame::Create(GetParam().passedWidth, 4, error);
         ASSERT_TRUE(passed) << error;
-        const int fd = passed->Fd();
-        message.msg_control = control;
-        message.msg_controllen = sizeof(control);
-        cmsghdr* header = CMSG_FIRSTHDR(&message);
-        header->cmsg_level = SOL_SOCKET;
-        header->cmsg_type = SCM_RIGHTS;
-        header->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(header), &fd, sizeof(int));
     }
-    ASSERT_GE(sendmsg(handed.peerFd, &message, 0), 0);
+    ASSERT_TRUE(
+        keeper.Send(GetParam().message.data(), GetParam().message.size(), passed ? passed->Fd() : -1));
 
     EXPECT_FALSE(show->ReadMessages());
     EXPECT_NE(show->EndReason().find(GetParam().reason), std::string::npos) << show->EndReason();
-    close(handed.peerFd);
 }
 
 INSTANTIATE_TEST_SUITE_P(
